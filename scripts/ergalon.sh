@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test on Debian 12.
+#   scripts/ergalon.sh run    installs what is missing, builds, starts the program (embedded database)
+#   scripts/ergalon.sh test   installs what is missing, builds, runs every test
+#   scripts/ergalon.sh bench  builds and runs the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")/.."
+azione=${1:-run}
+
+pacchetti=(build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6charts6-dev libqt6svg6-dev
+    firebird3.0-server-core libfbclient2 firebird-dev
+    libsodium-dev libzip-dev libsane-dev sane-utils
+    xauth xvfb fonts-dejavu-core)
+
+mancanti=()
+for p in "${pacchetti[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || mancanti+=("$p")
+done
+if [ ${#mancanti[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${mancanti[@]}"
+fi
+
+build=${ERGALON_BUILD:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel
+
+case "$azione" in
+run)
+    exec "$build/src/ergalon"
+    ;;
+test)
+    cd "$build"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+    ;;
+bench)
+    for b in "$build"/bench/bench_*; do [ -x "$b" ] && QT_QPA_PLATFORM=offscreen "$b"; done
+    ;;
+*)
+    echo "uso: $0 run|test|bench" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,183 @@
+#include "data/CreazioneDatabase.h"
+
+#include "data/Query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTextStream>
+#include <QUuid>
+
+#include <ibase.h>
+
+namespace {
+
+QString ErroreIsc(const ISC_STATUS* stato)
+{
+    QString testo;
+    char buffer[512];
+    const ISC_STATUS* p = stato;
+    while (fb_interpret(buffer, sizeof buffer, &p)) {
+        if (!testo.isEmpty())
+            testo += QStringLiteral(" - ");
+        testo += QString::fromLocal8Bit(buffer);
+    }
+    return testo;
+}
+
+QString LiteraleIsc(const QString& testo)
+{
+    QString t = testo;
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
+bool CreaFile(const QString& percorso, const QString& utente, const QString& password, QString* errore)
+{
+    ISC_STATUS_ARRAY stato{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    const QByteArray sql = (QStringLiteral("CREATE DATABASE ") + LiteraleIsc(percorso) + QStringLiteral(" USER ") +
+                            LiteraleIsc(utente) + QStringLiteral(" PASSWORD ") + LiteraleIsc(password) +
+                            QStringLiteral(" PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8"))
+                               .toUtf8();
+    if (isc_dsql_execute_immediate(stato, &db, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr)) {
+        *errore = ErroreIsc(stato);
+        return false;
+    }
+    isc_detach_database(stato, &db);
+    return true;
+}
+
+QStringList IstruzioniSchema()
+{
+    QFile f(QStringLiteral(":/ergalon/schema.sql"));
+    f.open(QIODevice::ReadOnly | QIODevice::Text);
+    QString testo;
+    for (const QString& riga : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (!riga.trimmed().startsWith(QStringLiteral("--")))
+            testo += riga + u'\n';
+    }
+    QStringList istruzioni;
+    for (const QString& s : testo.split(u';')) {
+        if (!s.trimmed().isEmpty())
+            istruzioni << s.trimmed();
+    }
+    return istruzioni;
+}
+
+// Loads a ";"-separated UTF-8 file with a header line into a table, with one prepared INSERT.
+bool CaricaCsv(QSqlDatabase& db, const QString& risorsa, const QString& insert, int colonne, QString* errore,
+               const std::function<QVariantList(const QStringList&)>& valori)
+{
+    QFile f(risorsa);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *errore = QStringLiteral("Dati di riferimento non trovati: ") + risorsa;
+        return false;
+    }
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    in.readLine(); // header
+    SqlQuery q(db);
+    while (!in.atEnd()) {
+        const QString riga = in.readLine();
+        if (riga.trimmed().isEmpty())
+            continue;
+        QStringList campi = riga.split(u';');
+        while (campi.size() < colonne)
+            campi << QString();
+        if (!q.esegui(insert, valori(campi))) {
+            *errore = q.errore();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PopolaDatabase(QSqlDatabase& db, QString* errore)
+{
+    {
+        SqlQuery q(db);
+        for (const QString& s : IstruzioniSchema()) {
+            if (!q.esegui(s)) {
+                *errore = q.errore() + QStringLiteral("\n") + s.left(200);
+                return false;
+            }
+        }
+    }
+    if (!db.transaction()) {
+        *errore = db.lastError().text();
+        return false;
+    }
+    auto testoONull = [](const QString& t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
+    int idTabellaBase = 0;
+    const bool ok =
+        CaricaCsv(db, QStringLiteral(":/ergalon/comuni.csv"),
+                  QStringLiteral("INSERT INTO COMUNI (NOME, SIGLAPROVINCIA, CAP, CODICEBELFIORE) VALUES (?, ?, ?, ?)"), 4,
+                  errore,
+                  [](const QStringList& c) { return QVariantList{c[0], c[1], c[2], c[3]}; }) &&
+        CaricaCsv(db, QStringLiteral(":/ergalon/nazioni.csv"),
+                  QStringLiteral("INSERT INTO NAZIONI (ID, NOME, CODICEBELFIORE) VALUES (?, ?, ?)"), 3, errore,
+                  [&](const QStringList& c) { return QVariantList{c[0].toInt(), c[1], testoONull(c[2])}; }) &&
+        CaricaCsv(db, QStringLiteral(":/ergalon/tabellabase.csv"),
+                  QStringLiteral("INSERT INTO TABELLABASE (ID, TIPOTABELLAID, DESCRIZIONE, ISDEFAULT) VALUES (?, ?, ?, ?)"),
+                  3, errore,
+                  [&](const QStringList& c) {
+                      return QVariantList{++idTabellaBase, c[0].toInt(), c[1], c[2].toInt()};
+                  });
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    {
+        SqlQuery q(db);
+        if (!q.esegui(QStringLiteral("INSERT INTO SETTINGS (ID, STAMPAREPORT, NUMEROCOPIESTAMPA, REPORT_WORD, "
+                                     "REPORT_EXCEL, SCANNERDPIX, SCANNERDPIY) VALUES (1, 0, 1, 0, 0, 96, 96)"))) {
+            *errore = q.errore();
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        *errore = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CreaDatabase(const QString& percorso, const QString& utente, const QString& password, QString* errore)
+{
+    QString scarto;
+    if (!errore)
+        errore = &scarto;
+    const QFileInfo info(percorso);
+    if (!QDir().mkpath(info.absolutePath())) {
+        *errore = QStringLiteral("Impossibile creare la cartella ") + info.absolutePath();
+        return false;
+    }
+    if (!CreaFile(info.absoluteFilePath(), utente, password, errore))
+        return false;
+
+    const QString nome = QStringLiteral("creazione-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+        db.setDatabaseName(info.absoluteFilePath());
+        db.setUserName(utente);
+        db.setPassword(password);
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (!db.open())
+            *errore = db.lastError().text();
+        else
+            ok = PopolaDatabase(db, errore);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    if (!ok)
+        QFile::remove(info.absoluteFilePath());
+    return ok;
+}

@@ -1,0 +1,24 @@
+#include "data/Notifica.h"
+
+#include <QtGlobal>
+
+namespace {
+std::function<void(const QString&)>& Visualizzatore()
+{
+    static std::function<void(const QString&)> v;
+    return v;
+}
+} // namespace
+
+void MostraErroreDatabase(const QString& testo)
+{
+    if (Visualizzatore())
+        Visualizzatore()(testo);
+    else
+        qWarning("%s", qPrintable(testo));
+}
+
+void ImpostaVisualizzatoreErrori(std::function<void(const QString&)> visualizzatore)
+{
+    Visualizzatore() = std::move(visualizzatore);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The application's default error display, for the readers that do not handle a failing statement themselves
+// (list fillers, the record list). The program installs the message dialog here at start; until then, and in
+// code that runs without windows, errors go to the warning log.
+void MostraErroreDatabase(const QString& testo);
+void ImpostaVisualizzatoreErrori(std::function<void(const QString&)> visualizzatore);

@@ -1,0 +1,128 @@
+#include "data/Utilita.h"
+
+#include "data/Query.h"
+
+#include <QRegularExpression>
+
+QString QuotaSQL(const QString& testo)
+{
+    QString t = testo;
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
+QString DataSQL(const QDate& data)
+{
+    if (!data.isValid())
+        return QStringLiteral("NULL");
+    return u'\'' + data.toString(QStringLiteral("MM/dd/yyyy")) + u'\'';
+}
+
+QString RealeSQL(double valore)
+{
+    if (valore == 0.0)
+        return QStringLiteral("0");
+    QString t = QString::number(valore, 'f', QLocale::FloatingPointShortest);
+    t.replace(u',', u'.');
+    return t;
+}
+
+int StrToIntZero(const QString& testo)
+{
+    bool ok = false;
+    const int v = testo.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+double StrToFloatZero(const QString& testo)
+{
+    // The decimal separator is the comma; a point is not a separator here (and no thousands grouping is read),
+    // so "12.50" is not a number, as it is not in an Italian field.
+    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)$"));
+    const QString t = testo.trimmed();
+    if (!numero.match(t).hasMatch())
+        return 0.0;
+    QString c = t;
+    c.replace(u',', u'.');
+    bool ok = false;
+    const double v = c.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+QString InteroInTesto(int valore)
+{
+    return valore == 0 ? QString() : QString::number(valore);
+}
+
+QString RealeInTesto(double valore)
+{
+    if (valore == 0.0)
+        return QString();
+    QString t = QString::number(valore, 'f', QLocale::FloatingPointShortest);
+    t.replace(u'.', u',');
+    return t;
+}
+
+int AnnoDaData(const QDate& data)
+{
+    return data.year();
+}
+
+bool IntToBool(int valore)
+{
+    return valore == 1;
+}
+
+int BoolToInt(bool valore)
+{
+    return valore ? 1 : 0;
+}
+
+QString BoolToSiNo(int valore)
+{
+    return IntToBool(valore) ? QStringLiteral("Sì") : QStringLiteral("No");
+}
+
+QString DataInTesto(const QDate& data)
+{
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QDate TestoInData(const QString& testo)
+{
+    const QStringList parti = testo.trimmed().split(u'/');
+    if (parti.size() != 3)
+        return QDate();
+    bool okG = false, okM = false, okA = false;
+    const int g = parti[0].trimmed().toInt(&okG);
+    const int m = parti[1].trimmed().toInt(&okM);
+    const int a = parti[2].trimmed().toInt(&okA);
+    if (!okG || !okM || !okA)
+        return QDate();
+    return QDate(a, m, g);
+}
+
+void AggiungiCondizione(const QString& frammento, QString& condizione)
+{
+    if (!condizione.isEmpty())
+        condizione += QStringLiteral(" AND");
+    condizione += u' ' + frammento;
+}
+
+QString ClausolaWhere(const QString& condizione)
+{
+    return condizione.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condizione;
+}
+
+int NuovoId(const QString& tabella, QString* errore)
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT MAX(ID) FROM ") + tabella)) {
+        if (errore)
+            *errore = q.errore();
+        return -1;
+    }
+    if (!q.next() || q.query().isNull(0))
+        return 1;
+    return q.intero(0) + 1;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// SQL literals and value conversions. Every outside text reaches SQL through QuotaSQL (or a bound value):
+// statements are composed as text, so this is the one place that decides what a value can do to a statement.
+
+// 'text' with every inner single quote doubled; '' for an empty text. Never NULL.
+QString QuotaSQL(const QString& testo);
+// 'mm/dd/yyyy' for a valid date, the bare word NULL otherwise.
+QString DataSQL(const QDate& data);
+// Decimal text of a float with a point as separator (shortest form): 12.5, 0.
+QString RealeSQL(double valore);
+
+// Integer value of a text; 0 when the text is empty or not an integer.
+int StrToIntZero(const QString& testo);
+// Float value of a text typed with the Italian decimal comma ("12,50"); 0 when empty or not a number.
+double StrToFloatZero(const QString& testo);
+// "" for 0, else the decimal text.
+QString InteroInTesto(int valore);
+// "" for exactly 0, else the shortest decimal text with a comma.
+QString RealeInTesto(double valore);
+int AnnoDaData(const QDate& data);
+bool IntToBool(int valore);
+int BoolToInt(bool valore);
+// "Sì" when the value is 1, else "No".
+QString BoolToSiNo(int valore);
+
+// Dates as the program shows them: "dd/mm/yyyy"; an invalid date gives "".
+QString DataInTesto(const QDate& data);
+// Reads "dd/mm/yyyy" (also d/m/yyyy); an invalid date when the text is not a date.
+QDate TestoInData(const QString& testo);
+
+// Appends a condition fragment (it begins with a blank) to a WHERE condition list: " AND" between fragments,
+// one blank before each.
+void AggiungiCondizione(const QString& frammento, QString& condizione);
+// " WHERE " + the list, or "" for an empty list.
+QString ClausolaWhere(const QString& condizione);
+
+// New key for a table: the largest ID plus one, 1 for an empty table. -1 when the read fails.
+int NuovoId(const QString& tabella, QString* errore = nullptr);

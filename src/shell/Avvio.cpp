@@ -1,0 +1,109 @@
+#include "shell/Avvio.h"
+
+#include "data/CreazioneDatabase.h"
+#include "data/Query.h"
+#include "data/Utilita.h"
+#include "data/dmErgalon.h"
+#include "shell/Impostazioni.h"
+#include "shell/Login.h"
+#include "shell/ML_Edit.h"
+#include "shell/MLMessage.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace {
+
+void MostraErrore(const QString& testo)
+{
+    MostraMessaggio(QStringLiteral("Errori occorsi : ") + testo, {IDB_OK}, tmsgErrore);
+}
+
+// A first run sets the documents root to the executable's folder, unless the database already has one.
+bool ImpostaCartellaDocumenti(QString* errore)
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT * FROM SETTINGS"))) {
+        *errore = q.errore();
+        return false;
+    }
+    if (q.numeroRighe() == 1 && q.next() && !q.testo(QStringLiteral("PATHDOCUMENTI")).isEmpty())
+        return true;
+    SqlQuery aggiorna;
+    if (!aggiorna.esegui(QStringLiteral("UPDATE SETTINGS SET PATHDOCUMENTI = ") + QuotaSQL(CartellaEseguibile()))) {
+        *errore = aggiorna.errore();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString& PercorsoArchivio()
+{
+    static QString percorso;
+    return percorso;
+}
+
+bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase)
+{
+    const QString percorsoImpostazioni = PathImpostazioni();
+    bool primaVolta = false;
+    QString errore;
+
+    if (!QFile::exists(percorsoImpostazioni)) {
+        TXMLImpostazioni nuove = NuoveImpostazioni();
+        nuove.setDatabase(PathDatabaseDefault());
+        nuove.setUtente(QString::fromLatin1(TXMLImpostazioni::UtenteDefault));
+        nuove.setPassword(QString::fromLatin1(TXMLImpostazioni::PasswordDefault));
+        ScriviFileTesto(nuove.xml(), percorsoImpostazioni);
+        primaVolta = true;
+    }
+    if (!QFile::exists(percorsoImpostazioni)) {
+        MostraMessaggio(QStringLiteral("Il file Impostazioni.xml non è stato trovato."), {IDB_OK}, tmsgErrore);
+        return false;
+    }
+
+    TXMLImpostazioni impostazioni = NuoveImpostazioni();
+    if (!LeggiImpostazioni(percorsoImpostazioni, &impostazioni, &errore)) {
+        MostraErrore(errore);
+        return false;
+    }
+    PercorsoArchivio() = impostazioni.database();
+    if (PercorsoArchivio().isEmpty()) {
+        impostazioni.setDatabase(PathDatabaseDefault());
+        if (!ScriviFileTesto(impostazioni.xml(), percorsoImpostazioni, &errore)) {
+            MostraErrore(errore);
+            return false;
+        }
+        PercorsoArchivio() = impostazioni.database();
+        primaVolta = true;
+    }
+
+    const ParametriConnessione parametri{PercorsoArchivio(), impostazioni.utente(), impostazioni.password()};
+    if (!EServerRemoto(parametri.database) && !QFile::exists(parametri.database)) {
+        if (!CreaDatabase(parametri.database, parametri.utente, parametri.password, &errore)) {
+            MostraErrore(errore);
+            return false;
+        }
+    }
+
+    TF_Login login;
+    DataModule().preparaConnessione(parametri);
+    if (login.exec() != QDialog::Accepted) {
+        DataModule().chiudi();
+        return false;
+    }
+
+    nomeUtente = login.MLE_User->text();
+    percorsoDatabase = PercorsoArchivio();
+    DataModule().chiudi();
+    DataModule().preparaConnessione(parametri);
+    if (!DataModule().apri(&errore)) {
+        MostraErrore(errore);
+        return true;
+    }
+    if (primaVolta && !ImpostaCartellaDocumenti(&errore))
+        MostraErrore(errore);
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+class QLabel;
+
+// The modeless progress window of long operations; at most one at a time.
+class TDialogCaricamentoInCorso : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TDialogCaricamentoInCorso(QWidget* parent = nullptr);
+
+    QLabel* L_Progressione = nullptr;
+    QLabel* L_Messaggio = nullptr;
+    int m_nTotali = 0;
+};
+
+void ApriCaricamento(int totale, const QString& messaggio);
+// Updates the counter and lets the window system repaint. The repaint is paced by time, not by call: a long
+// load calls this once per row, and repainting a full window per row would cost more than the load itself.
+void AggiornaCaricamento(int corrente);
+void ChiudiCaricamento();
+bool CaricamentoVisibile();
+TDialogCaricamentoInCorso* FinestraCaricamento();
+
+// Closes the progress window when it goes out of scope, also on an early return.
+class ChiusuraCaricamento
+{
+public:
+    ChiusuraCaricamento() = default;
+    ~ChiusuraCaricamento() { ChiudiCaricamento(); }
+    ChiusuraCaricamento(const ChiusuraCaricamento&) = delete;
+    ChiusuraCaricamento& operator=(const ChiusuraCaricamento&) = delete;
+};

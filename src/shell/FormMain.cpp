@@ -1,0 +1,206 @@
+#include "shell/FormMain.h"
+
+#include "data/Aggiornamento.h"
+#include "shell/Avvio.h"
+#include "shell/MLMessage.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QStringList VociMenu = {QStringLiteral("Dottori"),     QStringLiteral("Sport"),
+                              QStringLiteral("Società sportive"), QStringLiteral("Atleti"),
+                              QStringLiteral("ASL"),         QStringLiteral("Statistiche"),
+                              QStringLiteral("Impostazioni"), QStringLiteral("Esci")};
+}
+
+TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("TF_Main"));
+    setWindowTitle(QStringLiteral("Ergalon"));
+    setWindowIcon(QIcon(QStringLiteral(":/ergalon/logo.svg")));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+
+    auto* centro = new QWidget(this);
+    auto* colonne = new QHBoxLayout;
+    colonne->setContentsMargins(0, 0, 0, 0);
+
+    auto* top = new QWidget(centro);
+    top->setObjectName(QStringLiteral("P_Top"));
+    top->setFixedHeight(50);
+    top->setStyleSheet(QStringLiteral("#P_Top { background: white; }"));
+    auto* topLayout = new QHBoxLayout(top);
+    auto* logo = new QLabel(top);
+    logo->setPixmap(QIcon(QStringLiteral(":/ergalon/logo.svg")).pixmap(40, 40));
+    auto* titolo = new QLabel(QStringLiteral("Ergalon — Medicina dello sport"), top);
+    QFont fTitolo = titolo->font();
+    fTitolo.setPointSize(14);
+    fTitolo.setBold(true);
+    titolo->setFont(fTitolo);
+    topLayout->addWidget(logo);
+    topLayout->addWidget(titolo);
+    topLayout->addStretch();
+
+    auto* sinistra = new QWidget(centro);
+    sinistra->setObjectName(QStringLiteral("P_Left"));
+    sinistra->setFixedWidth(97);
+    sinistra->setStyleSheet(QStringLiteral("#P_Left { background: white; }"));
+    auto* colonnaSinistra = new QVBoxLayout(sinistra);
+    colonnaSinistra->setContentsMargins(2, 2, 2, 2);
+    const QList<std::tuple<QString, int, QStyle::StandardPixmap>> laterali = {
+        {QStringLiteral("PngSpeedButton2"), 0, QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("PngSpeedButton3"), 1, QStyle::SP_DialogApplyButton},
+        {QStringLiteral("PngSpeedButton4"), 2, QStyle::SP_DirHomeIcon},
+        {QStringLiteral("PngSpeedButton5"), 3, QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("PngSpeedButton6"), 4, QStyle::SP_ComputerIcon},
+        {QStringLiteral("PngSpeedButton7"), 5, QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("PngSpeedButton8"), 6, QStyle::SP_FileDialogListView},
+        {QStringLiteral("PngSpeedButton1"), 7, QStyle::SP_DialogCloseButton},
+    };
+    for (const auto& [nome, voce, icona] : laterali) {
+        QToolButton* b = BottoneLaterale(nome, VociMenu[voce], icona);
+        connect(b, &QToolButton::clicked, this, [this, voce = voce] { LV_MenuClick(voce); });
+        colonnaSinistra->addWidget(b);
+    }
+    colonnaSinistra->addStretch();
+
+    LV_Menu = new QListWidget(centro);
+    LV_Menu->setObjectName(QStringLiteral("LV_Menu"));
+    LV_Menu->addItems(VociMenu);
+    LV_Menu->hide();
+    connect(LV_Menu, &QListWidget::itemClicked, this, [this](QListWidgetItem* voce) { LV_MenuClick(LV_Menu->row(voce)); });
+
+    auto* strumenti = new QWidget(centro);
+    strumenti->setObjectName(QStringLiteral("P_Strumenti"));
+    strumenti->setFixedHeight(64);
+    strumenti->setStyleSheet(QStringLiteral("#P_Strumenti { background: white; }"));
+    auto* rigaStrumenti = new QHBoxLayout(strumenti);
+    rigaStrumenti->setContentsMargins(4, 2, 4, 2);
+    connect(BottoneComando(QStringLiteral("PSB_Nuovo"), QStringLiteral("&Nuovo"), QStyle::SP_FileIcon),
+            &QToolButton::clicked, this, &TF_Main::PSB_NuovoClick);
+    connect(BottoneComando(QStringLiteral("PSB_Modifica"), QStringLiteral("&Modifica"),
+                           QStyle::SP_FileDialogDetailedView),
+            &QToolButton::clicked, this, &TF_Main::PSB_ModificaClick);
+    connect(BottoneComando(QStringLiteral("PSB_Elimina"), QStringLiteral("&Elimina"), QStyle::SP_TrashIcon),
+            &QToolButton::clicked, this, &TF_Main::PSB_EliminaClick);
+    connect(BottoneComando(QStringLiteral("PSB_Ricerca"), QStringLiteral("&Ricerca"),
+                           QStyle::SP_FileDialogContentsView),
+            &QToolButton::clicked, this, &TF_Main::PSB_RicercaClick);
+    for (auto* b : strumenti->findChildren<QToolButton*>())
+        rigaStrumenti->addWidget(b);
+    rigaStrumenti->addStretch();
+
+    ASG_Cartelle = new QTableView(centro);
+    ASG_Cartelle->setObjectName(QStringLiteral("ASG_Cartelle"));
+    ASG_Cartelle->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ASG_Cartelle->setSelectionMode(QAbstractItemView::SingleSelection);
+    ASG_Cartelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ASG_Cartelle->verticalHeader()->hide();
+    ASG_Cartelle->verticalHeader()->setDefaultSectionSize(21);
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPointSize(8);
+    ASG_Cartelle->setFont(verdana);
+    connect(ASG_Cartelle, &QTableView::doubleClicked, this, &TF_Main::PSB_ModificaClick);
+
+    auto* destra = new QVBoxLayout;
+    destra->setContentsMargins(0, 0, 0, 0);
+    destra->addWidget(strumenti);
+    destra->addWidget(ASG_Cartelle, 1);
+    colonne->addWidget(sinistra);
+    colonne->addLayout(destra, 1);
+
+    auto* layout = new QVBoxLayout(centro);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addLayout(colonne, 1);
+    setCentralWidget(centro);
+    resize(1100, 700);
+}
+
+QToolButton* TF_Main::BottoneLaterale(const QString& nome, const QString& testo, QStyle::StandardPixmap icona)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(nome);
+    b->setText(testo);
+    b->setIcon(style()->standardIcon(icona));
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setMinimumSize(90, 60);
+    return b;
+}
+
+QToolButton* TF_Main::BottoneComando(const QString& nome, const QString& testo, QStyle::StandardPixmap icona)
+{
+    QToolButton* b = BottoneLaterale(nome, testo, icona);
+    b->setParent(centralWidget() ? centralWidget() : this);
+    b->setObjectName(nome);
+    if (auto* strumenti = findChild<QWidget*>(QStringLiteral("P_Strumenti")))
+        b->setParent(strumenti);
+    return b;
+}
+
+bool TF_Main::FormCreate()
+{
+    if (!AvvioProgramma(m_szIdUtente, m_szArchivio))
+        return false;
+    for (const QString& errore : AggiornaDatabase())
+        MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
+    return true;
+}
+
+void TF_Main::FunzioneNonDisponibile()
+{
+    MostraMessaggio(QStringLiteral("Funzione non ancora disponibile in questa versione del programma."), {IDB_OK},
+                    tmsgInformazione);
+}
+
+void TF_Main::LV_MenuClick(int voce)
+{
+    if (voce < 0 || voce >= VociMenu.size())
+        return;
+    EseguiComandoMenu(VociMenu[voce]);
+}
+
+void TF_Main::EseguiComandoMenu(const QString& didascalia)
+{
+    if (didascalia == QStringLiteral("Esci")) {
+        close();
+        return;
+    }
+    FunzioneNonDisponibile();
+}
+
+void TF_Main::PSB_NuovoClick()
+{
+    FunzioneNonDisponibile();
+}
+
+void TF_Main::PSB_ModificaClick()
+{
+    FunzioneNonDisponibile();
+}
+
+void TF_Main::PSB_EliminaClick()
+{
+    FunzioneNonDisponibile();
+}
+
+void TF_Main::PSB_RicercaClick()
+{
+    FunzioneNonDisponibile();
+}
+
+void TF_Main::resizeEvent(QResizeEvent* evento)
+{
+    QMainWindow::resizeEvent(evento);
+}

@@ -1,0 +1,24 @@
+#include "shell/ML_Edit.h"
+
+#include "shell/ML_Stile.h"
+
+TML_Edit::TML_Edit(QWidget* parent) : QLineEdit(parent)
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSize(font().pointSize() > 0 ? font().pointSize() : 8);
+    setFont(f);
+    ApplicaStileFuoco(this, false);
+}
+
+void TML_Edit::focusInEvent(QFocusEvent* evento)
+{
+    QLineEdit::focusInEvent(evento);
+    ApplicaStileFuoco(this, true);
+}
+
+void TML_Edit::focusOutEvent(QFocusEvent* evento)
+{
+    QLineEdit::focusOutEvent(evento);
+    ApplicaStileFuoco(this, false);
+    emit uscita();
+}

@@ -1,0 +1,146 @@
+// The database the program creates, and reading and writing through the program's query conventions.
+#include "data/Aggiornamento.h"
+#include "data/Query.h"
+#include "data/Utilita.h"
+#include "shell/Credenziali.h"
+#include "shell/Login.h"
+#include "support/DatabaseDiProva.h"
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { PreparaAmbienteDiProva(); }
+    void nuovoDatabase();
+    void testiEstraneiRestanoTesti();
+    void testiLunghiUtf8();
+    void regoleNull();
+    void nuovoId();
+    void aggiornamentoColonneMancanti();
+    void aggiornamentoSenzaColonneMancanti();
+};
+
+void TestDatabase::nuovoDatabase()
+{
+    DatabaseDiProva db;
+    QVERIFY2(db.valido(), qPrintable(db.errore()));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM COMUNI")), 7904);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM NAZIONI")), 271);
+    QCOMPARE(db.valore(QStringLiteral("SELECT CODICEBELFIORE FROM COMUNI WHERE NOME = 'ABANO TERME'")).toString(),
+             QStringLiteral("A001"));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM SETTINGS WHERE ID = 1 AND NUMEROCOPIESTAMPA = 1")), 1);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM TABELLABASE WHERE TIPOTABELLAID = 9 AND DESCRIZIONE = "
+                                     "'Non patologico'")),
+             1);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM UTENTI")), 0);
+    // Every kind a new record preselects has at most one default, or the default would be lost.
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT TIPOTABELLAID FROM TABELLABASE WHERE ISDEFAULT = 1 "
+                                     "GROUP BY TIPOTABELLAID HAVING COUNT(*) > 1)")),
+             0);
+}
+
+void TestDatabase::testiEstraneiRestanoTesti()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QString errore;
+    QVERIFY2(InserisciUtente(QStringLiteral("admin"), QStringLiteral("segreta"), true, &errore), qPrintable(errore));
+    const QStringList nomi = {QStringLiteral("D'Angelo"), QStringLiteral("x'); DELETE FROM UTENTI; --"),
+                              QStringLiteral("Niccolò \"il\" Più")};
+    int id = 1;
+    for (const QString& nome : nomi) {
+        QVERIFY_SQL(db, QStringLiteral("INSERT INTO ATLETI (ID, COGNOME, NOME, DATANASCITA) VALUES (") +
+                            QString::number(id++) + QStringLiteral(", ") + QuotaSQL(nome) + QStringLiteral(", ") +
+                            QuotaSQL(nome) + QStringLiteral(", ") + DataSQL(QDate(2000, 1, 1)) + u')');
+    }
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM UTENTI")), 1);
+    SqlQuery q;
+    QVERIFY(q.apri(QStringLiteral("SELECT COGNOME, NOME FROM ATLETI ORDER BY ID")));
+    for (const QString& nome : nomi) {
+        QVERIFY(q.next());
+        QCOMPARE(q.testo(QStringLiteral("COGNOME")), nome);
+        QCOMPARE(q.testo(QStringLiteral("NOME")), nome);
+    }
+    // The same name looked up as the login does finds exactly its row.
+    SqlQuery cerca;
+    QVERIFY(cerca.apri(QStringLiteral("SELECT * FROM ATLETI WHERE COGNOME = ") + QuotaSQL(nomi[1])));
+    QCOMPARE(cerca.numeroRighe(), 1);
+}
+
+void TestDatabase::testiLunghiUtf8()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const QString lungo = QString(3999, QChar(u'è')) + u'\n';
+    const QStringList colonne = {
+        QStringLiteral("DESCRIZIONENONIDONEITA"), QStringLiteral("ANAMNESIFAMILIARE"),
+        QStringLiteral("ANAMNESIFISIOLOGICA"),    QStringLiteral("INFORTUNI"),
+        QStringLiteral("INTERVENTICHIRURGICI"),   QStringLiteral("MALATTIERICOVERI"),
+        QStringLiteral("SINTOMIATTUALI"),         QStringLiteral("TERAPIEINATTO")};
+    QString valori;
+    for (int i = 0; i < colonne.size(); ++i)
+        valori += QStringLiteral(", ") + QuotaSQL(lungo);
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, PRIMAVISITA, "
+                                   "ATLETA_ID, SPORT_ID, DOTTORE_ID, ") +
+                        colonne.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (1, 2013, '03/05/2013', 12, 0, 0, 0, 0, 0") +
+                        valori + u')');
+    SqlQuery q;
+    QVERIFY(q.apri(QStringLiteral("SELECT * FROM CARTELLE")));
+    QVERIFY(q.next());
+    for (const QString& c : colonne)
+        QCOMPARE(q.testo(c), lungo);
+    QCOMPARE(q.data(QStringLiteral("DATAVISITA")), QDate(2013, 3, 5));
+    QCOMPARE(q.testo(QStringLiteral("DATAVISITA")), QStringLiteral("05/03/2013"));
+}
+
+void TestDatabase::regoleNull()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMI (ID, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (1, 1, 2013)"));
+    SqlQuery q;
+    QVERIFY(q.apri(QStringLiteral("SELECT ID, DESCRIZIONE, DATAESAME, NOTE, ESITO_ID FROM ESAMI")));
+    QVERIFY(q.next());
+    QCOMPARE(q.testo(QStringLiteral("DESCRIZIONE")), QString());
+    QCOMPARE(q.testo(QStringLiteral("NOTE")), QString());
+    QVERIFY(!q.data(QStringLiteral("DATAESAME")).isValid());
+    QCOMPARE(q.testo(QStringLiteral("DATAESAME")), QString());
+    QCOMPARE(q.intero(QStringLiteral("ESITO_ID")), 0);
+    QVERIFY(q.variante(QStringLiteral("NOTE")).isNull());
+    QCOMPARE(q.reale(QStringLiteral("NON_ESISTE")), 0.0);
+}
+
+void TestDatabase::nuovoId()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QCOMPARE(NuovoId(QStringLiteral("DOTTORI")), 1);
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (7, 'Dott. Rossi')"));
+    QCOMPARE(NuovoId(QStringLiteral("DOTTORI")), 8);
+    QString errore;
+    QCOMPARE(NuovoId(QStringLiteral("NON_ESISTE"), &errore), -1);
+    QVERIFY(!errore.isEmpty());
+}
+
+void TestDatabase::aggiornamentoColonneMancanti()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, QStringLiteral("ALTER TABLE SETTINGS DROP REPORT_WORD"));
+    QVERIFY_SQL(db, QStringLiteral("UPDATE SETTINGS SET REPORT_EXCEL = 1"));
+    QCOMPARE(AggiornaDatabase(), QStringList());
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM SETTINGS WHERE REPORT_WORD = 0")), 1);
+    QCOMPARE(db.conta(QStringLiteral("SELECT REPORT_EXCEL FROM SETTINGS")), 1);
+}
+
+void TestDatabase::aggiornamentoSenzaColonneMancanti()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, QStringLiteral("DELETE FROM SETTINGS"));
+    QCOMPARE(AggiornaDatabase(), QStringList());
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM SETTINGS")), 0);
+}
+
+QTEST_MAIN(TestDatabase)
+#include "tst_database.moc"
