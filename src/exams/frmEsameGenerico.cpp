@@ -1,0 +1,301 @@
+#include "exams/frmEsameGenerico.h"
+
+#include "data/Utilita.h"
+#include "exams/ComboProvvisori.h"
+#include "exams/DatiEsami.h"
+#include "exams/Esami.h"
+#include "shell/MLMessage.h"
+#include "shell/ML_ComboBox.h"
+#include "shell/ML_DTEdit.h"
+#include "shell/ML_Edit.h"
+#include "shell/ML_Filtri.h"
+#include "shell/ML_Memo.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QWidget* PannelloBianco(QWidget* parent)
+{
+    auto* p = new QWidget(parent);
+    p->setAutoFillBackground(true);
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    p->setPalette(pal);
+    return p;
+}
+
+void MostraErrore(const QString& testo)
+{
+    MostraMessaggio(QStringLiteral("Errori occorsi : ") + testo, {IDB_OK}, tmsgErrore);
+}
+} // namespace
+
+QString MisuraInTesto(double valore)
+{
+    return valore == 0.0 ? QStringLiteral("0") : RealeInTesto(valore);
+}
+
+QString InteroInCampo(int valore)
+{
+    return QString::number(valore);
+}
+
+TF_EsameGenerico::TF_EsameGenerico(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Esame Generico"));
+    QFont f = font();
+    f.setFamily(QStringLiteral("Verdana"));
+    setFont(f);
+
+    auto* superiore = PannelloBianco(this);
+    auto* griglia = new QGridLayout;
+
+    MLDTE_DataEsame = new TML_DTEdit(superiore);
+    MLDTE_DataEsame->setObjectName(QStringLiteral("MLDTE_DataEsame"));
+    MLDTE_DataEsame->setConDateNulle(true);
+    MLDTE_DataEsame->setMax_Anni_Futuro(15);
+    MLDTE_DataEsame->setCheck_Data_Massima(false);
+
+    MLCB_Esito = new TML_ComboBox(superiore);
+    MLCB_Esito->setObjectName(QStringLiteral("MLCB_Esito"));
+    MLCB_Esito->setMinimumContentsLength(20);
+
+    auto* lData = new QLabel(QStringLiteral("Data esame"), superiore);
+    lData->setBuddy(MLDTE_DataEsame);
+    auto* lEsito = new QLabel(QStringLiteral("Esito"), superiore);
+    lEsito->setBuddy(MLCB_Esito);
+    griglia->addWidget(lData, 0, 0);
+    griglia->addWidget(MLDTE_DataEsame, 0, 1, Qt::AlignLeft);
+    griglia->addWidget(lEsito, 0, 2);
+    griglia->addWidget(MLCB_Esito, 0, 3);
+
+    L_TipoEsame = new QLabel(QStringLiteral("Tipo esame"), superiore);
+    L_TipoEsame->setObjectName(QStringLiteral("L_TipoEsame"));
+    MLCB_TipoEsame = new TML_ComboBox(superiore);
+    MLCB_TipoEsame->setObjectName(QStringLiteral("MLCB_TipoEsame"));
+    MLCB_TipoEsame->setEditable(true);
+    MLCB_TipoEsame->setInsertPolicy(QComboBox::NoInsert);
+    MLCB_TipoEsame->lineEdit()->setMaxLength(100); // the size of ESAMI.DESCRIZIONE
+    L_TipoEsame->setBuddy(MLCB_TipoEsame);
+    PBB_AddTipoEsame = new QToolButton(superiore);
+    PBB_AddTipoEsame->setObjectName(QStringLiteral("PBB_AddTipoEsame"));
+    PBB_AddTipoEsame->setText(QStringLiteral("+"));
+    PBB_AddTipoEsame->setToolTip(QStringLiteral("Aggiungi un nuovo Tipo di Esame"));
+    auto* rigaTipo = new QHBoxLayout;
+    rigaTipo->addWidget(MLCB_TipoEsame, 1);
+    rigaTipo->addWidget(PBB_AddTipoEsame);
+    griglia->addWidget(L_TipoEsame, 1, 0);
+    griglia->addLayout(rigaTipo, 1, 1, 1, 3);
+    griglia->setColumnStretch(3, 1);
+
+    m_areaDettaglio = new QWidget(superiore);
+    m_areaDettaglio->setObjectName(QStringLiteral("AreaDettaglio"));
+
+    MLM_Note = new TML_Memo(superiore);
+    MLM_Note->setObjectName(QStringLiteral("MLM_Note"));
+    MLM_Note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MLM_Note->setTabChangesFocus(true);
+    auto* lNote = new QLabel(QStringLiteral("Note"), superiore);
+    lNote->setBuddy(MLM_Note);
+
+    auto* colonnaSuperiore = new QVBoxLayout(superiore);
+    colonnaSuperiore->addLayout(griglia);
+    colonnaSuperiore->addWidget(m_areaDettaglio);
+    colonnaSuperiore->addWidget(lNote);
+    colonnaSuperiore->addWidget(MLM_Note, 1);
+
+    auto* inferiore = PannelloBianco(this);
+    PSB_Salva = new QPushButton(QStringLiteral("&Salva"), inferiore);
+    PSB_Salva->setObjectName(QStringLiteral("PSB_Salva"));
+    PSB_Annulla = new QPushButton(QStringLiteral("&Annulla"), inferiore);
+    PSB_Annulla->setObjectName(QStringLiteral("PSB_Annulla"));
+    // Enter belongs to the fields (the combos count it): only a click or Alt+S saves.
+    PSB_Salva->setAutoDefault(false);
+    PSB_Annulla->setAutoDefault(false);
+    auto* bottoni = new QHBoxLayout(inferiore);
+    bottoni->addStretch(1);
+    bottoni->addWidget(PSB_Salva);
+    bottoni->addWidget(PSB_Annulla);
+
+    auto* principale = new QVBoxLayout(this);
+    principale->setContentsMargins(0, 0, 0, 0);
+    principale->setSpacing(0);
+    principale->addWidget(superiore, 1);
+    principale->addWidget(inferiore);
+
+    connect(PSB_Salva, &QPushButton::clicked, this, &TF_EsameGenerico::PSB_SalvaClick);
+    connect(PSB_Annulla, &QPushButton::clicked, this, &TF_EsameGenerico::PSB_AnnullaClick);
+    connect(PBB_AddTipoEsame, &QToolButton::clicked, this, &TF_EsameGenerico::PBB_AddTipoEsameClick);
+
+    resize(520, 300);
+    OrdinaTab({});
+}
+
+void TF_EsameGenerico::OrdinaTab(const QList<QWidget*>& controlliPropri)
+{
+    QList<QWidget*> ordine = {MLDTE_DataEsame, MLCB_Esito, MLCB_TipoEsame, PBB_AddTipoEsame};
+    ordine += controlliPropri;
+    ordine += {MLM_Note, PSB_Salva, PSB_Annulla};
+    for (int i = 1; i < ordine.size(); ++i)
+        setTabOrder(ordine.at(i - 1), ordine.at(i));
+}
+
+bool TF_EsameGenerico::Apri(int idEsame, TTipoStatoRecord stato, TTipoEsame tipo)
+{
+    _idEsame = idEsame;
+    _statoRecord = stato;
+    _tipoEsame = tipo;
+    PreparaControlli();
+    CaricaDati();
+    adjustSize();
+    if (const QScreen* schermo = screen())
+        move(schermo->availableGeometry().center() - rect().center());
+    MLDTE_DataEsame->setFocus();
+    return exec() == QDialog::Accepted;
+}
+
+void TF_EsameGenerico::PreparaControlli()
+{
+    CaricaComboEsito(MLCB_Esito);
+    const bool generico = _tipoEsame == tesaEsameGenerico;
+    MLCB_TipoEsame->setVisible(generico);
+    L_TipoEsame->setVisible(generico);
+    PBB_AddTipoEsame->setVisible(generico);
+    if (generico)
+        CaricaComboEsamiIntegrativi(MLCB_TipoEsame);
+    NessunaScelta({MLCB_Esito, MLCB_TipoEsame});
+}
+
+void TF_EsameGenerico::SelezionaTesto(QComboBox* combo, const QString& testo)
+{
+    combo->setCurrentIndex(testo.isEmpty() ? -1 : combo->findText(testo));
+}
+
+void TF_EsameGenerico::NessunaScelta(const QList<QComboBox*>& combo)
+{
+    for (QComboBox* c : combo)
+        c->setCurrentIndex(-1);
+}
+
+void TF_EsameGenerico::CaricaDati()
+{
+    setWindowTitle(DatiEsame(_tipoEsame).descrizione);
+    if (_statoRecord != tstrModify)
+        return;
+    TDatiEsame dati;
+    if (!LeggiEsame(_idEsame, dati))
+        return;
+    SelezionaTesto(MLCB_TipoEsame, dati.descrizione);
+    MLDTE_DataEsame->setDataValue(dati.dataEsame);
+    SelezionaTesto(MLCB_Esito, dati.esito);
+    MLM_Note->setPlainText(dati.note);
+}
+
+bool TF_EsameGenerico::SalvaDettaglio(const QString& sql)
+{
+    QString errore;
+    switch (AggiornaRigaEsame(sql, &errore)) {
+    case teagScritto:
+        return true;
+    case teagErrore:
+        MostraErrore(errore);
+        return false;
+    case teagRigaMancante:
+        m_dettaglioMancante = true;
+        return false;
+    }
+    return false;
+}
+
+bool TF_EsameGenerico::SalvaDati()
+{
+    const bool dettaglioMancante = m_dettaglioMancante;
+    m_dettaglioMancante = false;
+    if (_statoRecord != tstrModify)
+        return true;
+    const QString descrizione =
+        _tipoEsame == tesaEsameGenerico ? MLCB_TipoEsame->currentText() : DatiEsame(_tipoEsame).descrizione;
+    const QString sql = SqlAggiornaEsame(_idEsame, MLDTE_DataEsame->DataValue(), MLM_Note->toPlainText(),
+                                         GetIdCombo(MLCB_Esito), descrizione);
+    QString errore;
+    switch (AggiornaRigaEsame(sql, &errore)) {
+    case teagScritto:
+        // The exam is there but its detail row is not: what was typed in the window's own fields is lost.
+        if (dettaglioMancante) {
+            MostraErrore(QStringLiteral("i dati specifici dell'esame non sono presenti in archivio e non sono "
+                                        "stati salvati."));
+            return false;
+        }
+        return true;
+    case teagErrore:
+        MostraErrore(errore);
+        return false;
+    case teagRigaMancante:
+        MostraErrore(QStringLiteral("l'esame non è più presente in archivio; i dati non sono stati salvati."));
+        return false;
+    }
+    return false;
+}
+
+void TF_EsameGenerico::PSB_SalvaClick()
+{
+    if (SalvaDati())
+        accept();
+}
+
+void TF_EsameGenerico::PSB_AnnullaClick()
+{
+    reject();
+}
+
+void TF_EsameGenerico::PBB_AddTipoEsameClick()
+{
+    // The base-table window is not part of this version yet.
+    MostraMessaggio(QStringLiteral("Funzione non ancora disponibile in questa versione del programma."), {IDB_OK},
+                    tmsgInformazione);
+}
+
+bool ApriEsameGenerico(int idEsame, TTipoStatoRecord stato, TTipoEsame tipo)
+{
+    TF_EsameGenerico finestra(QApplication::activeWindow());
+    return finestra.Apri(idEsame, stato, tipo);
+}
+
+TML_Edit* TF_EsameGenerico::NuovaMisura(const QString& nome, TFiltroMisura filtro, int lunghezzaMassima)
+{
+    auto* e = new TML_Edit(m_areaDettaglio);
+    e->setObjectName(nome);
+    e->setText(QStringLiteral("0"));
+    if (lunghezzaMassima > 0)
+        e->setMaxLength(lunghezzaMassima);
+    switch (filtro) {
+    case tfmNessuno:
+        break;
+    case tfmInteri:
+        SoloNumeri(e);
+        break;
+    case tfmDecimali:
+        SoloNumeriDecimali(e);
+        break;
+    }
+    return e;
+}
+
+void TF_EsameGenerico::AggiungiRiga(QGridLayout* griglia, int riga, int colonna, const QString& etichetta,
+                                    QWidget* campo, const QString& unita)
+{
+    auto* l = new QLabel(etichetta, campo->parentWidget());
+    l->setBuddy(campo);
+    griglia->addWidget(l, riga, colonna);
+    griglia->addWidget(campo, riga, colonna + 1);
+    if (!unita.isEmpty())
+        griglia->addWidget(new QLabel(unita, campo->parentWidget()), riga, colonna + 2);
+}

@@ -1,0 +1,67 @@
+#include "exams/frmEsameUrine.h"
+
+#include "data/Utilita.h"
+#include "exams/ComboProvvisori.h"
+#include "exams/DatiEsami.h"
+#include "exams/Esami.h"
+#include "shell/ML_ComboBox.h"
+
+#include <QApplication>
+#include <QGridLayout>
+
+namespace {
+// The value of the empty item of the yes/no list: nothing said.
+constexpr int NonIndicato = -2;
+} // namespace
+
+TF_EsameUrine::TF_EsameUrine(QWidget* parent) : TF_EsameGenerico(parent)
+{
+    setWindowTitle(QStringLiteral("Esame Urine"));
+    QWidget* area = AreaDettaglio();
+    MLCB_CampioneConsegnato = new TML_ComboBox(area);
+    MLCB_CampioneConsegnato->setObjectName(QStringLiteral("MLCB_CampioneConsegnato"));
+    MLCB_CampioneConsegnato->setMinimumContentsLength(6);
+    auto* g = new QGridLayout(area);
+    g->setContentsMargins(0, 0, 0, 0);
+    AggiungiRiga(g, 0, 0, QStringLiteral("Campione consegnato"), MLCB_CampioneConsegnato);
+    g->setColumnStretch(2, 1);
+    OrdinaTab({MLCB_CampioneConsegnato});
+    resize(520, 320);
+}
+
+void TF_EsameUrine::PreparaControlli()
+{
+    TF_EsameGenerico::PreparaControlli();
+    CaricaComboSiNo(MLCB_CampioneConsegnato);
+    NessunaScelta({MLCB_CampioneConsegnato});
+}
+
+void TF_EsameUrine::CaricaDati()
+{
+    TF_EsameGenerico::CaricaDati();
+    if (_statoRecord != tstrModify)
+        return;
+    int campione = 0;
+    if (!LeggiEsameUrine(_idEsame, campione))
+        return;
+    MLCB_CampioneConsegnato->setCurrentIndex(MLCB_CampioneConsegnato->findText(BoolToSiNo(campione)));
+}
+
+bool TF_EsameUrine::SalvaDati()
+{
+    bool dettaglio = true;
+    if (_statoRecord == tstrModify) {
+        // A text that matches no item leaves nothing selected: stored as the empty item, nothing said.
+        const int campione =
+            MLCB_CampioneConsegnato->currentIndex() < 0 ? NonIndicato : GetIdCombo(MLCB_CampioneConsegnato);
+        dettaglio = SalvaDettaglio(SqlAggiornaEsameUrine(_idEsame, campione));
+    }
+    const bool esame = TF_EsameGenerico::SalvaDati();
+    return dettaglio && esame;
+}
+
+bool ApriEsameUrine(int idEsame, TTipoStatoRecord stato)
+{
+    TF_EsameUrine finestra(QApplication::activeWindow());
+    return finestra.Apri(idEsame, stato, tesaEsameUrine);
+}

@@ -1,0 +1,183 @@
+#include "exams/frmVisitaMedica.h"
+
+#include "data/Utilita.h"
+#include "exams/ComboProvvisori.h"
+#include "exams/DatiEsami.h"
+#include "exams/Esami.h"
+#include "shell/ML_ComboBox.h"
+#include "shell/ML_Edit.h"
+#include "shell/ML_Memo.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+TML_Memo* NuovoReperto(QWidget* parent, const QString& nome)
+{
+    auto* m = new TML_Memo(parent);
+    m->setObjectName(nome);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->setTabChangesFocus(true);
+    m->setMinimumHeight(60);
+    return m;
+}
+
+TML_ComboBox* NuovaLista(QWidget* parent, const QString& nome)
+{
+    auto* c = new TML_ComboBox(parent);
+    c->setObjectName(nome);
+    c->setMinimumContentsLength(12);
+    return c;
+}
+} // namespace
+
+TF_VisitaMedica::TF_VisitaMedica(QWidget* parent) : TF_EsameGenerico(parent)
+{
+    setWindowTitle(QStringLiteral("Visita Medica"));
+    QWidget* area = AreaDettaglio();
+
+    // Measures and blood pressure.
+    auto* gbMisure = new QGroupBox(QStringLiteral("Misure"), area);
+    MLE_Statura = NuovaMisura(QStringLiteral("MLE_Statura"), tfmInteri, 3);
+    // The weight is stored with its decimals (72,5 kg), so its field takes the comma and room for it.
+    MLE_Peso = NuovaMisura(QStringLiteral("MLE_Peso"), tfmDecimali, 5);
+    MLE_CirconferenzaAddominale = NuovaMisura(QStringLiteral("MLE_CirconferenzaAddominale"), tfmInteri, 3);
+    MLCB_Trofismo = NuovaLista(gbMisure, QStringLiteral("MLCB_Trofismo"));
+    MLE_PressRip = new TML_Edit(gbMisure);
+    MLE_PressRip->setObjectName(QStringLiteral("MLE_PressRip"));
+    MLE_PressRip->setMaxLength(30); // the column's size
+    for (TML_Edit* e : {MLE_Statura, MLE_Peso, MLE_CirconferenzaAddominale})
+        e->setMaximumWidth(60);
+    auto* gMisure = new QGridLayout(gbMisure);
+    AggiungiRiga(gMisure, 0, 0, QStringLiteral("Statura (cm)"), MLE_Statura);
+    AggiungiRiga(gMisure, 0, 3, QStringLiteral("Peso"), MLE_Peso, QStringLiteral("kg"));
+    AggiungiRiga(gMisure, 1, 0, QStringLiteral("Circonferenza addominale"), MLE_CirconferenzaAddominale,
+                 QStringLiteral("cm"));
+    AggiungiRiga(gMisure, 1, 3, QStringLiteral("Trofismo"), MLCB_Trofismo);
+    AggiungiRiga(gMisure, 2, 0, QStringLiteral("Pressione a riposo"), MLE_PressRip, QStringLiteral("mmHg"));
+    gMisure->setColumnStretch(6, 1);
+
+    // The findings by body system, two to a row.
+    auto* gbReperti = new QGroupBox(QStringLiteral("Esame obiettivo"), area);
+    MLM_AppLocomotore = NuovoReperto(gbReperti, QStringLiteral("MLM_AppLocomotore"));
+    MLM_AppRespTor = NuovoReperto(gbReperti, QStringLiteral("MLM_AppRespTor"));
+    MLM_AppCardio = NuovoReperto(gbReperti, QStringLiteral("MLM_AppCardio"));
+    MLM_OrgGenAdd = NuovoReperto(gbReperti, QStringLiteral("MLM_OrgGenAdd"));
+    MLM_Arti = NuovoReperto(gbReperti, QStringLiteral("MLM_Arti"));
+    auto* gReperti = new QGridLayout(gbReperti);
+    AggiungiRiga(gReperti, 0, 0, QStringLiteral("App.\nlocomotore"), MLM_AppLocomotore);
+    AggiungiRiga(gReperti, 0, 2, QStringLiteral("App.\nrespiratorio\ntorace"), MLM_AppRespTor);
+    AggiungiRiga(gReperti, 1, 0, QStringLiteral("App.\ncardiocircol."), MLM_AppCardio);
+    AggiungiRiga(gReperti, 1, 2, QStringLiteral("Organi\ngenitali\ne addome"), MLM_OrgGenAdd);
+    AggiungiRiga(gReperti, 2, 0, QStringLiteral("Arti"), MLM_Arti);
+    gReperti->setColumnStretch(1, 1);
+    gReperti->setColumnStretch(3, 1);
+
+    // Sight and hearing: visual acuity in tenths, natural then corrected, right eye first.
+    auto* gbSensi = new QGroupBox(QStringLiteral("Vista e udito"), area);
+    MLCB_AcuVis = NuovaLista(gbSensi, QStringLiteral("MLCB_AcuVis"));
+    MLE_AVNatDx = NuovaMisura(QStringLiteral("MLE_AVNatDx"), tfmInteri, 2);
+    MLE_AVNatSx = NuovaMisura(QStringLiteral("MLE_AVNatSx"), tfmInteri, 2);
+    MLE_AVCorDx = NuovaMisura(QStringLiteral("MLE_AVCorDx"), tfmInteri, 2);
+    MLE_AVCorSx = NuovaMisura(QStringLiteral("MLE_AVCorSx"), tfmInteri, 2);
+    MLCB_SensoCromatico = NuovaLista(gbSensi, QStringLiteral("MLCB_SensoCromatico"));
+    MLCB_Udito = NuovaLista(gbSensi, QStringLiteral("MLCB_Udito"));
+    for (TML_Edit* e : {MLE_AVNatDx, MLE_AVNatSx, MLE_AVCorDx, MLE_AVCorSx})
+        e->setMaximumWidth(40);
+    auto* gSensi = new QGridLayout(gbSensi);
+    AggiungiRiga(gSensi, 0, 0, QStringLiteral("Acuità visiva"), MLCB_AcuVis);
+    AggiungiRiga(gSensi, 1, 0, QStringLiteral("A.V. nat. dx"), MLE_AVNatDx, QStringLiteral("/10"));
+    AggiungiRiga(gSensi, 1, 3, QStringLiteral("nat. sx"), MLE_AVNatSx, QStringLiteral("/10"));
+    AggiungiRiga(gSensi, 1, 6, QStringLiteral("cor. dx"), MLE_AVCorDx, QStringLiteral("/10"));
+    AggiungiRiga(gSensi, 1, 9, QStringLiteral("cor. sx"), MLE_AVCorSx, QStringLiteral("/10"));
+    AggiungiRiga(gSensi, 2, 0, QStringLiteral("Senso crom."), MLCB_SensoCromatico);
+    AggiungiRiga(gSensi, 2, 3, QStringLiteral("Udito"), MLCB_Udito);
+    gSensi->setColumnStretch(12, 1);
+
+    auto* colonna = new QVBoxLayout(area);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->addWidget(gbMisure);
+    colonna->addWidget(gbReperti, 1);
+    colonna->addWidget(gbSensi);
+
+    OrdinaTab({MLE_Statura, MLE_Peso, MLE_CirconferenzaAddominale, MLCB_Trofismo, MLE_PressRip, MLM_AppLocomotore,
+               MLM_AppRespTor, MLM_AppCardio, MLM_OrgGenAdd, MLM_Arti, MLCB_AcuVis, MLE_AVNatDx, MLE_AVNatSx,
+               MLE_AVCorDx, MLE_AVCorSx, MLCB_SensoCromatico, MLCB_Udito});
+    resize(760, 720);
+}
+
+void TF_VisitaMedica::PreparaControlli()
+{
+    TF_EsameGenerico::PreparaControlli();
+    CaricaComboTrofismo(MLCB_Trofismo);
+    CaricaComboAcuitaVisiva(MLCB_AcuVis);
+    CaricaComboSensoCromatico(MLCB_SensoCromatico);
+    CaricaComboUdito(MLCB_Udito);
+    NessunaScelta({MLCB_Trofismo, MLCB_AcuVis, MLCB_SensoCromatico, MLCB_Udito});
+}
+
+void TF_VisitaMedica::CaricaDati()
+{
+    TF_EsameGenerico::CaricaDati();
+    if (_statoRecord != tstrModify)
+        return;
+    TDatiVisitaMedica d;
+    if (!LeggiVisitaMedica(_idEsame, d))
+        return;
+    SelezionaTesto(MLCB_Trofismo, d.trofismo);
+    MLE_Statura->setText(InteroInCampo(d.statura));
+    MLE_CirconferenzaAddominale->setText(InteroInCampo(d.circonferenzaAddome));
+    MLE_Peso->setText(MisuraInTesto(d.peso));
+    MLM_AppLocomotore->setPlainText(d.apparatoLocomotore);
+    MLM_AppRespTor->setPlainText(d.apparatoRespiratorioTorace);
+    MLM_AppCardio->setPlainText(d.apparatoCardiocircolatorio);
+    MLM_OrgGenAdd->setPlainText(d.organiGenitaliAddome);
+    MLM_Arti->setPlainText(d.arti);
+    MLE_PressRip->setText(d.pressioneRiposo);
+    SelezionaTesto(MLCB_AcuVis, d.acuitaVisiva);
+    MLE_AVNatDx->setText(InteroInCampo(d.acuitaNaturaleDx));
+    MLE_AVNatSx->setText(InteroInCampo(d.acuitaNaturaleSx));
+    MLE_AVCorDx->setText(InteroInCampo(d.acuitaCorrettaDx));
+    MLE_AVCorSx->setText(InteroInCampo(d.acuitaCorrettaSx));
+    if (d.sensoCromaticoId > 0)
+        SelezionaIdCombo(MLCB_SensoCromatico, d.sensoCromaticoId);
+    if (d.uditoId > 0)
+        SelezionaIdCombo(MLCB_Udito, d.uditoId);
+}
+
+bool TF_VisitaMedica::SalvaDati()
+{
+    bool dettaglio = true;
+    if (_statoRecord == tstrModify) {
+        TDatiVisitaMedica d;
+        d.sensoCromaticoId = GetIdCombo(MLCB_SensoCromatico);
+        d.uditoId = GetIdCombo(MLCB_Udito);
+        d.trofismo = MLCB_Trofismo->currentText();
+        d.peso = StrToFloatZero(MLE_Peso->text());
+        d.statura = StrToIntZero(MLE_Statura->text());
+        d.circonferenzaAddome = StrToIntZero(MLE_CirconferenzaAddominale->text());
+        d.apparatoLocomotore = MLM_AppLocomotore->toPlainText();
+        d.apparatoRespiratorioTorace = MLM_AppRespTor->toPlainText();
+        d.apparatoCardiocircolatorio = MLM_AppCardio->toPlainText();
+        d.organiGenitaliAddome = MLM_OrgGenAdd->toPlainText();
+        d.arti = MLM_Arti->toPlainText();
+        d.pressioneRiposo = MLE_PressRip->text();
+        d.acuitaVisiva = MLCB_AcuVis->currentText();
+        d.acuitaNaturaleDx = StrToIntZero(MLE_AVNatDx->text());
+        d.acuitaNaturaleSx = StrToIntZero(MLE_AVNatSx->text());
+        d.acuitaCorrettaDx = StrToIntZero(MLE_AVCorDx->text());
+        d.acuitaCorrettaSx = StrToIntZero(MLE_AVCorSx->text());
+        dettaglio = SalvaDettaglio(SqlAggiornaVisitaMedica(_idEsame, d));
+    }
+    const bool esame = TF_EsameGenerico::SalvaDati();
+    return dettaglio && esame;
+}
+
+bool ApriVisitaMedica(int idEsame, TTipoStatoRecord stato)
+{
+    TF_VisitaMedica finestra(QApplication::activeWindow());
+    return finestra.Apri(idEsame, stato, tesaVisitaMedica);
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+// Shared by the exam window tests: exams created as the record editor creates them, and the windows driven
+// through their controls while their modal loop runs.
+
+#include "data/Costanti.h"
+#include "data/Utilita.h"
+#include "exams/frmEsameGenerico.h"
+#include "shell/MLMessage.h"
+#include "support/DatabaseDiProva.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <functional>
+
+namespace ProvaEsami {
+
+// The key of the outcome "Non patologico", as a new exam gets it.
+inline int EsitoNonPatologico(DatabaseDiProva& db)
+{
+    return db.conta(QStringLiteral("SELECT ID FROM TABELLABASE WHERE DESCRIZIONE = 'Non patologico' AND "
+                                   "TIPOTABELLAID = 9"));
+}
+
+inline int IdTabellaBase(DatabaseDiProva& db, int tipo, const QString& descrizione)
+{
+    return db.conta(QStringLiteral("SELECT ID FROM TABELLABASE WHERE TIPOTABELLAID = ") + QString::number(tipo) +
+                    QStringLiteral(" AND DESCRIZIONE = ") + QuotaSQL(descrizione));
+}
+
+// An exam of record 1/2013 with its detail row, written with the statements of the record editor: dated today,
+// outcome "Non patologico", empty note; the visit's findings from the settings' default texts.
+inline bool CreaEsame(DatabaseDiProva& db, int id, TTipoEsame tipo, const QString& descrizione)
+{
+    if (!db.esegui(QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, NOTE, OBBLIGATORIO, "
+                                  "CARTELLA_NUMERO, CARTELLA_ANNO, ESITO_ID) VALUES (") +
+                   QString::number(id) + QStringLiteral(", ") + QuotaSQL(descrizione) + QStringLiteral(", ") +
+                   DataSQL(QDate::currentDate()) + QStringLiteral(", '', 0, 1, 2013, ") +
+                   QString::number(EsitoNonPatologico(db)) + u')'))
+        return false;
+    const QString k = QString::number(id);
+    switch (tipo) {
+    case tesaEcgRiposo:
+        return db.esegui(QStringLiteral("INSERT INTO ESAMIECGRIPOSO (ID, FREQUENZAMEDIA, PQ, QT, QRS) VALUES (") + k +
+                         QStringLiteral(", 0, 0, 0, 0)"));
+    case tesaEcgDopoSforzo:
+        return db.esegui(QStringLiteral("INSERT INTO ESAMIECGSOTTOSFORZO (ID, FREQUENZAMASSIMA, PQ, QT, QRS, FC6090, "
+                                        "PRESSIONEARTERIOSADOPOSFORZO) VALUES (") +
+                         k + QStringLiteral(", 0, 0, 0, 0, 0, 0)"));
+    case tesaEcocardiogramma: {
+        QString zeri;
+        for (int i = 0; i < 27; ++i)
+            zeri += QStringLiteral(", 0");
+        return db.esegui(
+            QStringLiteral(
+                "INSERT INTO ESAMIECOCARDIOGRAMMI (ID, SUPERFICIECORPOREA, VENTSXDIAMETROTD, VENTSXDIAMETROTS, "
+                "VENTSXSPESSORESIVTD, VENTSXSPESSORESIVTS, VENTSXSPESSOREPPTD, VENTSXSPESSOREPPTS, VENTSXFEELLISSESP, "
+                "VENTSXDIAMETROTDDIVSUPC, VENTSXFRAZACCORCIAMENTO, VENTSXSPESSTDDIVRAGGIO, VENTSXSIVDIVPP, "
+                "VENTSXINSPESSIMENTOSIV, VENTSXINSPESSIMENTOPP, VENTSXVOLUMETD, VENTSXVOLUMETS, "
+                "VENTSXGITTATASISTOLICA, VENTSXMASSAMIOC, VENTSXMASSADIVVOLUME, ATRIOSXDIMENSIONEAP, AORTADIAMETRO, "
+                "AORTAAPERTURACUSPIDI, AORTAATRIOSXDIVAORTA, DOPPLERAORTA, DOPPLERMITRALE, DOPPLERTRICUSPIDE, "
+                "DOPPLERPOLMONARE) VALUES (") +
+            k + zeri + u')');
+    }
+    case tesaEsameUrine:
+        return db.esegui(QStringLiteral("INSERT INTO ESAMIURINE (ID) VALUES (") + k + u')');
+    case tesaSpirometria:
+        return db.esegui(QStringLiteral("INSERT INTO ESAMISPIROMETRIA (ID, PICCOFLUSSOESPIRATORIO, "
+                                        "CAPACITAVITALEFORZATA, VOLUMEESPIRATORIOMAX, INDICETIFFENAU, "
+                                        "VENTILAZIONEVOLANTARIAMAX) VALUES (") +
+                         k + QStringLiteral(", 0, 0, 0, 0, 0)"));
+    case tesaVisitaMedica: {
+        const QList<QVariantList> def = db.righe(
+            QStringLiteral("SELECT DEF_VMAPPARATOLOCOMOTORE, DEF_VMAPPRESPIRATORIOTORACE, "
+                           "DEF_VMAPPCARDIOCIRCOLATORIO, DEF_VMORGANIGENITALIADDOME, DEF_VMARTI FROM SETTINGS"));
+        QStringList testi;
+        for (int i = 0; i < 5; ++i)
+            testi << QuotaSQL(def.size() == 1 ? def[0][i].toString() : QString());
+        return db.esegui(QStringLiteral("INSERT INTO ESAMIVISITEMEDICHE (ID, PESO, STATURA, CIRCOFERENZAADDOME, "
+                                        "APPARATOLOCOMOTORE, APPARATORESPIRATORIOTORACE, APPARATOCARDIOCIRCOLATORIO, "
+                                        "ORGANIGENITALIADDOME, ARTI, ACUITAVISIVANATURALEOCCHIODX, "
+                                        "ACUITAVISIVANATURALEOCCHIOSX, ACUITAVISIVACORRETTAOCCHIODX, "
+                                        "ACUITAVISIVACORRETTAOCCHIOSX) VALUES (") +
+                         k + QStringLiteral(", 0, 0, 0,") + testi.join(u',') + QStringLiteral(", 0, 0, 0, 0)"));
+    }
+    case tesaEegPrimaVisita:
+    case tesaEsameNeurologico:
+    case tesaEsameOculistico:
+    case tesaEsameOtorinolangoiatrico:
+        return db.esegui(QStringLiteral("INSERT INTO ") + DatiEsame(tipo).tabella + QStringLiteral(" (ID) VALUES (") +
+                         k + u')');
+    case tesaAudiometria:
+    case tesaEsameGenerico:
+        return true;
+    }
+    return false;
+}
+
+inline bool CreaEsame(DatabaseDiProva& db, int id, TTipoEsame tipo)
+{
+    return CreaEsame(db, id, tipo, DatiEsame(tipo).descrizione);
+}
+
+// Runs an open routine; while its window is open, `azione` drives it and must close it (Salva or Annulla).
+// A window the action left open is cancelled, so that a failed check never hangs the test.
+inline bool Apri(const std::function<bool()>& apri, const std::function<void(TF_EsameGenerico*)>& azione,
+                 bool* aperta = nullptr)
+{
+    bool trovata = false;
+    QTimer::singleShot(0, [&] {
+        auto* finestra = qobject_cast<TF_EsameGenerico*>(QApplication::activeModalWidget());
+        if (!finestra)
+            return;
+        trovata = true;
+        QApplication::setActiveWindow(finestra);
+        azione(finestra);
+        if (finestra->isVisible())
+            finestra->reject();
+    });
+    const bool risultato = apri();
+    if (aperta)
+        *aperta = trovata;
+    return risultato;
+}
+
+template <typename T> T* Controllo(QWidget* finestra, const char* nome)
+{
+    T* c = finestra->findChild<T*>(QString::fromLatin1(nome));
+    if (!c)
+        qWarning("Controllo %s non trovato", nome);
+    return c;
+}
+
+// Types into a field as the user does: the field takes the focus, its text is selected and typed over.
+inline void Scrivi(QLineEdit* campo, const QString& testo)
+{
+    campo->setFocus();
+    campo->selectAll();
+    if (testo.isEmpty())
+        QTest::keyClick(campo, Qt::Key_Delete);
+    else
+        QTest::keyClicks(campo, testo);
+}
+
+inline void Scrivi(QPlainTextEdit* memo, const QString& testo)
+{
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClick(memo, Qt::Key_Delete);
+    QTest::keyClicks(memo, testo);
+}
+
+// Chooses an item of a list with the arrow keys, as from the keyboard.
+inline bool Scegli(QComboBox* combo, const QString& voce)
+{
+    const int indice = combo->findText(voce);
+    if (indice < 0)
+        return false;
+    combo->setFocus();
+    for (int passi = 0; combo->currentIndex() != indice && passi < 100; ++passi)
+        QTest::keyClick(combo, combo->currentIndex() < indice ? Qt::Key_Down : Qt::Key_Up);
+    return combo->currentIndex() == indice;
+}
+
+inline void Clic(QWidget* finestra, const char* bottone)
+{
+    if (auto* b = Controllo<QAbstractButton>(finestra, bottone))
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Top-level windows still shown (none should be, after a test).
+inline int FinestreAperte()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            ++n;
+    return n;
+}
+
+} // namespace ProvaEsami

@@ -1,0 +1,291 @@
+// The exam window common to every kind: date, outcome, note and, for the generic kind, the exam type; what a
+// save writes, what a cancel does not, and the saves that must not report success.
+#include "SupportoEsami.h"
+#include "exams/Esami.h"
+#include "shell/ML_ComboBox.h"
+#include "shell/ML_DTEdit.h"
+#include "shell/ML_Memo.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace ProvaEsami;
+
+class TestEsameGenerico : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { PreparaAmbienteDiProva(); }
+    void init() { TestMessaggi::svuota(); }
+    void cleanup();
+    void generico_data();
+    void generico();
+    void tipiSenzaFinestraPropria_data();
+    void tipiSenzaFinestraPropria();
+    void dataVuotaEdEsitoNessuno();
+    void annullaNonScrive();
+    void aggiungiTipoNonDisponibile();
+    void esameEliminatoNelFrattempo();
+    void dettaglioMancante();
+    void erroreDatabase();
+};
+
+void TestEsameGenerico::cleanup()
+{
+    QCOMPARE(FinestreAperte(), 0);
+    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
+}
+
+void TestEsameGenerico::generico_data()
+{
+    QTest::addColumn<QString>("descrizione"); // as stored before the window opens
+    QTest::addColumn<QString>("scelta");      // exam type chosen in the window; empty: none chosen
+    QTest::addColumn<QString>("salvata");
+    // An additional exam of the generic kind starts with the kind's name, which is no exam type.
+    QTest::newRow("senza tipo") << QStringLiteral("Esame generico") << QString() << QString();
+    QTest::newRow("tipo scelto") << QStringLiteral("Esame generico") << QStringLiteral("Holter ECG")
+                                 << QStringLiteral("Holter ECG");
+    QTest::newRow("tipo cambiato") << QStringLiteral("Holter ECG") << QStringLiteral("Visita cardiologica")
+                                   << QStringLiteral("Visita cardiologica");
+    QTest::newRow("tipo tenuto") << QStringLiteral("Esami ematochimici") << QStringLiteral("Esami ematochimici")
+                                 << QStringLiteral("Esami ematochimici");
+}
+
+void TestEsameGenerico::generico()
+{
+    QFETCH(QString, descrizione);
+    QFETCH(QString, scelta);
+    QFETCH(QString, salvata);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, QStringLiteral("DELETE FROM ESAMI"));
+    QVERIFY(CreaEsame(db, 3, tesaEsameGenerico, descrizione));
+
+    const bool salvato = Apri([] { return ApriEsameGenerico(3, tstrModify, tesaEsameGenerico); },
+                              [&](TF_EsameGenerico* f) {
+                                  QCOMPARE(f->windowTitle(), QStringLiteral("Esame generico"));
+                                  auto* tipo = Controllo<TML_ComboBox>(f, "MLCB_TipoEsame");
+                                  QVERIFY(tipo->isVisible());
+                                  QVERIFY(Controllo<QLabel>(f, "L_TipoEsame")->isVisible());
+                                  QVERIFY(Controllo<QToolButton>(f, "PBB_AddTipoEsame")->isVisible());
+                                  QCOMPARE(tipo->count(), 5);
+                                  // The stored description selects its item, or none when it is no item.
+                                  QCOMPARE(tipo->currentIndex(), tipo->findText(descrizione));
+                                  if (!scelta.isEmpty())
+                                      QVERIFY(Scegli(tipo, scelta));
+                                  Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("Referto dell'esame"));
+                                  Clic(f, "PSB_Salva");
+                              });
+    QVERIFY(salvato);
+    QCOMPARE(db.valore(QStringLiteral("SELECT DESCRIZIONE FROM ESAMI WHERE ID = 3")).toString(), salvata);
+    QCOMPARE(db.valore(QStringLiteral("SELECT NOTE FROM ESAMI WHERE ID = 3")).toString(),
+             QStringLiteral("Referto dell'esame"));
+    QVERIFY(TestMessaggi::mostrati().isEmpty());
+
+    // An exam whose description is now empty still opens in the generic window, with nothing chosen.
+    Apri([] { return ApriEsameGenerico(3, tstrModify, TipoEsameDaDescrizione(QString())); },
+         [&](TF_EsameGenerico* f) {
+             auto* tipo = Controllo<TML_ComboBox>(f, "MLCB_TipoEsame");
+             QVERIFY(tipo->isVisible());
+             QCOMPARE(tipo->currentText(), salvata);
+             QCOMPARE(Controllo<TML_Memo>(f, "MLM_Note")->toPlainText(), QStringLiteral("Referto dell'esame"));
+             Clic(f, "PSB_Annulla");
+         });
+}
+
+void TestEsameGenerico::tipiSenzaFinestraPropria_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("Audiometria") << int(tesaAudiometria);
+    QTest::newRow("EEG Prima Visita") << int(tesaEegPrimaVisita);
+    QTest::newRow("Esame neurologico") << int(tesaEsameNeurologico);
+    QTest::newRow("Esame oculistico") << int(tesaEsameOculistico);
+    QTest::newRow("Esame Otorinolangoiatrico") << int(tesaEsameOtorinolangoiatrico);
+}
+
+void TestEsameGenerico::tipiSenzaFinestraPropria()
+{
+    QFETCH(int, tipo);
+    const auto t = static_cast<TTipoEsame>(tipo);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(CreaEsame(db, 1, t));
+    const int patologico = IdTabellaBase(db, 9, QStringLiteral("Patologico"));
+    QVERIFY(patologico > 0);
+
+    QVERIFY(Apri([t] { return ApriEsameGenerico(1, tstrModify, t); },
+                 [&](TF_EsameGenerico* f) {
+                     QCOMPARE(f->windowTitle(), DatiEsame(t).descrizione);
+                     QVERIFY(!Controllo<TML_ComboBox>(f, "MLCB_TipoEsame")->isVisible());
+                     QVERIFY(!Controllo<QLabel>(f, "L_TipoEsame")->isVisible());
+                     QVERIFY(!Controllo<QToolButton>(f, "PBB_AddTipoEsame")->isVisible());
+                     auto* esito = Controllo<TML_ComboBox>(f, "MLCB_Esito");
+                     QCOMPARE(esito->currentText(), QStringLiteral("Non patologico"));
+                     QCOMPARE(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame")->DataValue(), QDate::currentDate());
+                     QVERIFY(Scegli(esito, QStringLiteral("Patologico")));
+                     Scrivi(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame"), QStringLiteral("05032013"));
+                     Clic(f, "PSB_Salva");
+                 }));
+    const QList<QVariantList> r =
+        db.righe(QStringLiteral("SELECT DESCRIZIONE, DATAESAME, ESITO_ID FROM ESAMI WHERE ID = 1"));
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r[0][0].toString(), DatiEsame(t).descrizione);
+    QCOMPARE(r[0][1].toDate(), QDate(2013, 3, 5));
+    QCOMPARE(r[0][2].toInt(), patologico);
+
+    Apri([t] { return ApriEsameGenerico(1, tstrModify, t); },
+         [&](TF_EsameGenerico* f) {
+             QCOMPARE(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame")->Text(), QStringLiteral("05/03/2013"));
+             QCOMPARE(Controllo<TML_ComboBox>(f, "MLCB_Esito")->currentText(), QStringLiteral("Patologico"));
+             Clic(f, "PSB_Annulla");
+         });
+}
+
+void TestEsameGenerico::dataVuotaEdEsitoNessuno()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(CreaEsame(db, 1, tesaAudiometria));
+    QVERIFY(Apri([] { return ApriEsameGenerico(1, tstrModify, tesaAudiometria); },
+                 [&](TF_EsameGenerico* f) {
+                     Scrivi(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame"), QString());
+                     auto* esito = Controllo<TML_ComboBox>(f, "MLCB_Esito");
+                     Scrivi(esito->lineEdit(), QString());
+                     Clic(f, "PSB_Salva");
+                 }));
+    const QList<QVariantList> r = db.righe(QStringLiteral("SELECT DATAESAME, ESITO_ID FROM ESAMI WHERE ID = 1"));
+    QCOMPARE(r.size(), 1);
+    QVERIFY(r[0][0].isNull());
+    QCOMPARE(r[0][1].toInt(), 0);
+    QVERIFY(TestMessaggi::mostrati().isEmpty());
+}
+
+void TestEsameGenerico::annullaNonScrive()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(CreaEsame(db, 1, tesaEsameOculistico));
+    const QString riga = QStringLiteral("SELECT DESCRIZIONE, DATAESAME, NOTE, ESITO_ID FROM ESAMI WHERE ID = 1");
+    const QList<QVariantList> prima = db.righe(riga);
+    for (const bool conTasto : {false, true}) {
+        const bool salvato = Apri([] { return ApriEsameGenerico(1, tstrModify, tesaEsameOculistico); },
+                                  [&](TF_EsameGenerico* f) {
+                                      Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("da non salvare"));
+                                      Scrivi(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame"), QString());
+                                      if (conTasto)
+                                          Clic(f, "PSB_Annulla");
+                                      else
+                                          f->close(); // the window's close button
+                                  });
+        QVERIFY(!salvato);
+        QCOMPARE(db.righe(riga), prima);
+    }
+}
+
+void TestEsameGenerico::aggiungiTipoNonDisponibile()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(CreaEsame(db, 1, tesaEsameGenerico));
+    Apri([] { return ApriEsameGenerico(1, tstrModify, tesaEsameGenerico); },
+         [&](TF_EsameGenerico* f) {
+             auto* aggiungi = Controllo<QToolButton>(f, "PBB_AddTipoEsame");
+             QCOMPARE(aggiungi->toolTip(), QStringLiteral("Aggiungi un nuovo Tipo di Esame"));
+             Clic(f, "PBB_AddTipoEsame");
+             QCOMPARE(TestMessaggi::testi(),
+                      QStringList{QStringLiteral("Funzione non ancora disponibile in questa versione del programma.")});
+             QCOMPARE(TestMessaggi::mostrati().at(0).tipo, tmsgInformazione);
+             QVERIFY(f->isVisible());
+             Clic(f, "PSB_Annulla");
+         });
+}
+
+// The exam was deleted (another window, another workstation) while its window was open: the UPDATE finds no row.
+// The window says so and stays open, instead of closing as if the data were stored.
+void TestEsameGenerico::esameEliminatoNelFrattempo()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(CreaEsame(db, 1, tesaSpirometria));
+    bool rimastaAperta = false;
+    const bool salvato = Apri([] { return ApriSpirometria(1, tstrModify); },
+                              [&](TF_EsameGenerico* f) {
+                                  Scrivi(Controllo<QLineEdit>(f, "MLE_FVC"), QStringLiteral("4,5"));
+                                  QVERIFY_SQL(db, QStringLiteral("DELETE FROM ESAMI WHERE ID = 1"));
+                                  QVERIFY_SQL(db, QStringLiteral("DELETE FROM ESAMISPIROMETRIA WHERE ID = 1"));
+                                  Clic(f, "PSB_Salva");
+                                  rimastaAperta = f->isVisible();
+                                  Clic(f, "PSB_Annulla");
+                              });
+    QVERIFY(!salvato);
+    QVERIFY(rimastaAperta);
+    const QList<TestMessaggi::Mostrato> m = TestMessaggi::mostrati();
+    QCOMPARE(m.size(), 1); // one message for the whole exam, not one per statement
+    QCOMPARE(m[0].tipo, tmsgErrore);
+    QCOMPARE(m[0].testo,
+             QStringLiteral("Errori occorsi : l'esame non è più presente in archivio; i dati non sono stati salvati."));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
+}
+
+// The exam row is there but its detail row is not (its insert failed when the exam was created): the
+// measures cannot be stored, and the window says so.
+void TestEsameGenerico::dettaglioMancante()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(CreaEsame(db, 1, tesaEcgRiposo));
+    QVERIFY_SQL(db, QStringLiteral("DELETE FROM ESAMIECGRIPOSO"));
+    bool rimastaAperta = false;
+    const bool salvato = Apri([] { return ApriECGRiposo(1, tstrModify); },
+                              [&](TF_EsameGenerico* f) {
+                                  Scrivi(Controllo<QLineEdit>(f, "MLE_FreqMedia"), QStringLiteral("62"));
+                                  Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("ritmo sinusale"));
+                                  Clic(f, "PSB_Salva");
+                                  rimastaAperta = f->isVisible();
+                                  Clic(f, "PSB_Annulla");
+                              });
+    QVERIFY(!salvato);
+    QVERIFY(rimastaAperta);
+    QCOMPARE(TestMessaggi::testi(), QStringList{QStringLiteral("Errori occorsi : i dati specifici dell'esame non "
+                                                               "sono presenti in archivio e non sono stati salvati.")});
+    // The common fields were written all the same, as after a failed detail statement.
+    QCOMPARE(db.valore(QStringLiteral("SELECT NOTE FROM ESAMI WHERE ID = 1")).toString(),
+             QStringLiteral("ritmo sinusale"));
+}
+
+// The database refuses the statement: its message is shown after "Errori occorsi : " and the window keeps
+// what was typed, so that the user may try again.
+void TestEsameGenerico::erroreDatabase()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(CreaEsame(db, 1, tesaAudiometria));
+    QVERIFY_SQL(db, QStringLiteral("CREATE EXCEPTION ESAME_BLOCCATO 'esame bloccato'"));
+    QVERIFY_SQL(db, QStringLiteral("CREATE TRIGGER ESAMI_BLOCCO FOR ESAMI BEFORE UPDATE AS BEGIN EXCEPTION "
+                                   "ESAME_BLOCCATO; END"));
+    bool secondoTentativo = false;
+    const bool salvato =
+        Apri([] { return ApriEsameGenerico(1, tstrModify, tesaAudiometria); },
+             [&](TF_EsameGenerico* f) {
+                 Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("nota importante"));
+                 Clic(f, "PSB_Salva");
+                 QVERIFY(f->isVisible());
+                 QCOMPARE(Controllo<TML_Memo>(f, "MLM_Note")->toPlainText(), QStringLiteral("nota importante"));
+                 QVERIFY_SQL(db, QStringLiteral("DROP TRIGGER ESAMI_BLOCCO"));
+                 Clic(f, "PSB_Salva");
+                 secondoTentativo = !f->isVisible();
+             });
+    QVERIFY(salvato);
+    QVERIFY(secondoTentativo);
+    const QList<TestMessaggi::Mostrato> m = TestMessaggi::mostrati();
+    QCOMPARE(m.size(), 1);
+    QCOMPARE(m[0].tipo, tmsgErrore);
+    QVERIFY2(m[0].testo.startsWith(QStringLiteral("Errori occorsi : ")), qPrintable(m[0].testo));
+    QVERIFY2(m[0].testo.contains(QStringLiteral("esame bloccato")), qPrintable(m[0].testo));
+    QCOMPARE(db.valore(QStringLiteral("SELECT NOTE FROM ESAMI WHERE ID = 1")).toString(),
+             QStringLiteral("nota importante"));
+}
+
+QTEST_MAIN(TestEsameGenerico)
+#include "tst_esamegenerico.moc"
