@@ -1,5 +1,7 @@
 #include "data/dmErgalon.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSqlError>
 
 namespace {
@@ -38,7 +40,7 @@ bool EServerRemoto(const QString& database)
     return !host.contains(u'\\') && host.count(u'/') <= 1 && !host.startsWith(u'/') && !host.startsWith(u'.');
 }
 
-TDataModuleErgalon::TDataModuleErgalon()
+TDataModuleErgalon::TDataModuleErgalon(QObject* parent) : QObject(parent)
 {
     QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QLatin1String(NomeConnessione));
 }
@@ -105,6 +107,8 @@ QSqlDatabase TDataModuleErgalon::dbErgalon()
 
 TDataModuleErgalon& DataModule()
 {
-    static TDataModuleErgalon modulo;
-    return modulo;
+    static QPointer<TDataModuleErgalon> modulo;
+    if (!modulo)
+        modulo = new TDataModuleErgalon(QCoreApplication::instance());
+    return *modulo;
 }
