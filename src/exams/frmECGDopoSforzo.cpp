@@ -17,6 +17,7 @@
 
 TF_ECGDopoSforzo::TF_ECGDopoSforzo(QWidget* parent) : TF_EsameGenerico(parent)
 {
+    setObjectName(QStringLiteral("TF_ECGDopoSforzo"));
     setWindowTitle(QStringLiteral("ECG Dopo Sforzo"));
     QWidget* area = AreaDettaglio();
 

@@ -12,6 +12,7 @@
 
 TF_ECGRiposo::TF_ECGRiposo(QWidget* parent) : TF_EsameGenerico(parent)
 {
+    setObjectName(QStringLiteral("TF_ECGRiposo"));
     setWindowTitle(QStringLiteral("ECG Riposo"));
     QWidget* area = AreaDettaglio();
     auto* gb = new QGroupBox(QStringLiteral("Tracciato"), area);

@@ -52,6 +52,7 @@ constexpr int LunghezzaMisura = 6;
 
 TF_Ecocardiogramma::TF_Ecocardiogramma(QWidget* parent) : TF_EsameGenerico(parent)
 {
+    setObjectName(QStringLiteral("TF_Ecocardiogramma"));
     setWindowTitle(QStringLiteral("Ecocardiogramma"));
     QWidget* area = AreaDettaglio();
     auto* g = new QGridLayout(area);

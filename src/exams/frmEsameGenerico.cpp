@@ -50,6 +50,7 @@ QString InteroInCampo(int valore)
 
 TF_EsameGenerico::TF_EsameGenerico(QWidget* parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("TF_EsameGenerico"));
     setWindowTitle(QStringLiteral("Esame Generico"));
     QFont f = font();
     f.setFamily(QStringLiteral("Verdana"));

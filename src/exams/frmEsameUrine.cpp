@@ -16,6 +16,7 @@ constexpr int NonIndicato = -2;
 
 TF_EsameUrine::TF_EsameUrine(QWidget* parent) : TF_EsameGenerico(parent)
 {
+    setObjectName(QStringLiteral("TF_EsameUrine"));
     setWindowTitle(QStringLiteral("Esame Urine"));
     QWidget* area = AreaDettaglio();
     MLCB_CampioneConsegnato = new TML_ComboBox(area);

@@ -22,6 +22,7 @@ QString DueDecimali(double valore)
 
 TF_Spirometria::TF_Spirometria(QWidget* parent) : TF_EsameGenerico(parent)
 {
+    setObjectName(QStringLiteral("TF_Spirometria"));
     setWindowTitle(QStringLiteral("Spirometria"));
     QWidget* area = AreaDettaglio();
     auto* gb = new QGroupBox(QStringLiteral("Misure"), area);

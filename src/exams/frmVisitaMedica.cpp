@@ -36,6 +36,7 @@ TML_ComboBox* NuovaLista(QWidget* parent, const QString& nome)
 
 TF_VisitaMedica::TF_VisitaMedica(QWidget* parent) : TF_EsameGenerico(parent)
 {
+    setObjectName(QStringLiteral("TF_VisitaMedica"));
     setWindowTitle(QStringLiteral("Visita Medica"));
     QWidget* area = AreaDettaglio();
 

@@ -172,6 +172,25 @@ inline void Clic(QWidget* finestra, const char* bottone)
         QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// The named controls the Tab key visits from the first one, as many as asked (a control's inner parts count as
+// the control).
+inline QStringList OrdineTab(QWidget* primo, int quanti)
+{
+    QStringList nomi;
+    primo->setFocus();
+    for (int i = 0; i < quanti; ++i) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w)
+            break;
+        QWidget* nominato = w;
+        while (nominato && nominato->objectName().isEmpty())
+            nominato = nominato->parentWidget();
+        nomi << (nominato ? nominato->objectName() : QString());
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    return nomi;
+}
+
 // Top-level windows still shown (none should be, after a test).
 inline int FinestreAperte()
 {
