@@ -1,7 +1,7 @@
 #include "exams/frmECGDopoSforzo.h"
 
 #include "data/Utilita.h"
-#include "exams/ComboProvvisori.h"
+#include "data/UtilitaCombo.h"
 #include "exams/DatiEsami.h"
 #include "exams/Esami.h"
 #include "exams/IRI.h"
@@ -87,7 +87,6 @@ void TF_ECGDopoSforzo::PreparaControlli()
     TF_EsameGenerico::PreparaControlli();
     CaricaComboValutazioneIRI(MLCB_ValIri);
     CaricaComboModalita(MLCB_Modalita);
-    NessunaScelta({MLCB_ValIri, MLCB_Modalita});
 }
 
 void TF_ECGDopoSforzo::CaricaDati()

@@ -1,7 +1,7 @@
 #include "exams/frmEsameGenerico.h"
 
 #include "data/Utilita.h"
-#include "exams/ComboProvvisori.h"
+#include "data/UtilitaCombo.h"
 #include "exams/DatiEsami.h"
 #include "exams/Esami.h"
 #include "shell/MLMessage.h"
@@ -156,7 +156,7 @@ bool TF_EsameGenerico::Apri(int idEsame, TTipoStatoRecord stato, TTipoEsame tipo
     _tipoEsame = tipo;
     PreparaControlli();
     CaricaDati();
-    adjustSize();
+    resize(size().expandedTo(sizeHint()));
     if (const QScreen* schermo = screen())
         move(schermo->availableGeometry().center() - rect().center());
     MLDTE_DataEsame->setFocus();
@@ -172,18 +172,6 @@ void TF_EsameGenerico::PreparaControlli()
     PBB_AddTipoEsame->setVisible(generico);
     if (generico)
         CaricaComboEsamiIntegrativi(MLCB_TipoEsame);
-    NessunaScelta({MLCB_Esito, MLCB_TipoEsame});
-}
-
-void TF_EsameGenerico::SelezionaTesto(QComboBox* combo, const QString& testo)
-{
-    combo->setCurrentIndex(testo.isEmpty() ? -1 : combo->findText(testo));
-}
-
-void TF_EsameGenerico::NessunaScelta(const QList<QComboBox*>& combo)
-{
-    for (QComboBox* c : combo)
-        c->setCurrentIndex(-1);
 }
 
 void TF_EsameGenerico::CaricaDati()
@@ -194,9 +182,11 @@ void TF_EsameGenerico::CaricaDati()
     TDatiEsame dati;
     if (!LeggiEsame(_idEsame, dati))
         return;
-    SelezionaTesto(MLCB_TipoEsame, dati.descrizione);
+    // A description that is no exam type (the kind's own name, a type since removed) leaves the type unchosen.
+    MLCB_TipoEsame->setCurrentIndex(dati.descrizione.isEmpty() ? -1 : MLCB_TipoEsame->findText(dati.descrizione));
     MLDTE_DataEsame->setDataValue(dati.dataEsame);
-    SelezionaTesto(MLCB_Esito, dati.esito);
+    if (!dati.esito.isEmpty())
+        SelezionaTestoCombo(MLCB_Esito, dati.esito);
     MLM_Note->setPlainText(dati.note);
 }
 
@@ -296,7 +286,14 @@ void TF_EsameGenerico::AggiungiRiga(QGridLayout* griglia, int riga, int colonna,
     auto* l = new QLabel(etichetta, campo->parentWidget());
     l->setBuddy(campo);
     griglia->addWidget(l, riga, colonna);
-    griglia->addWidget(campo, riga, colonna + 1);
-    if (!unita.isEmpty())
-        griglia->addWidget(new QLabel(unita, campo->parentWidget()), riga, colonna + 2);
+    if (unita.isEmpty()) {
+        griglia->addWidget(campo, riga, colonna + 1);
+        return;
+    }
+    // The unit right after its field.
+    auto* campoEUnita = new QHBoxLayout;
+    campoEUnita->addWidget(campo);
+    campoEUnita->addWidget(new QLabel(unita, campo->parentWidget()));
+    campoEUnita->addStretch(1);
+    griglia->addLayout(campoEUnita, riga, colonna + 1);
 }

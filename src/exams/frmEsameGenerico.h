@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QList>
 
-class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -55,15 +54,9 @@ protected:
     QWidget* AreaDettaglio() const { return m_areaDettaglio; }
     // A measure's edit: the name of the control, the key filter, the longest text (0: no limit), initial "0".
     TML_Edit* NuovaMisura(const QString& nome, TFiltroMisura filtro, int lunghezzaMassima = 0);
-    // One row of a grid from the given column on: caption, field and, when given, the unit after the field.
+    // One row of a grid from the given column on: the caption, then the field with its unit after it, if any.
     static void AggiungiRiga(QGridLayout* griglia, int riga, int colonna, const QString& etichetta, QWidget* campo,
                              const QString& unita = QString());
-
-    // Selects the item showing the text; none for an empty text or one that is no item. (A filled combo box
-    // selects its first item by itself: a value that is not stored must not look chosen, nor be saved.)
-    static void SelezionaTesto(QComboBox* combo, const QString& testo);
-    // No item selected, after a list was filled and before the stored value is shown.
-    static void NessunaScelta(const QList<QComboBox*>& combo);
 
     // Tab order in reading order: the common fields, then the window's own controls, then note and buttons.
     void OrdinaTab(const QList<QWidget*>& controlliPropri);

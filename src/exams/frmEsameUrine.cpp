@@ -1,7 +1,7 @@
 #include "exams/frmEsameUrine.h"
 
 #include "data/Utilita.h"
-#include "exams/ComboProvvisori.h"
+#include "data/UtilitaCombo.h"
 #include "exams/DatiEsami.h"
 #include "exams/Esami.h"
 #include "shell/ML_ComboBox.h"
@@ -34,7 +34,6 @@ void TF_EsameUrine::PreparaControlli()
 {
     TF_EsameGenerico::PreparaControlli();
     CaricaComboSiNo(MLCB_CampioneConsegnato);
-    NessunaScelta({MLCB_CampioneConsegnato});
 }
 
 void TF_EsameUrine::CaricaDati()

@@ -1,7 +1,7 @@
 #include "exams/frmSpirometria.h"
 
 #include "data/Utilita.h"
-#include "exams/ComboProvvisori.h"
+#include "data/UtilitaCombo.h"
 #include "exams/DatiEsami.h"
 #include "exams/Esami.h"
 #include "shell/ML_ComboBox.h"
@@ -57,7 +57,6 @@ void TF_Spirometria::PreparaControlli()
 {
     TF_EsameGenerico::PreparaControlli();
     CaricaComboSpirografia(MLCB_Spirografia);
-    NessunaScelta({MLCB_Spirografia});
 }
 
 void TF_Spirometria::CaricaDati()

@@ -1,7 +1,7 @@
 #include "exams/frmVisitaMedica.h"
 
 #include "data/Utilita.h"
-#include "exams/ComboProvvisori.h"
+#include "data/UtilitaCombo.h"
 #include "exams/DatiEsami.h"
 #include "exams/Esami.h"
 #include "shell/ML_ComboBox.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -54,12 +55,12 @@ TF_VisitaMedica::TF_VisitaMedica(QWidget* parent) : TF_EsameGenerico(parent)
         e->setMaximumWidth(60);
     auto* gMisure = new QGridLayout(gbMisure);
     AggiungiRiga(gMisure, 0, 0, QStringLiteral("Statura (cm)"), MLE_Statura);
-    AggiungiRiga(gMisure, 0, 3, QStringLiteral("Peso"), MLE_Peso, QStringLiteral("kg"));
+    AggiungiRiga(gMisure, 0, 2, QStringLiteral("Peso"), MLE_Peso, QStringLiteral("kg"));
     AggiungiRiga(gMisure, 1, 0, QStringLiteral("Circonferenza addominale"), MLE_CirconferenzaAddominale,
                  QStringLiteral("cm"));
-    AggiungiRiga(gMisure, 1, 3, QStringLiteral("Trofismo"), MLCB_Trofismo);
+    AggiungiRiga(gMisure, 1, 2, QStringLiteral("Trofismo"), MLCB_Trofismo);
     AggiungiRiga(gMisure, 2, 0, QStringLiteral("Pressione a riposo"), MLE_PressRip, QStringLiteral("mmHg"));
-    gMisure->setColumnStretch(6, 1);
+    gMisure->setColumnStretch(4, 1);
 
     // The findings by body system, two to a row.
     auto* gbReperti = new QGroupBox(QStringLiteral("Esame obiettivo"), area);
@@ -88,15 +89,26 @@ TF_VisitaMedica::TF_VisitaMedica(QWidget* parent) : TF_EsameGenerico(parent)
     MLCB_Udito = NuovaLista(gbSensi, QStringLiteral("MLCB_Udito"));
     for (TML_Edit* e : {MLE_AVNatDx, MLE_AVNatSx, MLE_AVCorDx, MLE_AVCorSx})
         e->setMaximumWidth(40);
+    auto* acuita = new QHBoxLayout;
+    const QList<QPair<QString, TML_Edit*>> occhi = {{QStringLiteral("A.V. nat. dx"), MLE_AVNatDx},
+                                                    {QStringLiteral("nat. sx"), MLE_AVNatSx},
+                                                    {QStringLiteral("cor. dx"), MLE_AVCorDx},
+                                                    {QStringLiteral("cor. sx"), MLE_AVCorSx}};
+    for (const auto& [etichetta, campo] : occhi) {
+        auto* l = new QLabel(etichetta, gbSensi);
+        l->setBuddy(campo);
+        acuita->addWidget(l);
+        acuita->addWidget(campo);
+        acuita->addWidget(new QLabel(QStringLiteral("/10"), gbSensi));
+        acuita->addSpacing(12);
+    }
+    acuita->addStretch(1);
     auto* gSensi = new QGridLayout(gbSensi);
     AggiungiRiga(gSensi, 0, 0, QStringLiteral("Acuità visiva"), MLCB_AcuVis);
-    AggiungiRiga(gSensi, 1, 0, QStringLiteral("A.V. nat. dx"), MLE_AVNatDx, QStringLiteral("/10"));
-    AggiungiRiga(gSensi, 1, 3, QStringLiteral("nat. sx"), MLE_AVNatSx, QStringLiteral("/10"));
-    AggiungiRiga(gSensi, 1, 6, QStringLiteral("cor. dx"), MLE_AVCorDx, QStringLiteral("/10"));
-    AggiungiRiga(gSensi, 1, 9, QStringLiteral("cor. sx"), MLE_AVCorSx, QStringLiteral("/10"));
+    gSensi->addLayout(acuita, 1, 0, 1, 5);
     AggiungiRiga(gSensi, 2, 0, QStringLiteral("Senso crom."), MLCB_SensoCromatico);
-    AggiungiRiga(gSensi, 2, 3, QStringLiteral("Udito"), MLCB_Udito);
-    gSensi->setColumnStretch(12, 1);
+    AggiungiRiga(gSensi, 2, 2, QStringLiteral("Udito"), MLCB_Udito);
+    gSensi->setColumnStretch(4, 1);
 
     auto* colonna = new QVBoxLayout(area);
     colonna->setContentsMargins(0, 0, 0, 0);
@@ -117,7 +129,6 @@ void TF_VisitaMedica::PreparaControlli()
     CaricaComboAcuitaVisiva(MLCB_AcuVis);
     CaricaComboSensoCromatico(MLCB_SensoCromatico);
     CaricaComboUdito(MLCB_Udito);
-    NessunaScelta({MLCB_Trofismo, MLCB_AcuVis, MLCB_SensoCromatico, MLCB_Udito});
 }
 
 void TF_VisitaMedica::CaricaDati()
@@ -128,7 +139,8 @@ void TF_VisitaMedica::CaricaDati()
     TDatiVisitaMedica d;
     if (!LeggiVisitaMedica(_idEsame, d))
         return;
-    SelezionaTesto(MLCB_Trofismo, d.trofismo);
+    if (!d.trofismo.isEmpty())
+        SelezionaTestoCombo(MLCB_Trofismo, d.trofismo);
     MLE_Statura->setText(InteroInCampo(d.statura));
     MLE_CirconferenzaAddominale->setText(InteroInCampo(d.circonferenzaAddome));
     MLE_Peso->setText(MisuraInTesto(d.peso));
@@ -138,7 +150,8 @@ void TF_VisitaMedica::CaricaDati()
     MLM_OrgGenAdd->setPlainText(d.organiGenitaliAddome);
     MLM_Arti->setPlainText(d.arti);
     MLE_PressRip->setText(d.pressioneRiposo);
-    SelezionaTesto(MLCB_AcuVis, d.acuitaVisiva);
+    if (!d.acuitaVisiva.isEmpty())
+        SelezionaTestoCombo(MLCB_AcuVis, d.acuitaVisiva);
     MLE_AVNatDx->setText(InteroInCampo(d.acuitaNaturaleDx));
     MLE_AVNatSx->setText(InteroInCampo(d.acuitaNaturaleSx));
     MLE_AVCorDx->setText(InteroInCampo(d.acuitaCorrettaDx));

@@ -17,6 +17,7 @@ private slots:
     void nuovaVisita();
     void compilataESalvata();
     void sceltaVuotaESenzaRiferimento();
+    void testoArchiviatoFuoriLista();
     void ordineTab();
 };
 
@@ -180,6 +181,24 @@ void TestVisitaMedica::sceltaVuotaESenzaRiferimento()
              QCOMPARE(Combo(f, QStringLiteral("MLCB_Trofismo"))->currentIndex(), -1);
              Clic(f, "PSB_Annulla");
          });
+}
+
+// A stored text the list does not know (written by an older version) is shown and kept, not blanked by a save.
+void TestVisitaMedica::testoArchiviatoFuoriLista()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(CreaEsame(db, 1, tesaVisitaMedica));
+    QVERIFY_SQL(db,
+                QStringLiteral("UPDATE ESAMIVISITEMEDICHE SET ACUITAVISIVASTRING = 'Corretta con lenti' WHERE ID = 1"));
+    QVERIFY(Apri([] { return ApriVisitaMedica(1, tstrModify); },
+                 [&](TF_EsameGenerico* f) {
+                     QCOMPARE(Combo(f, QStringLiteral("MLCB_AcuVis"))->currentText(),
+                              QStringLiteral("Corretta con lenti"));
+                     Clic(f, "PSB_Salva");
+                 }));
+    QCOMPARE(db.valore(QStringLiteral("SELECT ACUITAVISIVASTRING FROM ESAMIVISITEMEDICHE WHERE ID = 1")).toString(),
+             QStringLiteral("Corretta con lenti"));
 }
 
 void TestVisitaMedica::ordineTab()
