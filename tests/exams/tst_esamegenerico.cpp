@@ -29,6 +29,7 @@ private slots:
     void esameEliminatoNelFrattempo();
     void dettaglioMancante();
     void erroreDatabase();
+    void erroreDatabaseDettaglio();
 };
 
 void TestEsameGenerico::cleanup()
@@ -285,6 +286,38 @@ void TestEsameGenerico::erroreDatabase()
     QVERIFY2(m[0].testo.contains(QStringLiteral("esame bloccato")), qPrintable(m[0].testo));
     QCOMPARE(db.valore(QStringLiteral("SELECT NOTE FROM ESAMI WHERE ID = 1")).toString(),
              QStringLiteral("nota importante"));
+}
+
+// The detail statement fails: its error is shown, the common fields are written all the same, and the window
+// stays open with the measures typed.
+void TestEsameGenerico::erroreDatabaseDettaglio()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(CreaEsame(db, 1, tesaEcgRiposo));
+    QVERIFY_SQL(db, QStringLiteral("CREATE EXCEPTION ECG_BLOCCATO 'tracciato bloccato'"));
+    QVERIFY_SQL(db, QStringLiteral("CREATE TRIGGER ECG_BLOCCO FOR ESAMIECGRIPOSO BEFORE UPDATE AS BEGIN EXCEPTION "
+                                   "ECG_BLOCCATO; END"));
+    bool rimastaAperta = false;
+    const bool salvato = Apri([] { return ApriECGRiposo(1, tstrModify); },
+                              [&](TF_EsameGenerico* f) {
+                                  Scrivi(Controllo<QLineEdit>(f, "MLE_QT"), QStringLiteral("380"));
+                                  Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("da ripetere"));
+                                  Clic(f, "PSB_Salva");
+                                  rimastaAperta = f->isVisible();
+                                  QCOMPARE(Controllo<QLineEdit>(f, "MLE_QT")->text(), QStringLiteral("380"));
+                                  Clic(f, "PSB_Annulla");
+                              });
+    QVERIFY(!salvato);
+    QVERIFY(rimastaAperta);
+    const QList<TestMessaggi::Mostrato> m = TestMessaggi::mostrati();
+    QCOMPARE(m.size(), 1);
+    QCOMPARE(m[0].tipo, tmsgErrore);
+    QVERIFY2(m[0].testo.startsWith(QStringLiteral("Errori occorsi : ")), qPrintable(m[0].testo));
+    QVERIFY2(m[0].testo.contains(QStringLiteral("tracciato bloccato")), qPrintable(m[0].testo));
+    QCOMPARE(db.valore(QStringLiteral("SELECT QT FROM ESAMIECGRIPOSO WHERE ID = 1")).toInt(), 0);
+    QCOMPARE(db.valore(QStringLiteral("SELECT NOTE FROM ESAMI WHERE ID = 1")).toString(),
+             QStringLiteral("da ripetere"));
 }
 
 QTEST_MAIN(TestEsameGenerico)
