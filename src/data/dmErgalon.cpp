@@ -120,7 +120,8 @@ int ArrestoMotore(const int motivo, const int, void*)
 {
     if (motivo == fb_shutrsn_signal || motivo == fb_shutrsn_emergency) {
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
     return 0;
 }
