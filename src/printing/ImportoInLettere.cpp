@@ -41,13 +41,10 @@ QString GruppoInLettere(int c, int d, int u)
 // The words of a whole number of any length given as digits; "" for zero.
 QString InteroInLettere(QStringView cifre)
 {
-    while (!cifre.isEmpty() && cifre.front() == u'0')
-        cifre = cifre.mid(1);
-    if (cifre.isEmpty())
-        return QString();
     const QString t = cifre.toString().rightJustified(12, u'0');
     const qsizetype n = t.size();
-    // Above 999 billions the billions are themselves a longer number ("millemiliardi"): no digit is ever dropped.
+    // Beyond twelve digits the billions are themselves a longer number ("millemiliardi", and leading zeros are
+    // nothing): no digit is ever dropped.
     const QString miliardi = n > 12 ? InteroInLettere(QStringView(t).left(n - 9)) : NumeroInLettere(t.left(3));
     const QString milioni = NumeroInLettere(t.mid(n - 9, 3));
     const QString migliaia = t.mid(n - 6, 3);

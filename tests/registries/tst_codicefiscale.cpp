@@ -122,6 +122,13 @@ void TestCodiceFiscale::codice_data()
     QTest::newRow("codice precedente corto")
         << QStringLiteral("BIANCHI") << QStringLiteral("LUCA") << QString() << QDate() << QString()
         << QStringLiteral("RSSMRA80A01H5") << QStringLiteral("BNCLCU*****H5W");
+    // Blanks kept from an earlier code count as the check tables say (10 at an even position, 2 at an odd one).
+    QTest::newRow("spazio in posizione pari")
+        << rossi << mario << m << d80 << QString() << QStringLiteral("XXXXXXXXXXXH5 1Z")
+        << QStringLiteral("RSSMRA80A01H5 1E");
+    QTest::newRow("spazi in posizione dispari")
+        << rossi << mario << m << d80 << QString() << QStringLiteral("XXXXXXXXXXXH 5 Z")
+        << QStringLiteral("RSSMRA80A01H 5 Q");
     // The sex text.
     QTest::newRow("sesso in minuscolo") << rossi << mario << QStringLiteral("maschile") << d80 << QStringLiteral("H501")
                                         << QString() << QStringLiteral("RSSMRA80A01H501U");
@@ -216,8 +223,9 @@ void TestCodiceFiscale::codiceDalLuogo()
              atteso);
 }
 
-// Every town of the reference data, for a man and a woman born there: the code ends with the town's cadastral
-// code and a check character the published algorithm accepts. Towns whose name is not unique must give no code.
+// Every town of the reference data, for a man and a woman born there (and a person named after it): the code ends with
+// the town's cadastral code and a check character the published algorithm accepts. Towns whose name is not unique must
+// give no code.
 void TestCodiceFiscale::ogniComune()
 {
     DatabaseDiProva db;
@@ -238,7 +246,9 @@ void TestCodiceFiscale::ogniComune()
 
     static const QRegularExpression forma(QStringLiteral("^[A-Z]{6}[0-9]{2}[ABCDEHLMPRST][0-9]{2}[A-Z][0-9]{3}[A-Z]$"));
     QStringList ambigui;
+    int riga = 0;
     for (const auto& [nome, codice] : std::as_const(comuni)) {
+        ++riga;
         if (volte.value(nome) > 1) {
             if (!ambigui.contains(nome))
                 ambigui.append(nome);
@@ -248,7 +258,14 @@ void TestCodiceFiscale::ogniComune()
                                                   QStringLiteral("Maschile"), QString(), QDate(1980, 1, 1), codice);
         const QString donna = CalcolaCodiceFiscale(QStringLiteral("Anna"), QStringLiteral("Fo"),
                                                    QStringLiteral("Femminile"), QString(), QDate(2007, 12, 31), codice);
-        for (const QString& cf : {uomo, donna}) {
+        // A third person named after the town and born on a different day: the letters of every position, and
+        // so both tables of the check character, are exercised, not only those of the fixed names.
+        QString rovescio = nome;
+        std::reverse(rovescio.begin(), rovescio.end());
+        const QString dalComune =
+            CalcolaCodiceFiscale(rovescio, nome, riga % 2 ? QStringLiteral("Femminile") : QStringLiteral("Maschile"),
+                                 QString(), QDate(1930, 1, 1).addDays(riga * 7), codice);
+        for (const QString& cf : {uomo, donna, dalComune}) {
             const QString dove = nome + u' ' + codice + QStringLiteral(": ") + cf;
             QVERIFY2(forma.match(cf).hasMatch(), qPrintable(dove));
             QVERIFY2(cf.mid(11, 4) == codice, qPrintable(dove));
