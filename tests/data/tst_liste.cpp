@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTableWidget>
 
 namespace {
@@ -193,7 +194,10 @@ void TestListe::registri()
                             .arg(tabella, colonna, QString::number(10 + i), QuotaSQL(testi.at(i))));
     QComboBox combo;
     Sporca(combo);
+    // Filling is not a choice: no change signal reaches the window.
+    QSignalSpy cambi(&combo, &QComboBox::currentIndexChanged);
     QVERIFY(Registri[indice].carica(&combo));
+    QCOMPARE(cambi.size(), 0);
     // The statement's order, each row carrying its ID; no empty item and nothing selected.
     QCOMPARE(Testi(combo), (QStringList{QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("D'Angelo"),
                                         QStringLiteral("Zeta")}));
@@ -381,8 +385,11 @@ void TestListe::listeFisse()
 {
     QFETCH(int, indice);
     const Fissa& f = ListeFisse[indice];
-    QComboBox combo;
+    TML_ComboBox combo;
+    QSignalSpy cambi(&combo, &QComboBox::currentIndexChanged);
     f.carica(&combo);
+    QCOMPARE(cambi.size(), 0);
+    QCOMPARE(combo.currentText(), QString());
     QCOMPARE(combo.count(), f.voci);
     QCOMPARE(Testi(combo), f.lista().mostrati);
     for (int i = 0; i < combo.count(); ++i)
