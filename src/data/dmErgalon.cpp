@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QSqlError>
 
+#include <ibase.h>
+
 namespace {
 
 struct IndirizzoServer
@@ -111,4 +113,22 @@ TDataModuleErgalon& DataModule()
     if (!modulo)
         modulo = new TDataModuleErgalon(QCoreApplication::instance());
     return *modulo;
+}
+
+namespace {
+int ArrestoMotore(const int motivo, const int, void*)
+{
+    if (motivo == fb_shutrsn_signal || motivo == fb_shutrsn_emergency) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
+    return 0;
+}
+} // namespace
+
+void UscitaSuArrestoMotore()
+{
+    ISC_STATUS_ARRAY stato{};
+    fb_shutdown_callback(stato, ArrestoMotore, fb_shut_finish, nullptr);
 }

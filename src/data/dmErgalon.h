@@ -44,3 +44,7 @@ TDataModuleErgalon& DataModule();
 // True when the database text names a server ("host:path", "host/port:path"); a plain path is a file for the
 // embedded engine.
 bool EServerRemoto(const QString& database);
+
+// The embedded engine takes over SIGINT and SIGTERM to shut itself down; after that no statement can run, so the
+// program must end too. Call once at start: a stop signal then quits the application's event loops.
+void UscitaSuArrestoMotore();

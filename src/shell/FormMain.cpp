@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QStringList VociMenu = {QStringLiteral("Dottori"),     QStringLiteral("Sport"),
-                              QStringLiteral("Società sportive"), QStringLiteral("Atleti"),
-                              QStringLiteral("ASL"),         QStringLiteral("Statistiche"),
-                              QStringLiteral("Impostazioni"), QStringLiteral("Esci")};
+const QStringList VociMenu = {
+    QStringLiteral("Dottori"),      QStringLiteral("Sport"), QStringLiteral("Società sportive"),
+    QStringLiteral("Atleti"),       QStringLiteral("ASL"),   QStringLiteral("Statistiche"),
+    QStringLiteral("Impostazioni"), QStringLiteral("Esci")};
 }
 
 TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
@@ -76,7 +76,8 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
     LV_Menu->setObjectName(QStringLiteral("LV_Menu"));
     LV_Menu->addItems(VociMenu);
     LV_Menu->hide();
-    connect(LV_Menu, &QListWidget::itemClicked, this, [this](QListWidgetItem* voce) { LV_MenuClick(LV_Menu->row(voce)); });
+    connect(LV_Menu, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* voce) { LV_MenuClick(LV_Menu->row(voce)); });
 
     auto* strumenti = new QWidget(centro);
     strumenti->setObjectName(QStringLiteral("P_Strumenti"));
@@ -86,14 +87,14 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
     rigaStrumenti->setContentsMargins(4, 2, 4, 2);
     connect(BottoneComando(QStringLiteral("PSB_Nuovo"), QStringLiteral("&Nuovo"), QStyle::SP_FileIcon),
             &QToolButton::clicked, this, &TF_Main::PSB_NuovoClick);
-    connect(BottoneComando(QStringLiteral("PSB_Modifica"), QStringLiteral("&Modifica"),
-                           QStyle::SP_FileDialogDetailedView),
-            &QToolButton::clicked, this, &TF_Main::PSB_ModificaClick);
+    connect(
+        BottoneComando(QStringLiteral("PSB_Modifica"), QStringLiteral("&Modifica"), QStyle::SP_FileDialogDetailedView),
+        &QToolButton::clicked, this, &TF_Main::PSB_ModificaClick);
     connect(BottoneComando(QStringLiteral("PSB_Elimina"), QStringLiteral("&Elimina"), QStyle::SP_TrashIcon),
             &QToolButton::clicked, this, &TF_Main::PSB_EliminaClick);
-    connect(BottoneComando(QStringLiteral("PSB_Ricerca"), QStringLiteral("&Ricerca"),
-                           QStyle::SP_FileDialogContentsView),
-            &QToolButton::clicked, this, &TF_Main::PSB_RicercaClick);
+    connect(
+        BottoneComando(QStringLiteral("PSB_Ricerca"), QStringLiteral("&Ricerca"), QStyle::SP_FileDialogContentsView),
+        &QToolButton::clicked, this, &TF_Main::PSB_RicercaClick);
     for (auto* b : strumenti->findChildren<QToolButton*>())
         rigaStrumenti->addWidget(b);
     rigaStrumenti->addStretch();

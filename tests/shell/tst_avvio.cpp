@@ -6,8 +6,8 @@
 #include "shell/Credenziali.h"
 #include "shell/Impostazioni.h"
 #include "shell/Login.h"
-#include "shell/ML_Edit.h"
 #include "shell/MLMessage.h"
+#include "shell/ML_Edit.h"
 #include "support/DatabaseDiProva.h"
 #include "support/Interazione.h"
 
@@ -142,7 +142,8 @@ void TestAvvio::elementoDatabaseVuoto()
     PreparaDatabase(cartella, HashPassword(QStringLiteral("pw")));
     QVERIFY(ScriviFileTesto(QStringLiteral("<impostazioni><database></database></impostazioni>"),
                             cartella + QStringLiteral("Impostazioni.xml")));
-    QuandoAppare(QStringLiteral("TF_Login"), [](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); });
+    QuandoAppare(QStringLiteral("TF_Login"),
+                 [](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); });
     QString utente, percorso;
     QVERIFY(AvvioProgramma(utente, percorso));
     QCOMPARE(percorso, PathDatabaseDefault());
@@ -157,11 +158,12 @@ void TestAvvio::configurazioneEsistente()
     const QString xml = QStringLiteral("<impostazioni><database>") + PathDatabaseDefault() +
                         QStringLiteral("</database></impostazioni>");
     QVERIFY(ScriviFileTesto(xml, cartella + QStringLiteral("Impostazioni.xml")));
-    QuandoAppare(QStringLiteral("TF_Login"), [](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); });
+    QuandoAppare(QStringLiteral("TF_Login"),
+                 [](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); });
     QString utente, percorso;
     QVERIFY(AvvioProgramma(utente, percorso));
     QCOMPARE(LeggiFile(cartella + QStringLiteral("Impostazioni.xml")), xml + u'\n'); // not rewritten
-    QCOMPARE(PathDocumenti(), QString());                                          // left as it was, even empty
+    QCOMPARE(PathDocumenti(), QString());                                            // left as it was, even empty
     QVERIFY(TestMessaggi::mostrati().isEmpty());
 }
 
@@ -180,11 +182,16 @@ void TestAvvio::configurazioneIllegibile()
     QFETCH(QString, database);
     const QString file = m_cartella->path() + QStringLiteral("/Impostazioni.xml");
     if (!database.isEmpty())
-        contenuto = QStringLiteral("<impostazioni><database>") + database + QStringLiteral("</database></impostazioni>");
+        contenuto =
+            QStringLiteral("<impostazioni><database>") + database + QStringLiteral("</database></impostazioni>");
     QVERIFY(ScriviFileTesto(contenuto, file));
     bool loginMostrato = false;
     QuandoAppare(
-        QStringLiteral("TF_Login"), [&](QWidget* w) { loginMostrato = true; qobject_cast<TF_Login*>(w)->reject(); },
+        QStringLiteral("TF_Login"),
+        [&](QWidget* w) {
+            loginMostrato = true;
+            qobject_cast<TF_Login*>(w)->reject();
+        },
         500);
     QString utente, percorso;
     QVERIFY(!AvvioProgramma(utente, percorso));
@@ -199,9 +206,8 @@ void TestAvvio::configurazioneIllegibile()
 void TestAvvio::loginAnnullato()
 {
     PreparaDatabase(m_cartella->path(), HashPassword(QStringLiteral("pw")));
-    QuandoAppare(QStringLiteral("TF_Login"), [](QWidget* w) {
-        QTest::keyClick(qobject_cast<TF_Login*>(w)->MLE_User, Qt::Key_Escape);
-    });
+    QuandoAppare(QStringLiteral("TF_Login"),
+                 [](QWidget* w) { QTest::keyClick(qobject_cast<TF_Login*>(w)->MLE_User, Qt::Key_Escape); });
     QString utente, percorso;
     QVERIFY(!AvvioProgramma(utente, percorso));
     QVERIFY(TestMessaggi::mostrati().isEmpty());
@@ -218,7 +224,8 @@ void TestAvvio::settingsMancante()
         QVERIFY(q.esegui(QStringLiteral("DELETE FROM SETTINGS")));
     }
     DataModule().chiudi();
-    QuandoAppare(QStringLiteral("TF_Login"), [](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); });
+    QuandoAppare(QStringLiteral("TF_Login"),
+                 [](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); });
     QString utente, percorso;
     const bool avviato = AvvioProgramma(utente, percorso);
     QVERIFY2(avviato, qPrintable(TestMessaggi::testi().join(u'|')));
@@ -333,8 +340,8 @@ void TestAvvio::lunghezzeMassime()
 void TestAvvio::serverIrraggiungibile()
 {
     // Port 1 on loopback refuses at once: the error reaches the default display, the window stays open.
-    DataModule().preparaConnessione({QStringLiteral("127.0.0.1/1:/dati/Ergalon.fdb"), QStringLiteral("SYSDBA"),
-                                     QStringLiteral("brightowl")});
+    DataModule().preparaConnessione(
+        {QStringLiteral("127.0.0.1/1:/dati/Ergalon.fdb"), QStringLiteral("SYSDBA"), QStringLiteral("brightowl")});
     TF_Login login;
     login.MLE_User->setText(QStringLiteral("medico"));
     login.B_OKClick();
