@@ -1,7 +1,5 @@
 #include "shell/ML_Edit.h"
 
-#include "shell/ML_Stile.h"
-
 TML_Edit::TML_Edit(QWidget* parent) : QLineEdit(parent)
 {
     QFont f(QStringLiteral("Verdana"));
@@ -13,12 +11,15 @@ TML_Edit::TML_Edit(QWidget* parent) : QLineEdit(parent)
 void TML_Edit::focusInEvent(QFocusEvent* evento)
 {
     QLineEdit::focusInEvent(evento);
-    ApplicaStileFuoco(this, true);
+    if (m_fuoco.entra())
+        ApplicaStileFuoco(this, true);
 }
 
 void TML_Edit::focusOutEvent(QFocusEvent* evento)
 {
     QLineEdit::focusOutEvent(evento);
+    if (!m_fuoco.esce(this, evento))
+        return;
     ApplicaStileFuoco(this, false);
     emit uscita();
 }

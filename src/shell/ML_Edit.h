@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ML_Stile.h"
+
 #include <QLineEdit>
 
 // Single-line edit of the program: light blue and bold while focused, white and normal otherwise.
@@ -10,9 +12,13 @@ public:
     explicit TML_Edit(QWidget* parent = nullptr);
 
 signals:
+    // The field was left (the exit event).
     void uscita();
 
 protected:
     void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
+
+private:
+    StatoFuoco m_fuoco;
 };

@@ -1,14 +1,45 @@
 #include "shell/ML_Stile.h"
 
+#include <QFocusEvent>
 #include <QPalette>
 #include <QWidget>
 
-void ApplicaStileFuoco(QWidget* controllo, bool fuoco)
+void ImpostaSfondo(QWidget* controllo, const QColor& colore)
 {
     QPalette p = controllo->palette();
-    p.setColor(QPalette::Base, fuoco ? ColoreFuoco : QColor(Qt::white));
+    p.setColor(QPalette::Base, colore);
     controllo->setPalette(p);
+}
+
+void ImpostaGrassetto(QWidget* controllo, bool grassetto)
+{
     QFont f = controllo->font();
-    f.setBold(fuoco);
+    f.setBold(grassetto);
     controllo->setFont(f);
+}
+
+void ApplicaStileFuoco(QWidget* controllo, bool fuoco)
+{
+    ImpostaSfondo(controllo, fuoco ? ColoreFuoco : QColor(Qt::white));
+    ImpostaGrassetto(controllo, fuoco);
+}
+
+bool StatoFuoco::entra()
+{
+    if (m_dentro)
+        return false;
+    m_dentro = true;
+    return true;
+}
+
+bool StatoFuoco::esce(const QWidget* controllo, const QFocusEvent* evento)
+{
+    if (!m_dentro)
+        return false;
+    const Qt::FocusReason motivo = evento->reason();
+    if ((motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) &&
+        controllo->window()->focusWidget() == controllo)
+        return false;
+    m_dentro = false;
+    return true;
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shell/ML_Stile.h"
+
+#include <QComboBox>
+
+// Drop-down combo box of the program: the user may type, but only its own items are kept (text that matches no
+// item is dropped when the field is left); light blue while focused, bold while empty or while its list is open;
+// the first two Enter presses after it got the focus are swallowed.
+class TML_ComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit TML_ComboBox(QWidget* parent = nullptr);
+
+    // Enter presses since the field got the focus.
+    int Enter() const { return m_Enter; }
+
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    // The field was left (the exit event), after its text was matched against the items.
+    void uscita();
+
+protected:
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void TestoCambiato(const QString& testo);
+    int CercaVoce(const QString& testo) const;
+
+    StatoFuoco m_fuoco;
+    int m_Enter = 0;
+};
