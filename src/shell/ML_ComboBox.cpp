@@ -11,9 +11,10 @@ TML_ComboBox::TML_ComboBox(QWidget* parent) : QComboBox(parent)
     setFont(f);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    // The list of matching items drops down while typing.
+    // Typing completes the text with the first matching item, in place. (A list that dropped down while typing
+    // would take the keyboard from the field and the Enter presses with it.)
     if (completer()) {
-        completer()->setCompletionMode(QCompleter::PopupCompletion);
+        completer()->setCompletionMode(QCompleter::InlineCompletion);
         completer()->setCaseSensitivity(Qt::CaseInsensitive);
     }
     ImpostaSfondo(this, Qt::white);
@@ -41,6 +42,9 @@ void TML_ComboBox::TestoCambiato(const QString& testo)
         setCurrentIndex(indice);
         return;
     }
+    if (attuale < 0)
+        return;
+    // Unselecting rewrites the edit with the empty text: put back what was typed.
     QLineEdit* edit = lineEdit();
     const int cursore = edit ? edit->cursorPosition() : 0;
     setCurrentIndex(-1);
@@ -81,7 +85,7 @@ void TML_ComboBox::focusInEvent(QFocusEvent* evento)
 void TML_ComboBox::focusOutEvent(QFocusEvent* evento)
 {
     QComboBox::focusOutEvent(evento);
-    if (!m_fuoco.esce(this, evento))
+    if (!m_fuoco.esce(this))
         return;
     ImpostaSfondo(this, Qt::white);
     // A field that is not focused is never bold, also when it is left empty.

@@ -209,7 +209,7 @@ void TML_DTEdit::focusInEvent(QFocusEvent* evento)
 void TML_DTEdit::focusOutEvent(QFocusEvent* evento)
 {
     QLineEdit::focusOutEvent(evento);
-    if (!m_fuoco.esce(this, evento))
+    if (!m_fuoco.esce(this))
         return;
     ApplicaStileFuoco(this, false);
     DoExit();

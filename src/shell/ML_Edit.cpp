@@ -18,7 +18,7 @@ void TML_Edit::focusInEvent(QFocusEvent* evento)
 void TML_Edit::focusOutEvent(QFocusEvent* evento)
 {
     QLineEdit::focusOutEvent(evento);
-    if (!m_fuoco.esce(this, evento))
+    if (!m_fuoco.esce(this))
         return;
     ApplicaStileFuoco(this, false);
     emit uscita();

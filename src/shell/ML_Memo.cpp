@@ -42,7 +42,7 @@ void TML_Memo::focusInEvent(QFocusEvent* evento)
 void TML_Memo::focusOutEvent(QFocusEvent* evento)
 {
     QPlainTextEdit::focusOutEvent(evento);
-    if (!m_fuoco.esce(this, evento))
+    if (!m_fuoco.esce(this))
         return;
     ApplicaStileFuoco(this, false);
     emit uscita();

@@ -1,6 +1,5 @@
 #include "shell/ML_Stile.h"
 
-#include <QFocusEvent>
 #include <QPalette>
 #include <QWidget>
 
@@ -32,13 +31,13 @@ bool StatoFuoco::entra()
     return true;
 }
 
-bool StatoFuoco::esce(const QWidget* controllo, const QFocusEvent* evento)
+bool StatoFuoco::esce(const QWidget* controllo)
 {
     if (!m_dentro)
         return false;
-    const Qt::FocusReason motivo = evento->reason();
-    if ((motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) &&
-        controllo->window()->focusWidget() == controllo)
+    // Moving to another control of the same window makes that control the window's focused one; a pop-up, a
+    // message box or another window leaves the field focused within its own window.
+    if (controllo->window()->focusWidget() == controllo)
         return false;
     m_dentro = false;
     return true;

@@ -1,0 +1,412 @@
+#include "data/UtilitaCombo.h"
+
+#include "data/Notifica.h"
+#include "data/Query.h"
+#include "data/Utilita.h"
+
+#include <QCollator>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTableWidget>
+#include <algorithm>
+
+namespace {
+struct Voce
+{
+    QString testo;
+    int id = 0;
+};
+
+// Lists are ordered as a reader orders words: without regard to case, accented letters beside their base letter
+// (the database orders by character code, which puts "Zinco" before "acido").
+QCollator Collatore()
+{
+    QCollator c;
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+}
+
+// Appends the items; a combo box that was empty would otherwise select its first item by itself.
+void Aggiungi(QComboBox* combo, const QList<Voce>& voci)
+{
+    const int selezione = combo->currentIndex();
+    for (const Voce& v : voci)
+        combo->addItem(v.testo, v.id);
+    combo->setCurrentIndex(selezione);
+}
+
+bool CaricaRegistro(QComboBox* combo, const QString& sql, const QString& colonna)
+{
+    combo->clear();
+    SqlQuery q;
+    if (!q.apriSequenziale(sql)) {
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
+    const int id = q.indice(QStringLiteral("ID"));
+    const int testo = q.indice(colonna);
+    QList<Voce> voci;
+    while (q.next())
+        voci.append({q.testo(testo), q.intero(id)});
+    Aggiungi(combo, voci);
+    return true;
+}
+
+QString SqlTabellaBase(TTipoTabellaTase tipo)
+{
+    return QStringLiteral("SELECT * FROM TABELLABASE WHERE TIPOTABELLAID = ") + QString::number(tipo) +
+           QStringLiteral(" ORDER BY DESCRIZIONE");
+}
+
+// Check list items that sort as the combo boxes do.
+class VoceOrdinata : public QListWidgetItem
+{
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem& altro) const override
+    {
+        static const QCollator c = Collatore();
+        return c.compare(text(), altro.text()) < 0;
+    }
+};
+
+// Only the numbers of the kinds are read: rows stored under any other number (8 belongs to no kind) never show.
+bool TipoConosciuto(TTipoTabellaTase tipo)
+{
+    const QList<TipoTabellaBase>& tipi = TipiTabellaBase();
+    return std::any_of(tipi.begin(), tipi.end(), [tipo](const TipoTabellaBase& t) { return t.tipo == tipo; });
+}
+} // namespace
+
+int GetIdCombo(const QComboBox* combo)
+{
+    const int i = combo->currentIndex();
+    if (i < 0)
+        return 0;
+    return combo->itemData(i).toInt();
+}
+
+QString GetIdComboSQL(const QComboBox* combo)
+{
+    return QString::number(GetIdCombo(combo));
+}
+
+void SelezionaIdCombo(QComboBox* combo, int id)
+{
+    combo->setCurrentIndex(combo->findData(id));
+}
+
+void SelezionaTestoCombo(QComboBox* combo, const QString& testo)
+{
+    const int i = combo->findText(testo, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(i);
+    if (i < 0 && combo->isEditable())
+        combo->setEditText(testo);
+}
+
+void AggiungiVoceCombo(QComboBox* combo, const QString& testo, int id)
+{
+    Aggiungi(combo, {{testo, id}});
+}
+
+bool CaricaComboAsl(QComboBox* combo)
+{
+    return CaricaRegistro(combo, QStringLiteral("SELECT * FROM ASL ORDER BY DESCRIZIONE"),
+                          QStringLiteral("DESCRIZIONE"));
+}
+
+bool CaricaComboAtleti(QComboBox* combo)
+{
+    combo->clear();
+    SqlQuery q;
+    if (!q.apriSequenziale(QStringLiteral("SELECT * FROM ATLETI ORDER BY COGNOME, NOME"))) {
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
+    const int id = q.indice(QStringLiteral("ID"));
+    const int cognome = q.indice(QStringLiteral("COGNOME"));
+    const int nome = q.indice(QStringLiteral("NOME"));
+    const int nascita = q.indice(QStringLiteral("DATANASCITA"));
+    QList<Voce> voci;
+    while (q.next())
+        voci.append({q.testo(cognome) + u' ' + q.testo(nome) + QStringLiteral(", ") + DataInTesto(q.data(nascita)),
+                     q.intero(id)});
+    Aggiungi(combo, voci);
+    return true;
+}
+
+bool CaricaComboDottori(QComboBox* combo)
+{
+    return CaricaRegistro(combo, QStringLiteral("SELECT * FROM DOTTORI ORDER BY NOMINATIVO"),
+                          QStringLiteral("NOMINATIVO"));
+}
+
+bool CaricaComboNazioni(QComboBox* combo)
+{
+    return CaricaRegistro(combo, QStringLiteral("SELECT * FROM NAZIONI ORDER BY NOME"), QStringLiteral("NOME"));
+}
+
+bool CaricaComboSocieta(QComboBox* combo)
+{
+    return CaricaRegistro(combo, QStringLiteral("SELECT * FROM SOCIETA ORDER BY RAGIONESOCIALE"),
+                          QStringLiteral("RAGIONESOCIALE"));
+}
+
+bool CaricaComboSport(QComboBox* combo)
+{
+    return CaricaRegistro(combo, QStringLiteral("SELECT * FROM SPORT ORDER BY DESCRIZIONE"),
+                          QStringLiteral("DESCRIZIONE"));
+}
+
+bool CaricaTabellaBase(QComboBox* combo, TTipoTabellaTase tipo)
+{
+    combo->clear();
+    if (!TipoConosciuto(tipo))
+        return true;
+    SqlQuery q;
+    if (!q.apriSequenziale(SqlTabellaBase(tipo))) {
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
+    const int id = q.indice(QStringLiteral("ID"));
+    const int descrizione = q.indice(QStringLiteral("DESCRIZIONE"));
+    QList<Voce> voci;
+    while (q.next())
+        voci.append({q.testo(descrizione), q.intero(id)});
+    const QCollator c = Collatore();
+    std::stable_sort(voci.begin(), voci.end(),
+                     [&c](const Voce& a, const Voce& b) { return c.compare(a.testo, b.testo) < 0; });
+    Aggiungi(combo, voci);
+    return true;
+}
+
+bool CaricaTabellaBase(QTableWidget* griglia, TTipoTabellaTase tipo)
+{
+    griglia->clearContents();
+    griglia->setRowCount(0);
+    griglia->setRowCount(1);
+    if (griglia->columnCount() < 2)
+        griglia->setColumnCount(2);
+    griglia->setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("Descrizione")));
+    griglia->setHorizontalHeaderItem(1, new QTableWidgetItem(QStringLiteral("Default")));
+    if (!TipoConosciuto(tipo))
+        return true;
+
+    SqlQuery q;
+    if (!q.apri(SqlTabellaBase(tipo))) {
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
+    const int righe = q.numeroRighe();
+    if (righe > 0)
+        griglia->setRowCount(righe);
+    const int id = q.indice(QStringLiteral("ID"));
+    const int descrizione = q.indice(QStringLiteral("DESCRIZIONE"));
+    const int predefinito = q.indice(QStringLiteral("ISDEFAULT"));
+    for (int riga = 0; q.next() && riga < righe; ++riga) {
+        auto* cella = new QTableWidgetItem(q.testo(descrizione));
+        cella->setData(Qt::UserRole, q.intero(id));
+        cella->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        griglia->setItem(riga, 0, cella);
+        auto* casella = new QTableWidgetItem;
+        casella->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        casella->setCheckState(IntToBool(q.intero(predefinito)) ? Qt::Checked : Qt::Unchecked);
+        griglia->setItem(riga, 1, casella);
+    }
+    return true;
+}
+
+bool CaricaComboGruppoSanguigno(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaGruppoSanguigno);
+}
+bool CaricaComboMenarca(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaMenarca);
+}
+bool CaricaComboCiclo(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaCicloMestruale);
+}
+bool CaricaComboFumo(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaFumo);
+}
+bool CaricaComboAlcol(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaAlcol);
+}
+bool CaricaComboSensoCromatico(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaSensoCromatico);
+}
+bool CaricaComboUdito(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaUdito);
+}
+bool CaricaComboEsito(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaTipoEsito);
+}
+bool CaricaComboAttivitaSvolta(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaTipoLavoro);
+}
+bool CaricaComboEsamiIntegrativi(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaEsamiGenerici);
+}
+bool CaricaComboLivello(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaLivello);
+}
+bool CaricaComboDaQuantoTempo(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaDaQuantoTempo);
+}
+bool CaricaComboNrVolteSettimana(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaNrVolteSettimana);
+}
+bool CaricaComboDurata(QComboBox* combo)
+{
+    return CaricaTabellaBase(combo, ttbaDurata);
+}
+
+void CaricaComboLista(QComboBox* combo, const ListaCodificata& lista)
+{
+    QList<Voce> voci;
+    for (int i = 0; i < lista.mostrati.size(); ++i)
+        voci.append({lista.mostrati.at(i), i});
+    Aggiungi(combo, voci);
+}
+
+void CaricaComboIdoneita(QComboBox* combo)
+{
+    CaricaComboLista(combo, Liste::Idoneita());
+}
+void CaricaComboStatoPagamento(QComboBox* combo)
+{
+    CaricaComboLista(combo, Liste::StatoPagamento());
+}
+void CaricaComboSesso(QComboBox* combo)
+{
+    CaricaComboLista(combo, Liste::Sesso());
+}
+void CaricaComboDocumento(QComboBox* combo)
+{
+    CaricaComboLista(combo, Liste::Documento());
+}
+void CaricaComboTrofismo(QComboBox* combo)
+{
+    CaricaComboLista(combo, Liste::Trofismo());
+}
+void CaricaComboAcuitaVisiva(QComboBox* combo)
+{
+    CaricaComboLista(combo, Liste::AcuitaVisiva());
+}
+void CaricaComboSpirografia(QComboBox* combo)
+{
+    CaricaComboLista(combo, Liste::Spirografia());
+}
+void CaricaComboValutazioneIRI(QComboBox* combo)
+{
+    CaricaComboLista(combo, Liste::ValutazioneIRI());
+}
+void CaricaComboModalita(QComboBox* combo)
+{
+    CaricaComboLista(combo, Liste::Modalita());
+}
+void CaricaComboTabellaSport(QComboBox* combo)
+{
+    CaricaComboLista(combo, Liste::TabellaSport());
+}
+void CaricaComboSportStatistiche(QComboBox* combo)
+{
+    CaricaComboLista(combo, Liste::SportStatistiche());
+}
+void CaricaComboTrimestri(QComboBox* combo)
+{
+    CaricaComboLista(combo, Liste::Trimestre());
+}
+
+void CaricaComboTipiTabellaBase(QComboBox* combo)
+{
+    QList<Voce> voci;
+    for (const TipoTabellaBase& t : TipiTabellaBase())
+        voci.append({t.descrizione, static_cast<int>(t.tipo)});
+    Aggiungi(combo, voci);
+}
+
+void CaricaListaTipiEsame(QListWidget* lista)
+{
+    lista->setSortingEnabled(true);
+    for (int tipo = tesaAudiometria; tipo <= tesaVisitaMedica; ++tipo) {
+        auto* voce = new VoceOrdinata(DatiEsame(static_cast<TTipoEsame>(tipo)).descrizione);
+        voce->setData(Qt::UserRole, tipo);
+        voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
+        voce->setCheckState(Qt::Unchecked);
+        lista->addItem(voce);
+    }
+}
+
+void CaricaComboSiNo(QComboBox* combo)
+{
+    combo->clear();
+    Aggiungi(combo, {{QString(), -2}, {QStringLiteral("No"), 0}, {QStringLiteral("Sì"), 1}});
+}
+
+int GetIdTabellaBaseDefault(TTipoTabellaTase tipo)
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT ID FROM TABELLABASE WHERE TIPOTABELLAID = ") + QString::number(tipo) +
+                QStringLiteral(" AND ISDEFAULT = ") + QString::number(1) + QStringLiteral(" ORDER BY DESCRIZIONE"))) {
+        MostraErroreDatabase(q.errore());
+        return 0;
+    }
+    // More than one default is no default: the choice is left to the user.
+    if (q.numeroRighe() != 1 || !q.next())
+        return 0;
+    return q.intero(QStringLiteral("ID"));
+}
+
+int GetIdGruppoSanguignoDefault()
+{
+    return GetIdTabellaBaseDefault(ttbaGruppoSanguigno);
+}
+int GetIdFumoDefault()
+{
+    return GetIdTabellaBaseDefault(ttbaFumo);
+}
+int GetIdAlcolDefault()
+{
+    return GetIdTabellaBaseDefault(ttbaAlcol);
+}
+int GetIdCicloDefault()
+{
+    return GetIdTabellaBaseDefault(ttbaCicloMestruale);
+}
+int GetIdAttivitaSvoltaDefault()
+{
+    return GetIdTabellaBaseDefault(ttbaTipoLavoro);
+}
+int GetIdLivelloDefault()
+{
+    return GetIdTabellaBaseDefault(ttbaLivello);
+}
+int GetIdMenarcaDefault()
+{
+    return GetIdTabellaBaseDefault(ttbaMenarca);
+}
+int GetIdDaQuantoTempoDefault()
+{
+    return GetIdTabellaBaseDefault(ttbaDaQuantoTempo);
+}
+int GetIdNrVolteSettimanaDefault()
+{
+    return GetIdTabellaBaseDefault(ttbaNrVolteSettimana);
+}
+int GetIdDurataDefault()
+{
+    return GetIdTabellaBaseDefault(ttbaDurata);
+}
