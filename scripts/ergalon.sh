@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 azione=${1:-run}
 
 pacchetti=(build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6charts6-dev libqt6svg6-dev
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6opengl6-dev libgl-dev
+    qt6-charts-dev libqt6svg6 qt6-svg-dev
     firebird3.0-server-core libfbclient2 firebird-dev
     libsodium-dev libzip-dev libsane-dev sane-utils
     xauth xvfb fonts-dejavu-core)

@@ -1,3 +1,4 @@
+#include "data/dmErgalon.h"
 #include "shell/Applicazione.h"
 #include "shell/FormMain.h"
 
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     InizializzaApplicazione();
+    UscitaSuArrestoMotore();
     TF_Main finestra;
     if (!finestra.FormCreate())
         return 0;

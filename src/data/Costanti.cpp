@@ -70,8 +70,8 @@ TTipoEsame TipoEsameDaDescrizione(const QString& descrizione)
 namespace Liste {
 const ListaCodificata& Idoneita()
 {
-    static const ListaCodificata l = SoloMostrati(
-        {QString(), QStringLiteral("Idoneo"), QStringLiteral("Sospeso"), QStringLiteral("Non Idoneo")});
+    static const ListaCodificata l =
+        SoloMostrati({QString(), QStringLiteral("Idoneo"), QStringLiteral("Sospeso"), QStringLiteral("Non Idoneo")});
     return l;
 }
 const ListaCodificata& StatoPagamento()
@@ -88,8 +88,8 @@ const ListaCodificata& Sesso()
 }
 const ListaCodificata& Trofismo()
 {
-    static const ListaCodificata l = SoloMostrati(
-        {QString(), QStringLiteral("Scarso"), QStringLiteral("Normale"), QStringLiteral("Abbondante")});
+    static const ListaCodificata l =
+        SoloMostrati({QString(), QStringLiteral("Scarso"), QStringLiteral("Normale"), QStringLiteral("Abbondante")});
     return l;
 }
 const ListaCodificata& AcuitaVisiva()
@@ -131,11 +131,11 @@ const ListaCodificata& Spirografia()
 }
 const ListaCodificata& ValutazioneIRI()
 {
-    static const ListaCodificata l = {
-        {QString(), QStringLiteral("Insufficiente"), QStringLiteral("Sufficiente"), QStringLiteral("Discreto"),
-         QStringLiteral("Buono"), QStringLiteral("Ottimo")},
-        {QStringLiteral("Nullo"), QStringLiteral("Insufficiente"), QStringLiteral("Sufficiente"),
-         QStringLiteral("Discreto"), QStringLiteral("Buono"), QStringLiteral("Ottimo")}};
+    static const ListaCodificata l = {{QString(), QStringLiteral("Insufficiente"), QStringLiteral("Sufficiente"),
+                                       QStringLiteral("Discreto"), QStringLiteral("Buono"), QStringLiteral("Ottimo")},
+                                      {QStringLiteral("Nullo"), QStringLiteral("Insufficiente"),
+                                       QStringLiteral("Sufficiente"), QStringLiteral("Discreto"),
+                                       QStringLiteral("Buono"), QStringLiteral("Ottimo")}};
     return l;
 }
 const ListaCodificata& Modalita()

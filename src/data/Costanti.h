@@ -8,10 +8,17 @@
 // Enumerations, coded lists and record types shared by the whole program.
 
 // The state an editing window is opened in.
-enum TTipoStatoRecord { tstrNull = 0, tstrInsert, tstrModify, tstrDelete };
+enum TTipoStatoRecord
+{
+    tstrNull = 0,
+    tstrInsert,
+    tstrModify,
+    tstrDelete
+};
 
 // Base-table kinds; each member's value is the TIPOTABELLAID stored in TABELLABASE (8 belongs to no kind).
-enum TTipoTabellaTase {
+enum TTipoTabellaTase
+{
     ttbaNull = 0,
     ttbaGruppoSanguigno = 1,
     ttbaMenarca = 2,
@@ -38,7 +45,8 @@ struct TipoTabellaBase
 const QList<TipoTabellaBase>& TipiTabellaBase();
 
 // Exam kinds; the ordinal is used as an index.
-enum TTipoEsame {
+enum TTipoEsame
+{
     tesaAudiometria = 0,
     tesaEcgRiposo,
     tesaEcgDopoSforzo,

@@ -111,22 +111,28 @@ bool PopolaDatabase(QSqlDatabase& db, QString* errore)
         *errore = db.lastError().text();
         return false;
     }
-    auto testoONull = [](const QString& t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); };
+    auto testoONull = [](const QString& t) {
+        return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
+    };
     int idTabellaBase = 0;
     const bool ok =
         CaricaCsv(db, QStringLiteral(":/ergalon/comuni.csv"),
-                  QStringLiteral("INSERT INTO COMUNI (NOME, SIGLAPROVINCIA, CAP, CODICEBELFIORE) VALUES (?, ?, ?, ?)"), 4,
-                  errore,
-                  [](const QStringList& c) { return QVariantList{c[0], c[1], c[2], c[3]}; }) &&
+                  QStringLiteral("INSERT INTO COMUNI (NOME, SIGLAPROVINCIA, CAP, CODICEBELFIORE) VALUES (?, ?, ?, ?)"),
+                  4, errore,
+                  [](const QStringList& c) {
+                      return QVariantList{c[0], c[1], c[2], c[3]};
+                  }) &&
         CaricaCsv(db, QStringLiteral(":/ergalon/nazioni.csv"),
                   QStringLiteral("INSERT INTO NAZIONI (ID, NOME, CODICEBELFIORE) VALUES (?, ?, ?)"), 3, errore,
-                  [&](const QStringList& c) { return QVariantList{c[0].toInt(), c[1], testoONull(c[2])}; }) &&
-        CaricaCsv(db, QStringLiteral(":/ergalon/tabellabase.csv"),
-                  QStringLiteral("INSERT INTO TABELLABASE (ID, TIPOTABELLAID, DESCRIZIONE, ISDEFAULT) VALUES (?, ?, ?, ?)"),
-                  3, errore,
                   [&](const QStringList& c) {
-                      return QVariantList{++idTabellaBase, c[0].toInt(), c[1], c[2].toInt()};
-                  });
+                      return QVariantList{c[0].toInt(), c[1], testoONull(c[2])};
+                  }) &&
+        CaricaCsv(
+            db, QStringLiteral(":/ergalon/tabellabase.csv"),
+            QStringLiteral("INSERT INTO TABELLABASE (ID, TIPOTABELLAID, DESCRIZIONE, ISDEFAULT) VALUES (?, ?, ?, ?)"),
+            3, errore, [&](const QStringList& c) {
+                return QVariantList{++idTabellaBase, c[0].toInt(), c[1], c[2].toInt()};
+            });
     if (!ok) {
         db.rollback();
         return false;

@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -26,9 +27,18 @@ QCollator Collatore()
     return c;
 }
 
-// Appends the items; a combo box that was empty would otherwise select its first item by itself.
+// Filling a list is not a choice of the user: the combo box's change signals stay quiet, or a window would react
+// to the first item that a combo box selects by itself when it stops being empty.
+void Svuota(QComboBox* combo)
+{
+    const QSignalBlocker silenzio(combo);
+    combo->clear();
+}
+
+// Appends the items, keeping the selection as it was.
 void Aggiungi(QComboBox* combo, const QList<Voce>& voci)
 {
+    const QSignalBlocker silenzio(combo);
     const int selezione = combo->currentIndex();
     for (const Voce& v : voci)
         combo->addItem(v.testo, v.id);
@@ -37,7 +47,7 @@ void Aggiungi(QComboBox* combo, const QList<Voce>& voci)
 
 bool CaricaRegistro(QComboBox* combo, const QString& sql, const QString& colonna)
 {
-    combo->clear();
+    Svuota(combo);
     SqlQuery q;
     if (!q.apriSequenziale(sql)) {
         MostraErroreDatabase(q.errore());
@@ -117,7 +127,7 @@ bool CaricaComboAsl(QComboBox* combo)
 
 bool CaricaComboAtleti(QComboBox* combo)
 {
-    combo->clear();
+    Svuota(combo);
     SqlQuery q;
     if (!q.apriSequenziale(QStringLiteral("SELECT * FROM ATLETI ORDER BY COGNOME, NOME"))) {
         MostraErroreDatabase(q.errore());
@@ -160,7 +170,7 @@ bool CaricaComboSport(QComboBox* combo)
 
 bool CaricaTabellaBase(QComboBox* combo, TTipoTabellaTase tipo)
 {
-    combo->clear();
+    Svuota(combo);
     if (!TipoConosciuto(tipo))
         return true;
     SqlQuery q;
@@ -352,7 +362,7 @@ void CaricaListaTipiEsame(QListWidget* lista)
 
 void CaricaComboSiNo(QComboBox* combo)
 {
-    combo->clear();
+    Svuota(combo);
     Aggiungi(combo, {{QString(), -2}, {QStringLiteral("No"), 0}, {QStringLiteral("Sì"), 1}});
 }
 

@@ -1,6 +1,10 @@
 #include "data/dmErgalon.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSqlError>
+
+#include <ibase.h>
 
 namespace {
 
@@ -38,7 +42,7 @@ bool EServerRemoto(const QString& database)
     return !host.contains(u'\\') && host.count(u'/') <= 1 && !host.startsWith(u'/') && !host.startsWith(u'.');
 }
 
-TDataModuleErgalon::TDataModuleErgalon()
+TDataModuleErgalon::TDataModuleErgalon(QObject* parent) : QObject(parent)
 {
     QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QLatin1String(NomeConnessione));
 }
@@ -105,6 +109,26 @@ QSqlDatabase TDataModuleErgalon::dbErgalon()
 
 TDataModuleErgalon& DataModule()
 {
-    static TDataModuleErgalon modulo;
-    return modulo;
+    static QPointer<TDataModuleErgalon> modulo;
+    if (!modulo)
+        modulo = new TDataModuleErgalon(QCoreApplication::instance());
+    return *modulo;
+}
+
+namespace {
+int ArrestoMotore(const int motivo, const int, void*)
+{
+    if (motivo == fb_shutrsn_signal || motivo == fb_shutrsn_emergency) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
+    return 0;
+}
+} // namespace
+
+void UscitaSuArrestoMotore()
+{
+    ISC_STATUS_ARRAY stato{};
+    fb_shutdown_callback(stato, ArrestoMotore, fb_shut_finish, nullptr);
 }

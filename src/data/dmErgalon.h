@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -13,15 +14,15 @@ struct ParametriConnessione
 
 // The program's one connection to its database ("dbErgalon"). Every statement runs on a short-lived SqlQuery
 // bound to it. Each statement is committed on its own.
-class TDataModuleErgalon
+// It belongs to the application object and closes with it.
+class TDataModuleErgalon : public QObject
 {
+    Q_OBJECT
 public:
     static constexpr const char* NomeConnessione = "dbErgalon";
 
-    TDataModuleErgalon();
-    ~TDataModuleErgalon();
-    TDataModuleErgalon(const TDataModuleErgalon&) = delete;
-    TDataModuleErgalon& operator=(const TDataModuleErgalon&) = delete;
+    explicit TDataModuleErgalon(QObject* parent);
+    ~TDataModuleErgalon() override;
 
     // Closes the connection and sets its parameters; the connection opens on the first statement or on apri().
     void preparaConnessione(const ParametriConnessione& parametri);
@@ -37,9 +38,13 @@ private:
     ParametriConnessione m_parametri;
 };
 
-// The process-wide data module, created on first use.
+// The process-wide data module, created on first use (an application object must exist).
 TDataModuleErgalon& DataModule();
 
 // True when the database text names a server ("host:path", "host/port:path"); a plain path is a file for the
 // embedded engine.
 bool EServerRemoto(const QString& database);
+
+// The embedded engine takes over SIGINT and SIGTERM to shut itself down; after that no statement can run, so the
+// program must end too. Call once at start: a stop signal then quits the application's event loops.
+void UscitaSuArrestoMotore();

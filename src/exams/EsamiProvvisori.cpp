@@ -11,10 +11,31 @@ bool NonDisponibile()
 }
 } // namespace
 
-bool ApriEsameGenerico(int, TTipoStatoRecord, TTipoEsame) { return NonDisponibile(); }
-bool ApriVisitaMedica(int, TTipoStatoRecord) { return NonDisponibile(); }
-bool ApriSpirometria(int, TTipoStatoRecord) { return NonDisponibile(); }
-bool ApriECGRiposo(int, TTipoStatoRecord) { return NonDisponibile(); }
-bool ApriECGDopoSforzo(int, TTipoStatoRecord) { return NonDisponibile(); }
-bool ApriEcocardiogramma(int, TTipoStatoRecord) { return NonDisponibile(); }
-bool ApriEsameUrine(int, TTipoStatoRecord) { return NonDisponibile(); }
+bool ApriEsameGenerico(int, TTipoStatoRecord, TTipoEsame)
+{
+    return NonDisponibile();
+}
+bool ApriVisitaMedica(int, TTipoStatoRecord)
+{
+    return NonDisponibile();
+}
+bool ApriSpirometria(int, TTipoStatoRecord)
+{
+    return NonDisponibile();
+}
+bool ApriECGRiposo(int, TTipoStatoRecord)
+{
+    return NonDisponibile();
+}
+bool ApriECGDopoSforzo(int, TTipoStatoRecord)
+{
+    return NonDisponibile();
+}
+bool ApriEcocardiogramma(int, TTipoStatoRecord)
+{
+    return NonDisponibile();
+}
+bool ApriEsameUrine(int, TTipoStatoRecord)
+{
+    return NonDisponibile();
+}

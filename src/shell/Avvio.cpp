@@ -6,8 +6,8 @@
 #include "data/dmErgalon.h"
 #include "shell/Impostazioni.h"
 #include "shell/Login.h"
-#include "shell/ML_Edit.h"
 #include "shell/MLMessage.h"
+#include "shell/ML_Edit.h"
 
 #include <QApplication>
 #include <QFile>

@@ -39,5 +39,6 @@ bool VerificaPassword(const QString& digitata, const QString& memorizzata)
                                         static_cast<unsigned long long>(chiaro.size())) == 0;
     }
     const QByteArray vecchia = memorizzata.toUtf8();
-    return vecchia.size() == chiaro.size() && sodium_memcmp(vecchia.constData(), chiaro.constData(), chiaro.size()) == 0;
+    return vecchia.size() == chiaro.size() &&
+           sodium_memcmp(vecchia.constData(), chiaro.constData(), chiaro.size()) == 0;
 }

@@ -4,8 +4,8 @@
 #include "data/Query.h"
 #include "data/Utilita.h"
 #include "shell/Credenziali.h"
-#include "shell/ML_Edit.h"
 #include "shell/MLMessage.h"
+#include "shell/ML_Edit.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -74,8 +74,8 @@ bool InserisciUtente(const QString& nome, const QString& password, bool amminist
     SqlQuery q;
     if (!q.esegui(QStringLiteral("INSERT INTO UTENTI (ID, USERNAME, PSW, AMMINISTRATORE, DOTTORE_ID) VALUES (") +
                   QString::number(id) + QStringLiteral(", ") + QuotaSQL(nome) + QStringLiteral(", ") +
-                  QuotaSQL(HashPassword(password)) + QStringLiteral(", ") +
-                  QString::number(BoolToInt(amministratore)) + QStringLiteral(", 0)"))) {
+                  QuotaSQL(HashPassword(password)) + QStringLiteral(", ") + QString::number(BoolToInt(amministratore)) +
+                  QStringLiteral(", 0)"))) {
         if (errore)
             *errore = q.errore();
         return false;

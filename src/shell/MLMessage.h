@@ -8,7 +8,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-enum TID_Bottone_MSG {
+enum TID_Bottone_MSG
+{
     IDB_NONE = 0,
     IDB_OK,
     IDB_ANNULLA,
@@ -25,7 +26,13 @@ enum TID_Bottone_MSG {
     IDB_CUSTOMBTN5
 };
 
-enum TTipoMessaggio { tmsgInformazione = 0, tmsgErrore, tmsgDomanda, tmsgSistema };
+enum TTipoMessaggio
+{
+    tmsgInformazione = 0,
+    tmsgErrore,
+    tmsgDomanda,
+    tmsgSistema
+};
 
 // The program's message dialog: every message, error and question goes through MostraMessaggio.
 class TF_DlgErrMsg : public QDialog

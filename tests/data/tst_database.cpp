@@ -72,18 +72,18 @@ void TestDatabase::testiLunghiUtf8()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     const QString lungo = QString(3999, QChar(u'è')) + u'\n';
-    const QStringList colonne = {
-        QStringLiteral("DESCRIZIONENONIDONEITA"), QStringLiteral("ANAMNESIFAMILIARE"),
-        QStringLiteral("ANAMNESIFISIOLOGICA"),    QStringLiteral("INFORTUNI"),
-        QStringLiteral("INTERVENTICHIRURGICI"),   QStringLiteral("MALATTIERICOVERI"),
-        QStringLiteral("SINTOMIATTUALI"),         QStringLiteral("TERAPIEINATTO")};
+    const QStringList colonne = {QStringLiteral("DESCRIZIONENONIDONEITA"), QStringLiteral("ANAMNESIFAMILIARE"),
+                                 QStringLiteral("ANAMNESIFISIOLOGICA"),    QStringLiteral("INFORTUNI"),
+                                 QStringLiteral("INTERVENTICHIRURGICI"),   QStringLiteral("MALATTIERICOVERI"),
+                                 QStringLiteral("SINTOMIATTUALI"),         QStringLiteral("TERAPIEINATTO")};
     QString valori;
     for (int i = 0; i < colonne.size(); ++i)
         valori += QStringLiteral(", ") + QuotaSQL(lungo);
-    QVERIFY_SQL(db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, PRIMAVISITA, "
-                                   "ATLETA_ID, SPORT_ID, DOTTORE_ID, ") +
-                        colonne.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (1, 2013, '03/05/2013', 12, 0, 0, 0, 0, 0") +
-                        valori + u')');
+    QVERIFY_SQL(db,
+                QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, PRIMAVISITA, "
+                               "ATLETA_ID, SPORT_ID, DOTTORE_ID, ") +
+                    colonne.join(QStringLiteral(", ")) +
+                    QStringLiteral(") VALUES (1, 2013, '03/05/2013', 12, 0, 0, 0, 0, 0") + valori + u')');
     SqlQuery q;
     QVERIFY(q.apri(QStringLiteral("SELECT * FROM CARTELLE")));
     QVERIFY(q.next());

@@ -40,10 +40,10 @@ private:
 };
 
 // Like QVERIFY, printing the database's message when a statement fails.
-#define QVERIFY_SQL(db, sql)                                                                                          \
+#define QVERIFY_SQL(db, sql)                                                                                           \
     do {                                                                                                               \
         if (!(db).esegui(sql))                                                                                         \
-            QFAIL(qPrintable(QStringLiteral("%1\n%2").arg(QString(sql), (db).errore())));                            \
+            QFAIL(qPrintable(QStringLiteral("%1\n%2").arg(QString(sql), (db).errore())));                              \
     } while (false)
 
 // Every test program calls this first (resources, Italian conventions, message seam on).

@@ -1,0 +1,355 @@
+// Start-up (Impostazioni.xml, database creation, first run) and the login window.
+#include "data/Query.h"
+#include "data/Utilita.h"
+#include "data/dmErgalon.h"
+#include "shell/Avvio.h"
+#include "shell/Credenziali.h"
+#include "shell/Impostazioni.h"
+#include "shell/Login.h"
+#include "shell/MLMessage.h"
+#include "shell/ML_Edit.h"
+#include "support/DatabaseDiProva.h"
+#include "support/Interazione.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+void Entra(QWidget* finestra, const QString& utente, const QString& password)
+{
+    auto* login = qobject_cast<TF_Login*>(finestra);
+    login->MLE_User->setText(utente);
+    login->MLE_Password->setText(password);
+    login->findChild<QPushButton*>(QStringLiteral("L_Entra"))->click();
+}
+
+QString LeggiFile(const QString& percorso)
+{
+    QFile f(percorso);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+// A database at the default place under the given folder, with one account (password stored as given).
+void PreparaDatabase(const QString& cartella, const QString& psw, bool conPathDocumenti = false)
+{
+    QDir().mkpath(cartella + QStringLiteral("/Database"));
+    const QString file = cartella + QStringLiteral("/Database/Ergalon.fdb");
+    QVERIFY(QFile::copy(DatabaseDiProva::Modello(), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    DataModule().preparaConnessione({file, QStringLiteral("SYSDBA"), QStringLiteral("brightowl")});
+    SqlQuery q;
+    QVERIFY(q.esegui(QStringLiteral("INSERT INTO UTENTI (ID, USERNAME, PSW, AMMINISTRATORE) VALUES (1, 'medico', ") +
+                     QuotaSQL(psw) + QStringLiteral(", 1)")));
+    if (conPathDocumenti)
+        QVERIFY(q.esegui(QStringLiteral("UPDATE SETTINGS SET PATHDOCUMENTI = '/dati/ergalon/'")));
+    DataModule().chiudi();
+}
+
+QString PathDocumenti()
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT PATHDOCUMENTI FROM SETTINGS")) || !q.next())
+        return QStringLiteral("<nessuna riga>");
+    return q.testo(0);
+}
+
+} // namespace
+
+class TestAvvio : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { PreparaAmbienteDiProva(); }
+    void init();
+    void cleanup();
+
+    void primoAvvio();
+    void elementoDatabaseVuoto();
+    void configurazioneEsistente();
+    void configurazioneIllegibile_data();
+    void configurazioneIllegibile();
+    void loginAnnullato();
+    void settingsMancante();
+
+    void login_data();
+    void login();
+    void passwordInChiaroSostituita();
+    void tastiInvioEsc();
+    void lunghezzeMassime();
+    void serverIrraggiungibile();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_cartella;
+};
+
+void TestAvvio::init()
+{
+    m_cartella = std::make_unique<QTemporaryDir>();
+    ImpostaCartellaEseguibile(m_cartella->path());
+    TestMessaggi::attiva();
+}
+
+void TestAvvio::cleanup()
+{
+    AnnullaAttese();
+    DataModule().chiudi();
+    ImpostaCartellaEseguibile(QString());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+void TestAvvio::primoAvvio()
+{
+    const QString cartella = m_cartella->path() + u'/';
+    QuandoAppare(QStringLiteral("TF_PrimoAmministratore"), [](QWidget* w) {
+        auto* primo = qobject_cast<TF_PrimoAmministratore*>(w);
+        primo->MLE_User->setText(QStringLiteral("admin"));
+        primo->MLE_Password->setText(QStringLiteral("Segreta1"));
+        primo->MLE_Conferma->setText(QStringLiteral("Segreta2"));
+        primo->findChild<QPushButton*>(QStringLiteral("PSB_Salva"))->click(); // refused: they differ
+        QCOMPARE(TestMessaggi::mostrati().size(), 1);
+        primo->MLE_Conferma->setText(QStringLiteral("Segreta1"));
+        QuandoAppare(QStringLiteral("TF_Login"), [](QWidget* login) {
+            QCOMPARE(qobject_cast<TF_Login*>(login)->MLE_User->text(), QStringLiteral("admin"));
+            Entra(login, QStringLiteral("admin"), QStringLiteral("Segreta1"));
+        });
+        primo->findChild<QPushButton*>(QStringLiteral("PSB_Salva"))->click();
+    });
+    QString utente, percorso;
+    QVERIFY(AvvioProgramma(utente, percorso));
+    QCOMPARE(utente, QStringLiteral("admin"));
+    QCOMPARE(percorso, cartella + QStringLiteral("Database/Ergalon.fdb"));
+    QVERIFY(QFile::exists(percorso));
+
+    const QString xml = LeggiFile(cartella + QStringLiteral("Impostazioni.xml"));
+    QVERIFY(xml.startsWith(QStringLiteral("<impostazioni><database>") + percorso + QStringLiteral("</database>")));
+    QCOMPARE(xml.count(u'\n'), 1);
+    QCOMPARE(QFile::permissions(cartella + QStringLiteral("Impostazioni.xml")) & 0x0077, QFileDevice::Permissions());
+
+    QCOMPARE(PathDocumenti(), cartella);
+    SqlQuery q;
+    QVERIFY(q.apri(QStringLiteral("SELECT PSW, AMMINISTRATORE FROM UTENTI")));
+    QVERIFY(q.next());
+    QVERIFY(EHashPassword(q.testo(QStringLiteral("PSW"))));
+    QCOMPARE(q.intero(QStringLiteral("AMMINISTRATORE")), 1);
+}
+
+void TestAvvio::elementoDatabaseVuoto()
+{
+    const QString cartella = m_cartella->path() + u'/';
+    PreparaDatabase(cartella, HashPassword(QStringLiteral("pw")));
+    QVERIFY(ScriviFileTesto(QStringLiteral("<impostazioni><database></database></impostazioni>"),
+                            cartella + QStringLiteral("Impostazioni.xml")));
+    QuandoAppare(QStringLiteral("TF_Login"),
+                 [](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); });
+    QString utente, percorso;
+    QVERIFY(AvvioProgramma(utente, percorso));
+    QCOMPARE(percorso, PathDatabaseDefault());
+    QVERIFY(LeggiFile(cartella + QStringLiteral("Impostazioni.xml")).contains(PathDatabaseDefault()));
+    QCOMPARE(PathDocumenti(), cartella); // treated as a first run
+}
+
+void TestAvvio::configurazioneEsistente()
+{
+    const QString cartella = m_cartella->path() + u'/';
+    PreparaDatabase(cartella, HashPassword(QStringLiteral("pw")));
+    const QString xml = QStringLiteral("<impostazioni><database>") + PathDatabaseDefault() +
+                        QStringLiteral("</database></impostazioni>");
+    QVERIFY(ScriviFileTesto(xml, cartella + QStringLiteral("Impostazioni.xml")));
+    QuandoAppare(QStringLiteral("TF_Login"),
+                 [](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); });
+    QString utente, percorso;
+    QVERIFY(AvvioProgramma(utente, percorso));
+    QCOMPARE(LeggiFile(cartella + QStringLiteral("Impostazioni.xml")), xml + u'\n'); // not rewritten
+    QCOMPARE(PathDocumenti(), QString());                                            // left as it was, even empty
+    QVERIFY(TestMessaggi::mostrati().isEmpty());
+}
+
+void TestAvvio::configurazioneIllegibile_data()
+{
+    QTest::addColumn<QString>("contenuto");
+    QTest::addColumn<QString>("database");
+    QTest::newRow("xml malformato") << QStringLiteral("<impostazioni><database>") << QString();
+    QTest::newRow("radice diversa") << QStringLiteral("<settings><database>x.fdb</database></settings>") << QString();
+    QTest::newRow("percorso che non porta a nulla") << QString() << QStringLiteral("/proc/ergalon/Ergalon.fdb");
+}
+
+void TestAvvio::configurazioneIllegibile()
+{
+    QFETCH(QString, contenuto);
+    QFETCH(QString, database);
+    const QString file = m_cartella->path() + QStringLiteral("/Impostazioni.xml");
+    if (!database.isEmpty())
+        contenuto =
+            QStringLiteral("<impostazioni><database>") + database + QStringLiteral("</database></impostazioni>");
+    QVERIFY(ScriviFileTesto(contenuto, file));
+    bool loginMostrato = false;
+    QuandoAppare(
+        QStringLiteral("TF_Login"),
+        [&](QWidget* w) {
+            loginMostrato = true;
+            qobject_cast<TF_Login*>(w)->reject();
+        },
+        500);
+    QString utente, percorso;
+    QVERIFY(!AvvioProgramma(utente, percorso));
+    QVERIFY(!loginMostrato);
+    QCOMPARE(TestMessaggi::mostrati().size(), 1);
+    QVERIFY(TestMessaggi::mostrati().first().testo.startsWith(QStringLiteral("Errori occorsi : ")));
+    QCOMPARE(TestMessaggi::mostrati().first().tipo, tmsgErrore);
+    QCOMPARE(LeggiFile(file), contenuto + u'\n'); // the user's file is left as it was
+    QVERIFY(utente.isEmpty());
+}
+
+void TestAvvio::loginAnnullato()
+{
+    PreparaDatabase(m_cartella->path(), HashPassword(QStringLiteral("pw")));
+    QuandoAppare(QStringLiteral("TF_Login"),
+                 [](QWidget* w) { QTest::keyClick(qobject_cast<TF_Login*>(w)->MLE_User, Qt::Key_Escape); });
+    QString utente, percorso;
+    QVERIFY(!AvvioProgramma(utente, percorso));
+    QVERIFY(TestMessaggi::mostrati().isEmpty());
+    QVERIFY(!DataModule().aperta());
+}
+
+void TestAvvio::settingsMancante()
+{
+    const QString cartella = m_cartella->path() + u'/';
+    PreparaDatabase(cartella, HashPassword(QStringLiteral("pw")));
+    DataModule().preparaConnessione({PathDatabaseDefault(), QStringLiteral("SYSDBA"), QStringLiteral("brightowl")});
+    {
+        SqlQuery q;
+        QVERIFY(q.esegui(QStringLiteral("DELETE FROM SETTINGS")));
+    }
+    DataModule().chiudi();
+    QuandoAppare(QStringLiteral("TF_Login"),
+                 [](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); });
+    QString utente, percorso;
+    const bool avviato = AvvioProgramma(utente, percorso);
+    QVERIFY2(avviato, qPrintable(TestMessaggi::testi().join(u'|')));
+    QCOMPARE(PathDocumenti(), QStringLiteral("<nessuna riga>"));
+    QVERIFY(TestMessaggi::mostrati().isEmpty());
+}
+
+void TestAvvio::login_data()
+{
+    QTest::addColumn<QString>("utente");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("accettato");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("corretto") << QStringLiteral("medico") << QStringLiteral("Segreta") << true << QString();
+    QTest::newRow("apostrofo") << QStringLiteral("D'Angelo") << QStringLiteral("pw'1") << true << QString();
+    QTest::newRow("maiuscole diverse") << QStringLiteral("medico") << QStringLiteral("segreta") << false
+                                       << QStringLiteral("Password non corretta.");
+    QTest::newRow("utente vuoto") << QString() << QString() << false << QStringLiteral("Utente non corretto.");
+    QTest::newRow("utente sconosciuto") << QStringLiteral("Medico") << QStringLiteral("Segreta") << false
+                                        << QStringLiteral("Utente non corretto.");
+    QTest::newRow("iniezione") << QStringLiteral("' OR ''='") << QString() << false
+                               << QStringLiteral("Utente non corretto.");
+    QTest::newRow("nome doppio") << QStringLiteral("doppio") << QStringLiteral("pw") << false
+                                 << QStringLiteral("Utente non corretto.");
+}
+
+void TestAvvio::login()
+{
+    QFETCH(QString, utente);
+    QFETCH(QString, password);
+    QFETCH(bool, accettato);
+    QFETCH(QString, messaggio);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QString errore;
+    QVERIFY(InserisciUtente(QStringLiteral("medico"), QStringLiteral("Segreta"), false, &errore));
+    QVERIFY(InserisciUtente(QStringLiteral("D'Angelo"), QStringLiteral("pw'1"), false, &errore));
+    QVERIFY(InserisciUtente(QStringLiteral("doppio"), QStringLiteral("pw"), false, &errore));
+    QVERIFY(InserisciUtente(QStringLiteral("doppio"), QStringLiteral("pw"), false, &errore));
+    TF_Login login;
+    login.MLE_User->setText(utente);
+    login.MLE_Password->setText(password);
+    login.B_OKClick();
+    QCOMPARE(login.result() == QDialog::Accepted, accettato);
+    QCOMPARE(TestMessaggi::testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    if (!accettato) {
+        QCOMPARE(login.MLE_User->text(), utente); // the window stays with what was typed
+        QCOMPARE(login.MLE_Password->text(), password);
+    }
+}
+
+void TestAvvio::passwordInChiaroSostituita()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO UTENTI (ID, USERNAME, PSW, AMMINISTRATORE) VALUES (1, 'vecchio', "
+                                   "'Chiara', 1)"));
+    {
+        TF_Login login;
+        login.MLE_User->setText(QStringLiteral("vecchio"));
+        login.MLE_Password->setText(QStringLiteral("chiara"));
+        login.B_OKClick();
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+        QCOMPARE(db.valore(QStringLiteral("SELECT PSW FROM UTENTI")).toString(), QStringLiteral("Chiara"));
+        login.MLE_Password->setText(QStringLiteral("Chiara"));
+        login.B_OKClick();
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+    }
+    const QString memorizzata = db.valore(QStringLiteral("SELECT PSW FROM UTENTI")).toString();
+    QVERIFY(EHashPassword(memorizzata));
+    QVERIFY(!memorizzata.contains(QStringLiteral("Chiara")));
+    TF_Login ancora;
+    ancora.MLE_User->setText(QStringLiteral("vecchio"));
+    ancora.MLE_Password->setText(QStringLiteral("Chiara"));
+    ancora.B_OKClick();
+    QCOMPARE(ancora.result(), int(QDialog::Accepted));
+}
+
+void TestAvvio::tastiInvioEsc()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QString errore;
+    QVERIFY(InserisciUtente(QStringLiteral("medico"), QStringLiteral("pw"), false, &errore));
+    {
+        TF_Login login;
+        login.show();
+        QTest::keyClicks(login.MLE_User, QStringLiteral("medico"));
+        QTest::keyClicks(login.MLE_Password, QStringLiteral("pw"));
+        QTest::keyClick(login.MLE_Password, Qt::Key_Return);
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QVERIFY(!login.isVisible());
+    }
+    TF_Login login;
+    login.show();
+    QTest::keyClick(login.MLE_Password, Qt::Key_Escape);
+    QCOMPARE(login.result(), int(QDialog::Rejected));
+    QVERIFY(!login.isVisible());
+}
+
+void TestAvvio::lunghezzeMassime()
+{
+    DatabaseDiProva db;
+    TF_Login login;
+    QTest::keyClicks(login.MLE_User, QStringLiteral("abcdefghijklmno"));
+    QTest::keyClicks(login.MLE_Password, QStringLiteral("abcdefghijklmnopqrstu"));
+    QCOMPARE(login.MLE_User->text(), QStringLiteral("abcdefghij"));
+    QCOMPARE(login.MLE_Password->text().size(), 16);
+    QVERIFY(login.L_Versione->text().startsWith(QStringLiteral("Versione 1.0.0 Build 1 del ")));
+}
+
+void TestAvvio::serverIrraggiungibile()
+{
+    // Port 1 on loopback refuses at once: the error reaches the default display, the window stays open.
+    DataModule().preparaConnessione(
+        {QStringLiteral("127.0.0.1/1:/dati/Ergalon.fdb"), QStringLiteral("SYSDBA"), QStringLiteral("brightowl")});
+    TF_Login login;
+    login.MLE_User->setText(QStringLiteral("medico"));
+    login.B_OKClick();
+    QCOMPARE(login.result(), int(QDialog::Rejected));
+    QVERIFY(!TestMessaggi::mostrati().isEmpty());
+    QVERIFY(TestMessaggi::mostrati().first().testo.startsWith(QStringLiteral("Errori occorsi : ")));
+    QCOMPARE(TestMessaggi::mostrati().first().tipo, tmsgErrore);
+}
+
+QTEST_MAIN(TestAvvio)
+#include "tst_avvio.moc"

@@ -1,0 +1,173 @@
+// The message dialog and the progress window.
+#include "shell/Dialog_CaricamentoInCorso.h"
+#include "shell/MLMessage.h"
+#include "support/DatabaseDiProva.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+QStringList DidascalieVisibili(const TF_DlgErrMsg& d)
+{
+    QStringList t;
+    for (QPushButton* b : d.bottoni())
+        if (!b->isHidden())
+            t << b->text();
+    return t;
+}
+} // namespace
+
+class TestMessaggi_ : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { PreparaAmbienteDiProva(); }
+    void cleanup();
+    void bottoni_data();
+    void bottoni();
+    void dettagliAvantiEIndietro();
+    void chiusuraSenzaRisposta();
+    void rispostaDalBottone();
+    void seamRegistraERisponde();
+    void caricamentoAnnidato();
+    void caricamentoSenzaTotale();
+};
+
+void TestMessaggi_::cleanup()
+{
+    ChiudiCaricamento();
+    TestMessaggi::attiva();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
+            std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                         [](QWidget* w) { return w->isVisible(); }));
+}
+
+void TestMessaggi_::bottoni_data()
+{
+    QTest::addColumn<QList<int>>("richiesti");
+    QTest::addColumn<bool>("conDettagli");
+    QTest::addColumn<QStringList>("attesi");
+    QTest::newRow("ok due volte") << QList<int>{IDB_OK, IDB_OK} << false
+                                  << QStringList{QStringLiteral("&Ok"), QStringLiteral("&Ok")};
+    QTest::newRow("sei validi, cinque mostrati")
+        << QList<int>{IDB_OK, IDB_ANNULLA, IDB_SI, IDB_NO, IDB_SITUTTI, IDB_NOTUTTI} << false
+        << QStringList{QStringLiteral("&Ok"), QStringLiteral("&Annulla"), QStringLiteral("&Sì"), QStringLiteral("&No"),
+                       QStringLiteral("Sì &tutti")};
+    QTest::newRow("dettagli al quinto posto")
+        << QList<int>{IDB_OK, IDB_ANNULLA, IDB_SI, IDB_NO, IDB_IGNORA} << true
+        << QStringList{QStringLiteral("&Ok"), QStringLiteral("&Annulla"), QStringLiteral("&Sì"), QStringLiteral("&No"),
+                       QStringLiteral("&Dettagli >>")};
+    QTest::newRow("fuori intervallo saltati")
+        << QList<int>{IDB_NONE, IDB_CUSTOMBTN1, IDB_NO, IDB_SI, IDB_HELP} << false
+        << QStringList{QStringLiteral("&No"), QStringLiteral("&Sì"), QStringLiteral("&Help")};
+}
+
+void TestMessaggi_::bottoni()
+{
+    QFETCH(QList<int>, richiesti);
+    QFETCH(bool, conDettagli);
+    QFETCH(QStringList, attesi);
+    QList<TID_Bottone_MSG> ids;
+    for (int i : richiesti)
+        ids << static_cast<TID_Bottone_MSG>(i);
+    TF_DlgErrMsg d;
+    d.PreparaBottoni(ids, conDettagli);
+    QCOMPARE(DidascalieVisibili(d), attesi);
+}
+
+void TestMessaggi_::dettagliAvantiEIndietro()
+{
+    // An empty details text gives no details button, even when asked to unfold.
+    MostraMessaggio(QStringLiteral("Messaggio"), {IDB_OK}, tmsgErrore, QString(), true);
+    QCOMPARE(TestMessaggi::mostrati().last().bottoni, QStringList{QStringLiteral("&Ok")});
+
+    TF_DlgErrMsg d;
+    d.PreparaBottoni({IDB_OK}, true);
+    d.ImpostaTesti(QStringLiteral("Errore"), QStringLiteral("violazione di chiave"));
+    d.show();
+    QPushButton* dettagli = d.findChild<QPushButton*>(QStringLiteral("PSB_5"));
+    auto* testo = d.findChild<QPlainTextEdit*>(QStringLiteral("ME_Dettagli"));
+    dettagli->click();
+    QCOMPARE(d.height(), TF_DlgErrMsg::AltezzaDettagli);
+    QVERIFY(testo->isVisible());
+    QCOMPARE(dettagli->text(), QStringLiteral("&Dettagli <<"));
+    QCOMPARE(testo->toPlainText(), QStringLiteral("violazione di chiave"));
+    dettagli->click();
+    QCOMPARE(d.size(), QSize(TF_DlgErrMsg::Larghezza, TF_DlgErrMsg::Altezza));
+    QVERIFY(!testo->isVisible());
+    QCOMPARE(dettagli->text(), QStringLiteral("&Dettagli >>"));
+    QVERIFY(d.isVisible()); // the details button is no answer
+    d.findChild<QPushButton*>(QStringLiteral("PSB_1"))->click();
+}
+
+void TestMessaggi_::chiusuraSenzaRisposta()
+{
+    TF_DlgErrMsg d;
+    d.PreparaBottoni({IDB_NO, IDB_SI}, false);
+    d.show();
+    d.close();
+    QVERIFY(d.isVisible());
+    QTest::keyClick(&d, Qt::Key_Escape);
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.risultato(), IDB_NONE);
+    d.findChild<QPushButton*>(QStringLiteral("PSB_2"))->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.risultato(), IDB_SI);
+}
+
+void TestMessaggi_::rispostaDalBottone()
+{
+    // The real modal road: the dialog is shown and a click answers it.
+    TestMessaggi::disattiva();
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<TF_DlgErrMsg*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Rispondi alla domanda"));
+        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("L_Msg"))->text(), QStringLiteral("Procedere?"));
+        d->findChild<QPushButton*>(QStringLiteral("PSB_2"))->click();
+    });
+    QCOMPARE(MostraMessaggio(QStringLiteral("Procedere?"), {IDB_NO, IDB_SI}, tmsgDomanda), IDB_SI);
+}
+
+void TestMessaggi_::seamRegistraERisponde()
+{
+    TestMessaggi::rispondi(IDB_NO);
+    QCOMPARE(MostraMessaggio(QStringLiteral("Eliminare?"), {IDB_NO, IDB_SI}, tmsgDomanda), IDB_NO);
+    QCOMPARE(MostraMessaggio(QStringLiteral("Fatto."), {IDB_OK}), IDB_OK);
+    QCOMPARE(TestMessaggi::testi(), (QStringList{QStringLiteral("Eliminare?"), QStringLiteral("Fatto.")}));
+    QCOMPARE(TestMessaggi::mostrati().first().tipo, tmsgDomanda);
+    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
+}
+
+void TestMessaggi_::caricamentoAnnidato()
+{
+    ApriCaricamento(10, QStringLiteral("Caricamento cartelle in corso"));
+    TDialogCaricamentoInCorso* f = FinestraCaricamento();
+    QVERIFY(CaricamentoVisibile());
+    QCOMPARE(f->L_Progressione->text(), QStringLiteral("1 di 10"));
+    ApriCaricamento(99, QStringLiteral("Altro"));
+    QCOMPARE(FinestraCaricamento(), f);
+    QCOMPARE(f->L_Messaggio->text(), QStringLiteral("Caricamento cartelle in corso"));
+    AggiornaCaricamento(10);
+    QCOMPARE(f->L_Progressione->text(), QStringLiteral("10 di 10"));
+    ChiudiCaricamento(); // the inner caller's close closes the shared window
+    QVERIFY(!CaricamentoVisibile());
+    AggiornaCaricamento(3); // nothing to update, no crash
+}
+
+void TestMessaggi_::caricamentoSenzaTotale()
+{
+    {
+        ChiusuraCaricamento chiusura;
+        ApriCaricamento(0, QString());
+        QCOMPARE(FinestraCaricamento()->L_Progressione->text(), QString());
+        QCOMPARE(FinestraCaricamento()->L_Messaggio->text(), QStringLiteral("Elaborazione in corso"));
+        AggiornaCaricamento(0);
+        QCOMPARE(FinestraCaricamento()->L_Progressione->text(), QString());
+    }
+    QVERIFY(!CaricamentoVisibile());
+}
+
+QTEST_MAIN(TestMessaggi_)
+#include "tst_messaggi.moc"
