@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTableView>
 #include <algorithm>
@@ -96,10 +95,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     InizializzaApplicazione();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    // A first connection loads the database driver before the program's own is made, as the creation of the
-    // database does in a first run: otherwise the program's connection outlives the driver at exit.
-    QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("driver"));
-    QSqlDatabase::removeDatabase(QStringLiteral("driver"));
     TestMessaggi::attiva(); // nothing modal in a benchmark: messages are recorded and printed
 
     QString errore;
