@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -38,6 +39,33 @@ inline void QuandoSiApre(std::function<void(TF_GestioneCartella*)> azione, bool*
     };
     QTimer::singleShot(0, *prova);
 }
+
+// While it lives, cancels every modal window but the record editor as soon as it opens: an exam window opened
+// from the editor's exam tab is closed as the user closes it without saving.
+class AnnullaFinestreEsame
+{
+public:
+    AnnullaFinestreEsame()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || qobject_cast<TF_GestioneCartella*>(w))
+                return;
+            ++m_annullate;
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        });
+        m_timer.start();
+    }
+    int annullate() const { return m_annullate; }
+
+private:
+    QTimer m_timer;
+    int m_annullate = 0;
+};
 
 // Chooses an item through the combo's own list, as a click in the dropped-down list does: the list closes and
 // the combo reports the choice.

@@ -467,6 +467,7 @@ void TestGestioneCartella::esamiIntegrativi()
                                         QStringLiteral("Spirometria"), QStringLiteral("Visita medica")}));
             menu->hide();
             // The spirometry window is cancelled: neither the exam nor its detail row stays.
+            AnnullaFinestreEsame annulla;
             menu->actions().at(10)->trigger();
             QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
             QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMISPIROMETRIA")), 0);
@@ -476,8 +477,6 @@ void TestGestioneCartella::esamiIntegrativi()
     int a = 0, n = 0;
     ApriCartella(tstrInsert, a, n);
     QVERIFY(eseguita);
-    // The exam windows are not built yet: the open routine said so, and the exam went away again.
-    QCOMPARE(TestMessaggi::testi(), QStringList{NonDisponibile});
 }
 
 void TestGestioneCartella::eliminaEsame()
@@ -516,12 +515,17 @@ void TestGestioneCartella::eliminaEsame()
             QCOMPARE(RigheEsami(f).size(), 3);
             QVERIFY(!RigheEsami(f).join(u'\n').contains(QStringLiteral("Spirometria")));
 
-            // Opening an exam goes to its window (not built yet), then its row is read again.
+            // Opening an exam goes to its window; closed without saving, its row is read again.
             griglia->setCurrentIndex(m->index(1, 0));
-            TestMessaggi::svuota();
-            Clicca(f, "PSB_ModificaEsame");
-            QCOMPARE(TestMessaggi::testi(), QStringList{NonDisponibile});
-            QCOMPARE(RigheEsami(f).at(1).section(u'|', 0, 0), QStringLiteral("ECG Riposo"));
+            QVERIFY_SQL(db,
+                        QStringLiteral("UPDATE ESAMI SET NOTE = 'Scritta altrove' WHERE ID = %1").arg(m->idEsame(1)));
+            {
+                AnnullaFinestreEsame annulla;
+                Clicca(f, "PSB_ModificaEsame");
+            }
+            QCOMPARE(RigheEsami(f).at(1),
+                     QStringLiteral("ECG Riposo|") + Oggi() + QStringLiteral("|Non patologico|Scritta altrove|Sì"));
+            QCOMPARE(RigheEsami(f).size(), 3);
             Clicca(f, "PSB_Annulla");
         },
         &eseguita);
