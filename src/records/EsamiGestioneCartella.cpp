@@ -187,8 +187,7 @@ void TF_GestioneCartella::CreaMenuEsami(QMenu* menu)
                                 DatiEsame(static_cast<TTipoEsame>(b)).descrizione, Qt::CaseInsensitive) < 0;
     });
     for (int t : tipi) {
-        // No "&" mnemonic: the names are shown as they are.
-        QAction* voce = menu->addAction(QString(DatiEsame(static_cast<TTipoEsame>(t)).descrizione));
+        QAction* voce = menu->addAction(DatiEsame(static_cast<TTipoEsame>(t)).descrizione);
         voce->setData(t);
     }
 }
