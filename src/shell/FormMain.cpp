@@ -1,13 +1,18 @@
 #include "shell/FormMain.h"
 
 #include "data/Aggiornamento.h"
+#include "records/EsamiCartella.h"
+#include "records/GestioneCartella.h"
+#include "records/ModelloCartelle.h"
 #include "shell/Avvio.h"
 #include "shell/MLMessage.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -18,7 +23,10 @@ const QStringList VociMenu = {
     QStringLiteral("Dottori"),      QStringLiteral("Sport"), QStringLiteral("Società sportive"),
     QStringLiteral("Atleti"),       QStringLiteral("ASL"),   QStringLiteral("Statistiche"),
     QStringLiteral("Impostazioni"), QStringLiteral("Esci")};
-}
+
+// Initial widths of the nine columns of the record list.
+const int LarghezzeColonne[] = {55, 50, 80, 175, 125, 90, 130, 120, 97};
+} // namespace
 
 TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
 {
@@ -104,11 +112,22 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
     ASG_Cartelle->setSelectionBehavior(QAbstractItemView::SelectRows);
     ASG_Cartelle->setSelectionMode(QAbstractItemView::SingleSelection);
     ASG_Cartelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ASG_Cartelle->setWordWrap(false);
+    // Fixed row heights: the view then never measures rows, which keeps a list of many thousand rows quick.
     ASG_Cartelle->verticalHeader()->hide();
+    ASG_Cartelle->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ASG_Cartelle->verticalHeader()->setDefaultSectionSize(21);
+    ASG_Cartelle->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    ASG_Cartelle->horizontalHeader()->setHighlightSections(false);
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSize(8);
     ASG_Cartelle->setFont(verdana);
+    m_modello = new TModelloCartelle(this);
+    m_modello->ImpostaCarattere(verdana);
+    ASG_Cartelle->setModel(m_modello);
+    for (int c = 0; c < TModelloCartelle::NumeroColonne; ++c)
+        ASG_Cartelle->setColumnWidth(c, LarghezzeColonne[c]);
+    ASG_Cartelle->installEventFilter(this);
     connect(ASG_Cartelle, &QTableView::doubleClicked, this, &TF_Main::PSB_ModificaClick);
 
     auto* destra = new QVBoxLayout;
@@ -156,7 +175,69 @@ bool TF_Main::FormCreate()
         return false;
     for (const QString& errore : AggiornaDatabase())
         MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
+    CaricaElencoIniziale();
     return true;
+}
+
+void TF_Main::CaricaElencoIniziale()
+{
+    // Twelve calendar months back, same day of the month (the month's last day when that day does not exist).
+    const QDate oggi = QDate::currentDate();
+    CaricaGriglia(0, 0, TuttaLaGriglia, oggi.addMonths(-12), oggi);
+}
+
+void TF_Main::CaricaGriglia(int numero, int anno, int rigaDestinazione, const QDate& dataDa, const QDate& dataA)
+{
+    FiltroCartelle filtro;
+    filtro.numero = numero;
+    filtro.anno = anno;
+    filtro.dataVisitaDa = dataDa;
+    filtro.dataVisitaA = dataA;
+    CaricaElencoCartelle(*m_modello, filtro, rigaDestinazione);
+    if (rigaDestinazione == TuttaLaGriglia)
+        ImpostaRigaCorrente(0);
+}
+
+bool TF_Main::TrovaRigaCartella(int numero, int anno)
+{
+    for (int r = 0; r < m_modello->rowCount(); ++r) {
+        if (m_modello->numero(r) == numero && m_modello->anno(r) == anno) {
+            ImpostaRigaCorrente(r);
+            ASG_Cartelle->scrollTo(m_modello->index(r, 0), QAbstractItemView::PositionAtCenter);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TF_Main::AdattaColonnaNote()
+{
+    int larghezza = ASG_Cartelle->width() - 2 * ASG_Cartelle->frameWidth() -
+                    ASG_Cartelle->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ASG_Cartelle);
+    for (int c = 0; c < TModelloCartelle::colNote; ++c)
+        larghezza -= ASG_Cartelle->columnWidth(c);
+    ASG_Cartelle->setColumnWidth(TModelloCartelle::colNote,
+                                 qMax(larghezza, LarghezzeColonne[TModelloCartelle::colNote]));
+}
+
+bool TF_Main::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == ASG_Cartelle && evento->type() == QEvent::Resize)
+        AdattaColonnaNote();
+    return QMainWindow::eventFilter(oggetto, evento);
+}
+
+int TF_Main::RigaCorrente() const
+{
+    const QModelIndex corrente = ASG_Cartelle->currentIndex();
+    return corrente.isValid() ? corrente.row() : -1;
+}
+
+void TF_Main::ImpostaRigaCorrente(int riga)
+{
+    if (riga < 0 || riga >= m_modello->rowCount())
+        return;
+    ASG_Cartelle->setCurrentIndex(m_modello->index(riga, 0));
 }
 
 void TF_Main::FunzioneNonDisponibile()
@@ -183,25 +264,59 @@ void TF_Main::EseguiComandoMenu(const QString& didascalia)
 
 void TF_Main::PSB_NuovoClick()
 {
-    FunzioneNonDisponibile();
+    int anno = 0;
+    int numero = 0;
+    if (!ApriCartella(tstrInsert, anno, numero, this))
+        return;
+    m_modello->InserisciRigaVuota(0);
+    CaricaGriglia(numero, anno, 0, QDate(), QDate());
+    // The new row takes the colour opposite to the row below it, so the bands still alternate.
+    const bool sottoPallida =
+        m_modello->rowCount() > 1 && m_modello->riga(1).coloreBase == ColoriCartelle::Pallido.rgb();
+    const RigaCartella& nuova = m_modello->riga(0);
+    ColoraRigaCartella(*m_modello, nuova.idoneita, nuova.pagamento,
+                       sottoPallida ? ColoriCartelle::Bianco : ColoriCartelle::Pallido, 0);
+    ImpostaRigaCorrente(0);
+    ASG_Cartelle->scrollToTop();
 }
 
 void TF_Main::PSB_ModificaClick()
 {
-    FunzioneNonDisponibile();
+    const int riga = RigaCorrente();
+    if (riga < 0)
+        return;
+    int anno = m_modello->anno(riga);
+    int numero = m_modello->numero(riga);
+    if (ApriCartella(tstrModify, anno, numero, this))
+        CaricaGriglia(numero, anno, riga, QDate(), QDate());
 }
 
 void TF_Main::PSB_EliminaClick()
 {
-    FunzioneNonDisponibile();
+    if (MostraMessaggio(QStringLiteral("Sei sicuro di voler eliminare la Cartella correntemente selezionata?"),
+                        {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+        return;
+    const int riga = RigaCorrente();
+    if (riga < 0)
+        return;
+    const int numero = m_modello->numero(riga);
+    const int anno = m_modello->anno(riga);
+    // Without the list of its exams the record is kept: deleting it would leave them behind for good.
+    QList<int> esami;
+    if (!ElencoEsamiCartella(numero, anno, esami))
+        return;
+    QString errore;
+    if (!EliminaCartella(numero, anno, &errore)) {
+        MostraMessaggio(QStringLiteral("Errori occorsi : ") + errore, {IDB_OK}, tmsgErrore);
+        return;
+    }
+    for (int id : esami)
+        EliminaEsame(id);
+    m_modello->RimuoviRiga(riga);
+    ImpostaRigaCorrente(qMin(riga, m_modello->rowCount() - 1));
 }
 
 void TF_Main::PSB_RicercaClick()
 {
     FunzioneNonDisponibile();
-}
-
-void TF_Main::resizeEvent(QResizeEvent* evento)
-{
-    QMainWindow::resizeEvent(evento);
 }

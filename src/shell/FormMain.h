@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QDate>
 #include <QMainWindow>
 #include <QStyle>
 
 class QListWidget;
 class QTableView;
 class QToolButton;
+class TModelloCartelle;
 
 // The main window: the record list and the commands of the program.
 class TF_Main : public QMainWindow
@@ -16,12 +18,26 @@ public:
 
     // Start-up (login, schema upgrade, first load). False when the program must end.
     bool FormCreate();
+    // The records of the last twelve months.
+    void CaricaElencoIniziale();
+
+    // Loads the records with this number, year and visit-date range (0 and invalid dates leave a filter out):
+    // TuttaLaGriglia rebuilds the list, a row index reloads that row.
+    void CaricaGriglia(int numero, int anno, int rigaDestinazione, const QDate& dataDa, const QDate& dataA);
+    // Makes the row of that record current, in the middle of the view. False when the list does not hold it.
+    bool TrovaRigaCartella(int numero, int anno);
+    // Column "Note" takes the width the other columns leave.
+    void AdattaColonnaNote();
 
     void PSB_NuovoClick();
     void PSB_ModificaClick();
     void PSB_EliminaClick();
     void PSB_RicercaClick();
     void LV_MenuClick(int voce);
+
+    TModelloCartelle* modelloCartelle() const { return m_modello; }
+    // The current row of the list, -1 when there is none.
+    int RigaCorrente() const;
 
     QString m_szIdUtente;
     QString m_szArchivio;
@@ -30,11 +46,14 @@ public:
     QListWidget* LV_Menu = nullptr;
 
 protected:
-    void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     QToolButton* BottoneLaterale(const QString& nome, const QString& testo, QStyle::StandardPixmap icona);
     QToolButton* BottoneComando(const QString& nome, const QString& testo, QStyle::StandardPixmap icona);
     void FunzioneNonDisponibile();
     void EseguiComandoMenu(const QString& didascalia);
+    void ImpostaRigaCorrente(int riga);
+
+    TModelloCartelle* m_modello = nullptr;
 };

@@ -1,0 +1,171 @@
+#include "records/EsamiCartella.h"
+
+#include "data/Notifica.h"
+#include "data/Query.h"
+#include "data/Utilita.h"
+
+#include <QDate>
+
+bool InserisciEsame(const QString& descrizione, const QString& note, bool obbligatorio, int numero, int anno,
+                    int idEsito, int& nuovoId, QString& errore)
+{
+    const QString prefisso = QStringLiteral("Errore occorso durante l'inserimento di un Esame : ");
+    QString e;
+    const int id = NuovoId(QStringLiteral("ESAMI"), &e);
+    if (id < 0) {
+        errore = prefisso + e;
+        return false;
+    }
+    SqlQuery q;
+    if (!q.esegui(QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, NOTE, OBBLIGATORIO, CARTELLA_NUMERO, "
+                                 "CARTELLA_ANNO, ESITO_ID) VALUES (") +
+                  QString::number(id) + QStringLiteral(", ") + QuotaSQL(descrizione) + QStringLiteral(", ") +
+                  DataSQL(QDate::currentDate()) + QStringLiteral(", ") + QuotaSQL(note) + QStringLiteral(", ") +
+                  QString::number(BoolToInt(obbligatorio)) + QStringLiteral(", ") + QString::number(numero) +
+                  QStringLiteral(", ") + QString::number(anno) + QStringLiteral(", ") + QString::number(idEsito) +
+                  u')')) {
+        errore = prefisso + q.errore();
+        return false;
+    }
+    nuovoId = id;
+    return true;
+}
+
+QString ComponiDettaglioEsame(TTipoEsame tipo, int idEsame, const TSettingsDefault& testi)
+{
+    const QString id = QString::number(idEsame);
+    switch (tipo) {
+    case tesaEcgRiposo:
+        return QStringLiteral("INSERT INTO ESAMIECGRIPOSO (ID, FREQUENZAMEDIA, PQ, QT, QRS) VALUES (") + id +
+               QStringLiteral(", 0, 0, 0, 0)");
+    case tesaEcgDopoSforzo:
+        return QStringLiteral("INSERT INTO ESAMIECGSOTTOSFORZO (ID, FREQUENZAMASSIMA, PQ, QT, QRS, FC6090, "
+                              "PRESSIONEARTERIOSADOPOSFORZO) VALUES (") +
+               id + QStringLiteral(", 0, 0, 0, 0, 0, 0)");
+    case tesaEcocardiogramma:
+        return QStringLiteral(
+                   "INSERT INTO ESAMIECOCARDIOGRAMMI (ID, SUPERFICIECORPOREA, VENTSXDIAMETROTD, VENTSXDIAMETROTS, "
+                   "VENTSXSPESSORESIVTD, VENTSXSPESSORESIVTS, VENTSXSPESSOREPPTD, VENTSXSPESSOREPPTS, "
+                   "VENTSXFEELLISSESP, VENTSXDIAMETROTDDIVSUPC, VENTSXFRAZACCORCIAMENTO, VENTSXSPESSTDDIVRAGGIO, "
+                   "VENTSXSIVDIVPP, VENTSXINSPESSIMENTOSIV, VENTSXINSPESSIMENTOPP, VENTSXVOLUMETD, VENTSXVOLUMETS, "
+                   "VENTSXGITTATASISTOLICA, VENTSXMASSAMIOC, VENTSXMASSADIVVOLUME, ATRIOSXDIMENSIONEAP, AORTADIAMETRO, "
+                   "AORTAAPERTURACUSPIDI, AORTAATRIOSXDIVAORTA, DOPPLERAORTA, DOPPLERMITRALE, DOPPLERTRICUSPIDE, "
+                   "DOPPLERPOLMONARE) VALUES (") +
+               id + QStringLiteral(", 0").repeated(27) + u')';
+    case tesaEegPrimaVisita:
+        return QStringLiteral("INSERT INTO ESAMIEEGPRIMEVISITE (ID) VALUES (") + id + u')';
+    case tesaEsameNeurologico:
+        return QStringLiteral("INSERT INTO ESAMINEUROLOGICI (ID) VALUES (") + id + u')';
+    case tesaEsameOculistico:
+        return QStringLiteral("INSERT INTO ESAMIOCULISTICI (ID) VALUES (") + id + u')';
+    case tesaEsameOtorinolangoiatrico:
+        return QStringLiteral("INSERT INTO ESAMIOTORINOLARINGOIATRICI (ID) VALUES (") + id + u')';
+    case tesaEsameUrine:
+        return QStringLiteral("INSERT INTO ESAMIURINE (ID) VALUES (") + id + u')';
+    case tesaSpirometria:
+        return QStringLiteral("INSERT INTO ESAMISPIROMETRIA (ID, PICCOFLUSSOESPIRATORIO, CAPACITAVITALEFORZATA, "
+                              "VOLUMEESPIRATORIOMAX, INDICETIFFENAU, VENTILAZIONEVOLANTARIAMAX) VALUES (") +
+               id + QStringLiteral(", 0, 0, 0, 0, 0)");
+    case tesaVisitaMedica:
+        return QStringLiteral("INSERT INTO ESAMIVISITEMEDICHE (ID, PESO, STATURA, CIRCOFERENZAADDOME, "
+                              "APPARATOLOCOMOTORE, APPARATORESPIRATORIOTORACE, APPARATOCARDIOCIRCOLATORIO, "
+                              "ORGANIGENITALIADDOME, ARTI, ACUITAVISIVANATURALEOCCHIODX, ACUITAVISIVANATURALEOCCHIOSX, "
+                              "ACUITAVISIVACORRETTAOCCHIODX, ACUITAVISIVACORRETTAOCCHIOSX) VALUES (") +
+               id + QStringLiteral(", 0, 0, 0,") + QuotaSQL(testi.ApparatoLocomotore.toString()) + u',' +
+               QuotaSQL(testi.ApparatoRespTorace.toString()) + u',' +
+               QuotaSQL(testi.ApparatoCardiocircolatorio.toString()) + u',' +
+               QuotaSQL(testi.OrganiGenitaliAddome.toString()) + u',' + QuotaSQL(testi.Arti.toString()) +
+               QStringLiteral(", 0, 0, 0, 0)");
+    case tesaAudiometria:
+    case tesaEsameGenerico:
+        break;
+    }
+    return QString();
+}
+
+bool EliminaEsame(int idEsame, QString* errore)
+{
+    const QString id = QString::number(idEsame);
+    QString descrizione;
+    {
+        SqlQuery q;
+        if (!q.apri(QStringLiteral("SELECT DESCRIZIONE FROM ESAMI WHERE ID = ") + id)) {
+            if (errore)
+                *errore = q.errore();
+            return false;
+        }
+        if (q.next())
+            descrizione = q.testo(0);
+    }
+    SqlQuery elimina;
+    if (!elimina.esegui(QStringLiteral("DELETE FROM ESAMI WHERE ID = ") + id)) {
+        if (errore)
+            *errore = elimina.errore();
+        return false;
+    }
+    const QString tabella = DatiEsame(TipoEsameDaDescrizione(descrizione)).tabella;
+    if (!tabella.isEmpty()) {
+        SqlQuery dettaglio;
+        dettaglio.esegui(QStringLiteral("DELETE FROM ") + tabella + QStringLiteral(" WHERE ID = ") + id);
+    }
+    return true;
+}
+
+bool EliminaCartella(int numero, int anno, QString* errore)
+{
+    SqlQuery q;
+    if (!q.esegui(QStringLiteral("DELETE FROM CARTELLE WHERE ANNO = ") + QString::number(anno) +
+                  QStringLiteral(" AND NUMERO = ") + QString::number(numero))) {
+        if (errore)
+            *errore = q.errore();
+        return false;
+    }
+    return true;
+}
+
+bool ElencoEsamiCartella(int numero, int anno, QList<int>& elenco)
+{
+    SqlQuery q;
+    if (!q.apriSequenziale(QStringLiteral("SELECT ID FROM ESAMI WHERE CARTELLA_NUMERO = ") + QString::number(numero) +
+                           QStringLiteral(" AND CARTELLA_ANNO = ") + QString::number(anno))) {
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
+    while (q.next())
+        elenco << q.intero(0);
+    return true;
+}
+
+void EsamiObbligatoriSport(int idSport, QStringList& elenco)
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT ESAMISTRING FROM SPORT WHERE ID = ") + QString::number(idSport))) {
+        MostraErroreDatabase(q.errore());
+        return;
+    }
+    if (q.next())
+        DividiStringa(q.testo(0), QStringLiteral(";"), elenco);
+}
+
+void DividiStringa(const QString& testo, const QString& separatore, QStringList& elenco)
+{
+    QStringList pezzi = testo.split(separatore, Qt::KeepEmptyParts);
+    if (!pezzi.isEmpty() && pezzi.constLast().isEmpty())
+        pezzi.removeLast();
+    elenco << pezzi;
+}
+
+int EsitoNonPatologico()
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT ID FROM TABELLABASE WHERE DESCRIZIONE = ") +
+                QuotaSQL(QStringLiteral("Non patologico")) + QStringLiteral(" AND TIPOTABELLAID = ") +
+                QString::number(ttbaTipoEsito))) {
+        MostraErroreDatabase(q.errore());
+        return 0;
+    }
+    int id = 0;
+    while (q.next())
+        id = q.intero(0);
+    return id;
+}

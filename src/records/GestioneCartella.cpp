@@ -1,0 +1,773 @@
+#include "records/GestioneCartella.h"
+
+#include "data/Notifica.h"
+#include "data/Query.h"
+#include "data/Settings.h"
+#include "data/Utilita.h"
+#include "data/UtilitaCombo.h"
+#include "records/Cartelle.h"
+#include "records/EsamiCartella.h"
+#include "records/ModelloEsami.h"
+#include "shell/MLMessage.h"
+#include "shell/ML_CheckBox.h"
+#include "shell/ML_ComboBox.h"
+#include "shell/ML_DTEdit.h"
+#include "shell/ML_Edit.h"
+#include "shell/ML_Filtri.h"
+#include "shell/ML_Memo.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont Verdana()
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSize(8);
+    return f;
+}
+
+// Typed letters become capitals, as the registries are written.
+void Maiuscolo(QLineEdit* campo)
+{
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& testo) {
+        const QString maiuscolo = testo.toUpper();
+        if (maiuscolo == testo)
+            return;
+        const int cursore = campo->cursorPosition();
+        campo->setText(maiuscolo);
+        campo->setCursorPosition(cursore);
+    });
+}
+
+template <typename T> T* Controllo(QWidget* parent, const char* nome)
+{
+    auto* c = new T(parent);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+
+TML_ComboBox* Combo(QWidget* parent, const char* nome, bool maiuscolo = false)
+{
+    auto* c = Controllo<TML_ComboBox>(parent, nome);
+    if (maiuscolo && c->lineEdit())
+        Maiuscolo(c->lineEdit());
+    return c;
+}
+
+TML_DTEdit* CampoData(QWidget* parent, const char* nome)
+{
+    auto* d = Controllo<TML_DTEdit>(parent, nome);
+    d->setConDateNulle(true);
+    d->setMax_Anni_Futuro(15);
+    d->setCheck_Data_Massima(false);
+    return d;
+}
+
+TML_Memo* Memo(QWidget* parent, const char* nome)
+{
+    auto* m = Controllo<TML_Memo>(parent, nome);
+    m->setMaxLength(4000);
+    return m;
+}
+
+QPushButton* Bottone(QWidget* parent, const char* nome, const QString& testo, QStyle::StandardPixmap icona)
+{
+    auto* b = new QPushButton(parent->style()->standardIcon(icona), testo, parent);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString Importo(double valore)
+{
+    return QString::number(valore, 'f', 2).replace(u'.', u',');
+}
+
+// The busy cursor while the window loads, restored also on an early return.
+class CursoreOccupato
+{
+public:
+    CursoreOccupato() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursoreOccupato() { QApplication::restoreOverrideCursor(); }
+    CursoreOccupato(const CursoreOccupato&) = delete;
+    CursoreOccupato& operator=(const CursoreOccupato&) = delete;
+};
+
+} // namespace
+
+TF_GestioneCartella::TF_GestioneCartella(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_GestioneCartella"));
+    setWindowTitle(QStringLiteral("Cartella"));
+    setModal(true);
+
+    PC_Details = new QTabWidget(this);
+    PC_Details->setObjectName(QStringLiteral("PC_Details"));
+    PC_Details->addTab(CreaAnamnesi(), QStringLiteral("Anamnesi"));
+    PC_Details->addTab(CreaEsami(), QStringLiteral("Esami"));
+    PC_Details->addTab(CreaDocumenti(), QStringLiteral("Documenti"));
+
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(CreaPannelloDati());
+    corpo->addWidget(PC_Details, 1);
+
+    auto* basso = new QHBoxLayout;
+    basso->addStretch();
+    QPushButton* salva = Bottone(this, "PSB_Salva", QStringLiteral("&Salva"), QStyle::SP_DialogSaveButton);
+    QPushButton* annulla = Bottone(this, "PSB_Annulla", QStringLiteral("&Annulla"), QStyle::SP_DialogCancelButton);
+    QPushButton* stampa = Bottone(this, "PSB_Stampa", QStringLiteral("S&tampa"), QStyle::SP_FileDialogDetailedView);
+    basso->addWidget(salva);
+    basso->addWidget(annulla);
+    basso->addWidget(stampa);
+    connect(salva, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_SalvaClick);
+    connect(annulla, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_AnnullaClick);
+    connect(stampa, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_StampaClick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(corpo, 1);
+    layout->addLayout(basso);
+    resize(1000, 640);
+
+    CaricaSettingStampe(_settingStampe);
+}
+
+QWidget* TF_GestioneCartella::CreaPannelloDati()
+{
+    auto* p = new QWidget(this);
+    p->setObjectName(QStringLiteral("P_Dati"));
+    p->setFont(Verdana());
+    auto* g = new QGridLayout(p);
+    g->setContentsMargins(0, 0, 0, 0);
+    int riga = 0;
+    const auto aggiungi = [&](const QString& etichetta, QWidget* campo, QWidget* accanto = nullptr) {
+        auto* l = new QLabel(etichetta, p);
+        l->setBuddy(campo);
+        g->addWidget(l, riga, 0);
+        if (accanto) {
+            auto* h = new QHBoxLayout;
+            h->addWidget(campo, 1);
+            h->addWidget(accanto);
+            g->addLayout(h, riga, 1);
+        } else {
+            g->addWidget(campo, riga, 1);
+        }
+        ++riga;
+    };
+
+    MLE_Numero = Controllo<TML_Edit>(p, "MLE_Numero");
+    MLE_Numero->setText(QStringLiteral("0"));
+    SoloNumeri(MLE_Numero);
+    MLE_Anno = Controllo<TML_Edit>(p, "MLE_Anno");
+    MLE_Anno->setMaxLength(4);
+    MLE_Anno->setText(QStringLiteral("0"));
+    SoloNumeri(MLE_Anno);
+    // The key of a record is never typed.
+    MLE_Numero->setEnabled(false);
+    MLE_Anno->setEnabled(false);
+    auto* anno = new QWidget(p);
+    auto* hAnno = new QHBoxLayout(anno);
+    hAnno->setContentsMargins(0, 0, 0, 0);
+    hAnno->addWidget(new QLabel(QStringLiteral("Anno"), anno));
+    hAnno->addWidget(MLE_Anno);
+    aggiungi(QStringLiteral("Numero"), MLE_Numero, anno);
+
+    MLDTE_DataVisita = CampoData(p, "MLDTE_DataVisita");
+    aggiungi(QStringLiteral("Data visita"), MLDTE_DataVisita);
+
+    MLCB_Atleta = Combo(p, "MLCB_Atleta", true);
+    auto* addAtleta = Controllo<QToolButton>(p, "PBB_AddAtleta");
+    addAtleta->setText(QStringLiteral("+"));
+    addAtleta->setToolTip(QStringLiteral("Nuovo atleta"));
+    aggiungi(QStringLiteral("Atleta"), MLCB_Atleta, addAtleta);
+    connect(addAtleta, &QToolButton::clicked, this, &TF_GestioneCartella::PBB_AddAtletaClick);
+    connect(MLCB_Atleta, &QComboBox::activated, this, &TF_GestioneCartella::MLCB_AtletaCloseUp);
+
+    MLCB_Societa = Combo(p, "MLCB_Societa", true);
+    auto* addSocieta = Controllo<QToolButton>(p, "PBB_AddSocieta");
+    addSocieta->setText(QStringLiteral("+"));
+    addSocieta->setToolTip(QStringLiteral("Nuova società sportiva"));
+    aggiungi(QStringLiteral("Società"), MLCB_Societa, addSocieta);
+    connect(addSocieta, &QToolButton::clicked, this, &TF_GestioneCartella::PBB_AddSocietaClick);
+
+    MLCB_Sport = Combo(p, "MLCB_Sport", true);
+    aggiungi(QStringLiteral("Sport"), MLCB_Sport);
+    connect(MLCB_Sport, &QComboBox::activated, this, &TF_GestioneCartella::MLCB_SportCloseUp);
+
+    MLE_MesiValidita = Controllo<TML_Edit>(p, "MLE_MesiValidita");
+    MLE_MesiValidita->setMaxLength(2);
+    MLE_MesiValidita->setText(QStringLiteral("0"));
+    SoloNumeri(MLE_MesiValidita);
+    aggiungi(QStringLiteral("Validità"), MLE_MesiValidita);
+
+    MLE_UlterioriSport = Controllo<TML_Edit>(p, "MLE_UlterioriSport");
+    MLE_UlterioriSport->setMaxLength(255);
+    Maiuscolo(MLE_UlterioriSport);
+    aggiungi(QStringLiteral("Ulter. Sport"), MLE_UlterioriSport);
+
+    MLCB_Dottore = Combo(p, "MLCB_Dottore");
+    aggiungi(QStringLiteral("Dottore"), MLCB_Dottore);
+    MLCB_Asl = Combo(p, "MLCB_Asl", true);
+    aggiungi(QStringLiteral("Asl"), MLCB_Asl);
+    MLCB_StatoPagamento = Combo(p, "MLCB_StatoPagamento");
+    aggiungi(QStringLiteral("Pagamento"), MLCB_StatoPagamento);
+
+    MLE_Importo = Controllo<TML_Edit>(p, "MLE_Importo");
+    MLE_Importo->setText(QStringLiteral("0"));
+    SoloNumeriDecimali(MLE_Importo);
+    aggiungi(QStringLiteral("Importo"), MLE_Importo);
+
+    MLCB_Idoneita = Combo(p, "MLCB_Idoneita");
+    aggiungi(QStringLiteral("Idoneità"), MLCB_Idoneita);
+    MLDTE_DataChiusura = CampoData(p, "MLDTE_DataChiusura");
+    aggiungi(QStringLiteral("Dt.chiusura"), MLDTE_DataChiusura);
+
+    ChB_PrimaVisita = new TML_CheckBox(QStringLiteral("Prima Visita"), p);
+    ChB_PrimaVisita->setObjectName(QStringLiteral("ChB_PrimaVisita"));
+    ChB_PrimaVisita->setLayoutDirection(Qt::RightToLeft); // caption on the left
+    MLE_AnnoPrimaVisita = Controllo<TML_Edit>(p, "MLE_AnnoPrimaVisita");
+    MLE_AnnoPrimaVisita->setMaxLength(4);
+    SoloNumeri(MLE_AnnoPrimaVisita);
+    MLE_LuogoPrimaVisita = Controllo<TML_Edit>(p, "MLE_LuogoPrimaVisita");
+    MLE_LuogoPrimaVisita->setMaxLength(100);
+    Maiuscolo(MLE_LuogoPrimaVisita);
+    auto* prima = new QHBoxLayout;
+    prima->addWidget(ChB_PrimaVisita);
+    prima->addWidget(MLE_AnnoPrimaVisita);
+    prima->addWidget(MLE_LuogoPrimaVisita, 1);
+    g->addLayout(prima, riga++, 0, 1, 2);
+    connect(ChB_PrimaVisita, &QCheckBox::toggled, this, &TF_GestioneCartella::ChB_PrimaVisitaClick);
+
+    MLM_Note = Memo(p, "MLM_Note");
+    MLM_Note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g->addWidget(new QLabel(QStringLiteral("Note importanti"), p), riga++, 0, 1, 2);
+    g->addWidget(MLM_Note, riga++, 0, 1, 2);
+    g->setRowStretch(riga - 1, 1);
+    p->setMinimumWidth(330);
+    return p;
+}
+
+QWidget* TF_GestioneCartella::CreaAnamnesi()
+{
+    TS_Anamnesi = new QWidget(this);
+    TS_Anamnesi->setObjectName(QStringLiteral("TS_Anamnesi"));
+    TS_Anamnesi->setFont(Verdana());
+
+    auto* sportiva = new QGroupBox(QStringLiteral("Anamnesi sportiva"), TS_Anamnesi);
+    sportiva->setObjectName(QStringLiteral("GB_AnamnesiSportiva"));
+    auto* gs = new QGridLayout(sportiva);
+    MLCB_Livello = Combo(sportiva, "MLCB_Livello");
+    MLCB_DaQuantoTempo = Combo(sportiva, "MLCB_DaQuantoTempo");
+    MLCB_NrVolteSettimana = Combo(sportiva, "MLCB_NrVolteSettimana");
+    MLCB_Durata = Combo(sportiva, "MLCB_Durata");
+    gs->addWidget(new QLabel(QStringLiteral("Livello"), sportiva), 0, 0);
+    gs->addWidget(MLCB_Livello, 0, 1);
+    gs->addWidget(new QLabel(QStringLiteral("Da quanto tempo"), sportiva), 0, 2);
+    gs->addWidget(MLCB_DaQuantoTempo, 0, 3);
+    gs->addWidget(new QLabel(QStringLiteral("Nr. volte/settimana"), sportiva), 1, 0);
+    gs->addWidget(MLCB_NrVolteSettimana, 1, 1);
+    gs->addWidget(new QLabel(QStringLiteral("Durata"), sportiva), 1, 2);
+    gs->addWidget(MLCB_Durata, 1, 3);
+
+    auto* generale = new QGroupBox(QStringLiteral("Anamnesi generale"), TS_Anamnesi);
+    generale->setObjectName(QStringLiteral("GB_AnamnesiGenerale"));
+    auto* gg = new QGridLayout(generale);
+    MLM_AnamnesiFamiliare = Memo(generale, "MLM_AnamnesiFamiliare");
+    MLM_AnamnesiFisiologica = Memo(generale, "MLM_AnamnesiFisiologica");
+    MLCB_AttivitaSvolta = Combo(generale, "MLCB_AttivitaSvolta");
+    L_Menarca = new QLabel(QStringLiteral("Menarca"), generale);
+    L_Menarca->setObjectName(QStringLiteral("L_Menarca"));
+    MLCB_Menarca = Combo(generale, "MLCB_Menarca");
+    L_Ciclo = new QLabel(QStringLiteral("Ciclo"), generale);
+    L_Ciclo->setObjectName(QStringLiteral("L_Ciclo"));
+    MLCB_Ciclo = Combo(generale, "MLCB_Ciclo");
+    MLCB_GruppoSanguigno = Combo(generale, "MLCB_GruppoSanguigno");
+    MLCB_Fumo = Combo(generale, "MLCB_Fumo");
+    MLCB_Alcol = Combo(generale, "MLCB_Alcol");
+    MLM_Infortuni = Memo(generale, "MLM_Infortuni");
+    MLM_InterventiChirurgici = Memo(generale, "MLM_InterventiChirurgici");
+    MLM_MalattieRicoveri = Memo(generale, "MLM_MalattieRicoveri");
+    MLM_SintomiAttuali = Memo(generale, "MLM_SintomiAttuali");
+    MLM_TerapieAtto = Memo(generale, "MLM_TerapieAtto");
+
+    int r = 0;
+    const auto coppia = [&](const QString& a, QWidget* ca, const QString& b, QWidget* cb) {
+        gg->addWidget(new QLabel(a, generale), r, 0);
+        gg->addWidget(ca, r, 1);
+        gg->addWidget(new QLabel(b, generale), r, 2);
+        gg->addWidget(cb, r, 3);
+        ++r;
+    };
+    coppia(QStringLiteral("Anamnesi familiare"), MLM_AnamnesiFamiliare, QStringLiteral("Anamnesi fisiologica"),
+           MLM_AnamnesiFisiologica);
+    gg->addWidget(new QLabel(QStringLiteral("Attività svolta"), generale), r, 0);
+    gg->addWidget(MLCB_AttivitaSvolta, r, 1);
+    gg->addWidget(new QLabel(QStringLiteral("Gruppo sanguigno"), generale), r, 2);
+    gg->addWidget(MLCB_GruppoSanguigno, r, 3);
+    ++r;
+    gg->addWidget(L_Menarca, r, 0);
+    gg->addWidget(MLCB_Menarca, r, 1);
+    gg->addWidget(L_Ciclo, r, 2);
+    gg->addWidget(MLCB_Ciclo, r, 3);
+    ++r;
+    gg->addWidget(new QLabel(QStringLiteral("Fumo"), generale), r, 0);
+    gg->addWidget(MLCB_Fumo, r, 1);
+    gg->addWidget(new QLabel(QStringLiteral("Alcol"), generale), r, 2);
+    gg->addWidget(MLCB_Alcol, r, 3);
+    ++r;
+    coppia(QStringLiteral("Infortuni"), MLM_Infortuni, QStringLiteral("Interventi chirurgici"),
+           MLM_InterventiChirurgici);
+    coppia(QStringLiteral("Malattie e ricoveri"), MLM_MalattieRicoveri, QStringLiteral("Sintomi attuali"),
+           MLM_SintomiAttuali);
+    gg->addWidget(new QLabel(QStringLiteral("Terapie in atto"), generale), r, 0);
+    gg->addWidget(MLM_TerapieAtto, r, 1, 1, 3);
+    gg->setColumnStretch(1, 1);
+    gg->setColumnStretch(3, 1);
+
+    auto* v = new QVBoxLayout(TS_Anamnesi);
+    v->addWidget(sportiva);
+    v->addWidget(generale, 1);
+    return TS_Anamnesi;
+}
+
+QWidget* TF_GestioneCartella::CreaEsami()
+{
+    auto* pagina = new QWidget(this);
+    pagina->setObjectName(QStringLiteral("TS_Esami"));
+    PSB_NuovoEsame = Controllo<QToolButton>(pagina, "PSB_NuovoEsame");
+    PSB_NuovoEsame->setText(QStringLiteral("&Nuovo"));
+    PSB_NuovoEsame->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    PSB_NuovoEsame->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QPushButton* modifica =
+        Bottone(pagina, "PSB_ModificaEsame", QStringLiteral("&Modifica"), QStyle::SP_FileDialogDetailedView);
+    QPushButton* elimina = Bottone(pagina, "PSB_EliminaEsame", QStringLiteral("&Elimina"), QStyle::SP_TrashIcon);
+    PopupMenuNuovoEsame = new QMenu(this);
+    PopupMenuNuovoEsame->setObjectName(QStringLiteral("PopupMenuNuovoEsame"));
+    connect(PSB_NuovoEsame, &QToolButton::clicked, this, &TF_GestioneCartella::PSB_NuovoEsameClick);
+    connect(PopupMenuNuovoEsame, &QMenu::triggered, this, &TF_GestioneCartella::AggiungiEsameIntegrativo);
+    connect(modifica, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_ModificaEsameClick);
+    connect(elimina, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_EliminaEsameClick);
+
+    m_esami = new TModelloEsami(this);
+    ASG_Esami = Controllo<QTableView>(pagina, "ASG_Esami");
+    ASG_Esami->setFont(Verdana());
+    m_esami->ImpostaCarattere(Verdana());
+    ASG_Esami->setModel(m_esami);
+    ASG_Esami->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ASG_Esami->setSelectionMode(QAbstractItemView::SingleSelection);
+    ASG_Esami->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ASG_Esami->setWordWrap(false);
+    ASG_Esami->verticalHeader()->hide();
+    ASG_Esami->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ASG_Esami->verticalHeader()->setDefaultSectionSize(21);
+    const int larghezze[] = {150, 84, 125, 175, 45};
+    for (int c = 0; c < TModelloEsami::NumeroColonne; ++c)
+        ASG_Esami->setColumnWidth(c, larghezze[c]);
+    ASG_Esami->horizontalHeader()->setStretchLastSection(true);
+    connect(ASG_Esami, &QTableView::doubleClicked, this, &TF_GestioneCartella::PSB_ModificaEsameClick);
+    // The headings span the whole row.
+    const auto unisci = [this] {
+        ASG_Esami->clearSpans();
+        for (int r = 0; r < m_esami->rowCount(); ++r) {
+            if (m_esami->sezione(r))
+                ASG_Esami->setSpan(r, 0, 1, TModelloEsami::NumeroColonne);
+        }
+    };
+    connect(m_esami, &QAbstractItemModel::modelReset, this, unisci);
+    connect(m_esami, &QAbstractItemModel::rowsRemoved, this, unisci);
+    unisci();
+
+    auto* bottoni = new QHBoxLayout;
+    bottoni->addWidget(PSB_NuovoEsame);
+    bottoni->addWidget(modifica);
+    bottoni->addWidget(elimina);
+    bottoni->addStretch();
+    auto* v = new QVBoxLayout(pagina);
+    v->addLayout(bottoni);
+    v->addWidget(ASG_Esami, 1);
+    return pagina;
+}
+
+QWidget* TF_GestioneCartella::CreaDocumenti()
+{
+    auto* pagina = new QWidget(this);
+    pagina->setObjectName(QStringLiteral("TS_Documenti"));
+    auto* bottoni = new QHBoxLayout;
+    const std::tuple<const char*, QString, QStyle::StandardPixmap> voci[] = {
+        {"PSB_NuovoDocumento", QStringLiteral("&Nuovo"), QStyle::SP_FileIcon},
+        {"PSB_EliminaDocumento", QStringLiteral("&Elimina"), QStyle::SP_TrashIcon},
+        {"PSB_ApriDocumento", QStringLiteral("A&pri"), QStyle::SP_DialogOpenButton},
+        {"PSB_Scansiona", QStringLiteral("S&cansiona"), QStyle::SP_DesktopIcon},
+    };
+    for (const auto& [nome, testo, icona] : voci) {
+        QPushButton* b = Bottone(pagina, nome, testo, icona);
+        connect(b, &QPushButton::clicked, this, &TF_GestioneCartella::FunzioneNonDisponibile);
+        bottoni->addWidget(b);
+    }
+    bottoni->addStretch();
+    auto* documenti = new QTableWidget(0, 2, pagina);
+    documenti->setObjectName(QStringLiteral("ASG_Documenti"));
+    documenti->setHorizontalHeaderLabels({QStringLiteral("Descrizione"), QStringLiteral("Tipo")});
+    documenti->verticalHeader()->hide();
+    documenti->horizontalHeader()->setStretchLastSection(true);
+    documenti->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* v = new QVBoxLayout(pagina);
+    v->addLayout(bottoni);
+    v->addWidget(documenti, 1);
+    return pagina;
+}
+
+void TF_GestioneCartella::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        PC_Details->setCurrentWidget(TS_Anamnesi);
+}
+
+void TF_GestioneCartella::ImpostaChiave(int anno, int numero)
+{
+    _nAnno = anno;
+    _nNumero = numero;
+}
+
+void TF_GestioneCartella::FunzioneNonDisponibile()
+{
+    MostraMessaggio(QStringLiteral("Funzione non ancora disponibile in questa versione del programma."), {IDB_OK},
+                    tmsgInformazione);
+}
+
+void TF_GestioneCartella::CaricaListe()
+{
+    CaricaComboAtleti(MLCB_Atleta);
+    CaricaComboSocieta(MLCB_Societa);
+    CaricaComboSport(MLCB_Sport);
+    CaricaComboDottori(MLCB_Dottore);
+    CaricaComboAsl(MLCB_Asl);
+    CaricaComboStatoPagamento(MLCB_StatoPagamento);
+    CaricaComboIdoneita(MLCB_Idoneita);
+    CaricaComboLivello(MLCB_Livello);
+    CaricaComboDaQuantoTempo(MLCB_DaQuantoTempo);
+    CaricaComboNrVolteSettimana(MLCB_NrVolteSettimana);
+    CaricaComboDurata(MLCB_Durata);
+    CaricaComboAttivitaSvolta(MLCB_AttivitaSvolta);
+    CaricaComboGruppoSanguigno(MLCB_GruppoSanguigno);
+    CaricaComboFumo(MLCB_Fumo);
+    CaricaComboAlcol(MLCB_Alcol);
+    CaricaComboMenarca(MLCB_Menarca);
+    CaricaComboCiclo(MLCB_Ciclo);
+}
+
+bool TF_GestioneCartella::CaricaCartella()
+{
+    CursoreOccupato cursore;
+    CaricaListe();
+    MLE_Numero->setEnabled(false);
+    MLE_Anno->setEnabled(false);
+    if (_statoRecord == tstrInsert)
+        return CaricaNuovaCartella();
+    CaricaCartellaEsistente();
+    return true;
+}
+
+bool TF_GestioneCartella::CaricaNuovaCartella()
+{
+    TSettingsDefault testi;
+    CaricaSettingsDefault(testi);
+    DefaultCartella valori;
+    valori.idAttivitaSvolta = GetIdAttivitaSvoltaDefault();
+    valori.idGruppoSanguigno = GetIdGruppoSanguignoDefault();
+    valori.idFumo = GetIdFumoDefault();
+    valori.idAlcol = GetIdAlcolDefault();
+    valori.idLivello = GetIdLivelloDefault();
+    valori.idTempo = GetIdDaQuantoTempoDefault();
+    valori.idVolteSettimana = GetIdNrVolteSettimanaDefault();
+    valori.idDurata = GetIdDurataDefault();
+    valori.idMenarca = GetIdMenarcaDefault();
+    valori.idCiclo = GetIdCicloDefault();
+
+    const QDate oggi = QDate::currentDate();
+    const int anno = AnnoDaData(oggi);
+    int numero = 0;
+    QString errore;
+    if (!InserisciCartella(anno, valori, testi, numero, errore)) {
+        MostraErroreDatabase(errore);
+        return false;
+    }
+    _nAnno = anno;
+    _nNumero = numero;
+
+    MLE_Numero->setText(QString::number(numero));
+    MLE_Anno->setText(QString::number(anno));
+    MLDTE_DataVisita->setDataValue(oggi);
+    ChB_PrimaVisita->setChecked(true);
+    ChB_PrimaVisitaClick();
+    MLE_Importo->setText(Importo(0));
+    MLE_MesiValidita->setText(QStringLiteral("0"));
+    const std::pair<TML_ComboBox*, int> preselezioni[] = {
+        {MLCB_AttivitaSvolta, valori.idAttivitaSvolta},
+        {MLCB_GruppoSanguigno, valori.idGruppoSanguigno},
+        {MLCB_Fumo, valori.idFumo},
+        {MLCB_Alcol, valori.idAlcol},
+        {MLCB_Livello, valori.idLivello},
+        {MLCB_DaQuantoTempo, valori.idTempo},
+        {MLCB_NrVolteSettimana, valori.idVolteSettimana},
+        {MLCB_Durata, valori.idDurata},
+        {MLCB_Menarca, valori.idMenarca},
+        {MLCB_Ciclo, valori.idCiclo},
+    };
+    for (const auto& [combo, id] : preselezioni) {
+        if (id > 0)
+            SelezionaIdCombo(combo, id);
+    }
+    MLM_AnamnesiFamiliare->setText(testi.AnamnesiFamiliare.toString());
+    MLM_AnamnesiFisiologica->setText(testi.AnamnesiFisiologica.toString());
+    MLM_Infortuni->setText(testi.Infortuni.toString());
+    MLM_InterventiChirurgici->setText(testi.InterventiChirurgici.toString());
+    MLM_MalattieRicoveri->setText(testi.MalattieRicoveri.toString());
+    MLM_SintomiAttuali->setText(testi.SintomiAttuali.toString());
+    MLM_TerapieAtto->setText(testi.TerapieInAtto.toString());
+    return true;
+}
+
+void TF_GestioneCartella::CaricaCartellaEsistente()
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT * FROM CARTELLE WHERE ANNO = ") + QString::number(_nAnno) +
+                QStringLiteral(" AND NUMERO = ") + QString::number(_nNumero))) {
+        MostraErroreDatabase(q.errore());
+    } else if (q.numeroRighe() == 1 && q.next()) {
+        MLE_Numero->setText(QString::number(q.intero(QStringLiteral("NUMERO"))));
+        MLE_Anno->setText(QString::number(q.intero(QStringLiteral("ANNO"))));
+        MLDTE_DataVisita->setDataValue(q.data(QStringLiteral("DATAVISITA")));
+        MLDTE_DataChiusura->setDataValue(q.data(QStringLiteral("DATACHIUSURAVISITA")));
+        const std::pair<TML_ComboBox*, const char*> riferimenti[] = {
+            {MLCB_Atleta, "ATLETA_ID"},
+            {MLCB_Societa, "SOCIETA_ID"},
+            {MLCB_Sport, "SPORT_ID"},
+            {MLCB_Dottore, "DOTTORE_ID"},
+            {MLCB_Asl, "ASL_ID"},
+            {MLCB_Livello, "LIVELLO_ID"},
+            {MLCB_DaQuantoTempo, "TEMPO_ID"},
+            {MLCB_NrVolteSettimana, "VOLTESETTIMANA_ID"},
+            {MLCB_Durata, "DURATAORE_ID"},
+            {MLCB_AttivitaSvolta, "ATTIVITASVOLTA_ID"},
+            {MLCB_Menarca, "MENARCA_ID"},
+            {MLCB_Ciclo, "CICLO_ID"},
+            {MLCB_GruppoSanguigno, "GRUPPOSANGUIGNO_ID"},
+            {MLCB_Fumo, "FUMO_ID"},
+            {MLCB_Alcol, "ALCOL_ID"},
+        };
+        for (const auto& [combo, colonna] : riferimenti) {
+            const int id = q.intero(QString::fromLatin1(colonna));
+            if (id > 0)
+                SelezionaIdCombo(combo, id);
+        }
+        MLE_MesiValidita->setText(QString::number(q.intero(QStringLiteral("MESIVALIDITA"))));
+        MLE_UlterioriSport->setText(q.testo(QStringLiteral("ULTERIORISPORT")).replace(u';', u' '));
+        const QString pagamento = q.testo(QStringLiteral("STATOPAGAMENTOSTRING"));
+        if (!pagamento.isEmpty())
+            SelezionaTestoCombo(MLCB_StatoPagamento, DescrizioneStatoPagamento(pagamento));
+        MLE_Importo->setText(Importo(q.reale(QStringLiteral("IMPORTO"))));
+        const QString idoneita = q.testo(QStringLiteral("IDONEITASTRING"));
+        if (!idoneita.isEmpty())
+            SelezionaTestoCombo(MLCB_Idoneita, DescrizioneIdoneita(idoneita));
+        ChB_PrimaVisita->setChecked(IntToBool(q.intero(QStringLiteral("PRIMAVISITA"))));
+        ChB_PrimaVisitaClick();
+        // Filled also when hidden: "Salva" writes them either way, and must not blank what is stored.
+        MLE_AnnoPrimaVisita->setText(QString::number(q.intero(QStringLiteral("ANNOVISITAPRECEDENTE"))));
+        MLE_LuogoPrimaVisita->setText(q.testo(QStringLiteral("VISITAPRECEDENTEESEGUITAPRESSO")));
+        MLM_Note->setText(q.testo(QStringLiteral("DESCRIZIONENONIDONEITA")));
+        MLM_AnamnesiFamiliare->setText(q.testo(QStringLiteral("ANAMNESIFAMILIARE")));
+        MLM_AnamnesiFisiologica->setText(q.testo(QStringLiteral("ANAMNESIFISIOLOGICA")));
+        MLM_Infortuni->setText(q.testo(QStringLiteral("INFORTUNI")));
+        MLM_InterventiChirurgici->setText(q.testo(QStringLiteral("INTERVENTICHIRURGICI")));
+        MLM_MalattieRicoveri->setText(q.testo(QStringLiteral("MALATTIERICOVERI")));
+        MLM_SintomiAttuali->setText(q.testo(QStringLiteral("SINTOMIATTUALI")));
+        MLM_TerapieAtto->setText(q.testo(QStringLiteral("TERAPIEINATTO")));
+    }
+    CaricaEsami();
+}
+
+void TF_GestioneCartella::ChB_PrimaVisitaClick()
+{
+    // The previous visit matters only when this is not the first one; what was typed stays and is saved.
+    const bool visibili = !ChB_PrimaVisita->isChecked();
+    MLE_AnnoPrimaVisita->setVisible(visibili);
+    MLE_LuogoPrimaVisita->setVisible(visibili);
+}
+
+void TF_GestioneCartella::MLCB_AtletaCloseUp()
+{
+    AbilitaDatiFemminili();
+}
+
+void TF_GestioneCartella::AbilitaDatiFemminili()
+{
+    bool femmina = false;
+    SqlQuery q;
+    if (q.apri(QStringLiteral("SELECT * FROM ATLETI WHERE ID = ") + QString::number(GetIdCombo(MLCB_Atleta))) &&
+        q.next())
+        femmina = q.testo(QStringLiteral("SESSOSTRING")) == QStringLiteral("Femminile");
+    for (QWidget* w : std::initializer_list<QWidget*>{L_Menarca, MLCB_Menarca, L_Ciclo, MLCB_Ciclo})
+        w->setEnabled(femmina);
+}
+
+void TF_GestioneCartella::MLCB_SportCloseUp()
+{
+    CaricaEsami();
+    ImpostaDatiSport();
+}
+
+void TF_GestioneCartella::ImpostaDatiSport()
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT * FROM SPORT WHERE ID = ") + QString::number(GetIdCombo(MLCB_Sport)))) {
+        MostraErroreDatabase(q.errore());
+        return;
+    }
+    if (!q.next())
+        return;
+    MLE_MesiValidita->setText(QString::number(q.intero(QStringLiteral("MESIVALIDITA"))));
+    MLE_Importo->setText(Importo(q.intero(QStringLiteral("COSTODEFAULT"))));
+}
+
+void TF_GestioneCartella::PBB_AddAtletaClick()
+{
+    FunzioneNonDisponibile();
+}
+
+void TF_GestioneCartella::PBB_AddSocietaClick()
+{
+    FunzioneNonDisponibile();
+}
+
+void TF_GestioneCartella::PSB_StampaClick()
+{
+    FunzioneNonDisponibile();
+}
+
+QStringList TF_GestioneCartella::ControllaDati() const
+{
+    QStringList righe;
+    if (StrToIntZero(MLE_Numero->text()) == 0)
+        righe << QStringLiteral("- Numero cartella non impostato.");
+    if (StrToIntZero(MLE_Anno->text()) == 0)
+        righe << QStringLiteral("- Anno cartella non impostato.");
+    if (GetIdCombo(MLCB_Atleta) == 0)
+        righe << QStringLiteral("- Atleta non impostato.");
+    if (GetIdCombo(MLCB_Sport) == 0)
+        righe << QStringLiteral("- Sport non impostato.");
+    if (GetIdCombo(MLCB_Dottore) == 0)
+        righe << QStringLiteral("- Dottore non impostato.");
+    if (GetIdCombo(MLCB_Idoneita) == 0)
+        righe << QStringLiteral("- Idoneità non impostata.");
+    return righe;
+}
+
+DatiCartella TF_GestioneCartella::DatiInseriti() const
+{
+    DatiCartella d;
+    d.numero = StrToIntZero(MLE_Numero->text());
+    d.anno = StrToIntZero(MLE_Anno->text());
+    d.dataVisita = MLDTE_DataVisita->DataValue();
+    d.idAtleta = GetIdCombo(MLCB_Atleta);
+    d.idSocieta = GetIdCombo(MLCB_Societa);
+    d.idSport = GetIdCombo(MLCB_Sport);
+    d.mesiValidita = StrToIntZero(MLE_MesiValidita->text());
+    d.ulterioriSport = MLE_UlterioriSport->text();
+    d.idDottore = GetIdCombo(MLCB_Dottore);
+    d.idAsl = GetIdCombo(MLCB_Asl);
+    // The two fixed lists are saved by their shown text (a stored text the list no longer offers stays as it is).
+    d.statoPagamento = MLCB_StatoPagamento->currentText();
+    d.importo = StrToFloatZero(MLE_Importo->text());
+    d.idoneita = MLCB_Idoneita->currentText();
+    d.dataChiusura = MLDTE_DataChiusura->DataValue();
+    d.primaVisita = ChB_PrimaVisita->isChecked();
+    d.annoPrimaVisita = StrToIntZero(MLE_AnnoPrimaVisita->text());
+    d.luogoPrimaVisita = MLE_LuogoPrimaVisita->text();
+    d.note = MLM_Note->text();
+    d.idLivello = GetIdCombo(MLCB_Livello);
+    d.idTempo = GetIdCombo(MLCB_DaQuantoTempo);
+    d.idVolteSettimana = GetIdCombo(MLCB_NrVolteSettimana);
+    d.idDurata = GetIdCombo(MLCB_Durata);
+    d.anamnesiFamiliare = MLM_AnamnesiFamiliare->text();
+    d.anamnesiFisiologica = MLM_AnamnesiFisiologica->text();
+    d.idAttivitaSvolta = GetIdCombo(MLCB_AttivitaSvolta);
+    d.idMenarca = GetIdCombo(MLCB_Menarca);
+    d.idCiclo = GetIdCombo(MLCB_Ciclo);
+    d.idGruppoSanguigno = GetIdCombo(MLCB_GruppoSanguigno);
+    d.idFumo = GetIdCombo(MLCB_Fumo);
+    d.idAlcol = GetIdCombo(MLCB_Alcol);
+    d.infortuni = MLM_Infortuni->text();
+    d.interventiChirurgici = MLM_InterventiChirurgici->text();
+    d.malattieRicoveri = MLM_MalattieRicoveri->text();
+    d.sintomiAttuali = MLM_SintomiAttuali->text();
+    d.terapieInAtto = MLM_TerapieAtto->text();
+    return d;
+}
+
+bool TF_GestioneCartella::SalvaCartella()
+{
+    SqlQuery q;
+    if (!q.esegui(ComponiUpdateCartella(DatiInseriti()))) {
+        MostraMessaggio(QStringLiteral("Errori occorsi : ") + q.errore(), {IDB_OK}, tmsgErrore);
+        return false;
+    }
+    return true;
+}
+
+void TF_GestioneCartella::PSB_SalvaClick()
+{
+    const QStringList righe = ControllaDati();
+    if (!righe.isEmpty()) {
+        QString testo = QStringLiteral("Non è possibile salvare la cartella per i seguenti motivi: \r\n");
+        for (const QString& r : righe)
+            testo += r + QStringLiteral("\r\n");
+        MostraMessaggio(testo, {IDB_OK}, tmsgErrore);
+        return;
+    }
+    if (SalvaCartella())
+        accept();
+}
+
+void TF_GestioneCartella::PSB_AnnullaClick()
+{
+    reject();
+}
+
+bool ApriCartella(TTipoStatoRecord stato, int& anno, int& numero, QWidget* parent)
+{
+    TF_GestioneCartella finestra(parent);
+    finestra.SetStatoRecord(stato);
+    finestra.ImpostaChiave(anno, numero);
+    if (!finestra.CaricaCartella())
+        return false;
+    if (stato == tstrInsert) {
+        anno = finestra.anno();
+        numero = finestra.numero();
+    }
+    const bool salvata = finestra.exec() == QDialog::Accepted;
+    if (!salvata && stato == tstrInsert) {
+        // The new record was written when the window opened: cancelling takes it away with every exam it got,
+        // read from the database so that none is left behind.
+        QList<int> esami;
+        if (ElencoEsamiCartella(numero, anno, esami) && EliminaCartella(numero, anno)) {
+            for (int id : esami)
+                EliminaEsame(id);
+        }
+    }
+    return salvata;
+}

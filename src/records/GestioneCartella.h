@@ -1,0 +1,136 @@
+#pragma once
+
+#include "data/Costanti.h"
+
+#include <QDialog>
+
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+class QToolButton;
+class TML_CheckBox;
+class TML_ComboBox;
+class TML_DTEdit;
+class TML_Edit;
+class TML_Memo;
+class TModelloEsami;
+struct DatiCartella;
+
+// The record editor: one medical file with its anamnesis, its exams and its documents.
+class TF_GestioneCartella : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TF_GestioneCartella(QWidget* parent = nullptr);
+
+    TTipoStatoRecord StatoRecord() const { return _statoRecord; }
+    void SetStatoRecord(TTipoStatoRecord stato) { _statoRecord = stato; }
+    void ImpostaChiave(int anno, int numero);
+    int anno() const { return _nAnno; }
+    int numero() const { return _nNumero; }
+
+    // Fills the window before it is shown: a new record is written at once. False when the new record could not
+    // be written (the error has been shown).
+    bool CaricaCartella();
+
+    // The exam tab.
+    void CaricaEsami(int idEsame = 0, int riga = -1);
+    int CreaEsame(const QString& codice, bool obbligatorio);
+    bool ApriEsame(TTipoStatoRecord stato, TTipoEsame tipo, int idEsame);
+    void SelezionaEsame(int idEsame);
+    void CreaMenuEsami(QMenu* menu);
+
+    void PSB_SalvaClick();
+    void PSB_AnnullaClick();
+    void PSB_StampaClick();
+    void PBB_AddAtletaClick();
+    void PBB_AddSocietaClick();
+    void ChB_PrimaVisitaClick();
+    void MLCB_AtletaCloseUp();
+    void MLCB_SportCloseUp();
+    void PSB_NuovoEsameClick();
+    void AggiungiEsameIntegrativo(QAction* voce);
+    void PSB_ModificaEsameClick();
+    void PSB_EliminaEsameClick();
+
+    TModelloEsami* modelloEsami() const { return m_esami; }
+    QString _szPathLogo;
+    TSettingStampe _settingStampe;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    QWidget* CreaPannelloDati();
+    QWidget* CreaAnamnesi();
+    QWidget* CreaEsami();
+    QWidget* CreaDocumenti();
+    void CaricaListe();
+    bool CaricaNuovaCartella();
+    void CaricaCartellaEsistente();
+    void AbilitaDatiFemminili();
+    void ImpostaDatiSport();
+    QStringList ControllaDati() const;
+    DatiCartella DatiInseriti() const;
+    bool SalvaCartella();
+    void CaricaEsamiDaQuery(int idEsame, int riga, bool creaObbligatori);
+    int RigaEsameCorrente() const;
+    void FunzioneNonDisponibile();
+
+    TTipoStatoRecord _statoRecord = tstrNull;
+    int _nAnno = 0;
+    int _nNumero = 0;
+
+    TML_Edit* MLE_Numero = nullptr;
+    TML_Edit* MLE_Anno = nullptr;
+    TML_DTEdit* MLDTE_DataVisita = nullptr;
+    TML_ComboBox* MLCB_Atleta = nullptr;
+    TML_ComboBox* MLCB_Societa = nullptr;
+    TML_ComboBox* MLCB_Sport = nullptr;
+    TML_Edit* MLE_MesiValidita = nullptr;
+    TML_Edit* MLE_UlterioriSport = nullptr;
+    TML_ComboBox* MLCB_Dottore = nullptr;
+    TML_ComboBox* MLCB_Asl = nullptr;
+    TML_ComboBox* MLCB_StatoPagamento = nullptr;
+    TML_Edit* MLE_Importo = nullptr;
+    TML_ComboBox* MLCB_Idoneita = nullptr;
+    TML_DTEdit* MLDTE_DataChiusura = nullptr;
+    TML_CheckBox* ChB_PrimaVisita = nullptr;
+    TML_Edit* MLE_AnnoPrimaVisita = nullptr;
+    TML_Edit* MLE_LuogoPrimaVisita = nullptr;
+    TML_Memo* MLM_Note = nullptr;
+
+    TML_ComboBox* MLCB_Livello = nullptr;
+    TML_ComboBox* MLCB_DaQuantoTempo = nullptr;
+    TML_ComboBox* MLCB_NrVolteSettimana = nullptr;
+    TML_ComboBox* MLCB_Durata = nullptr;
+    TML_Memo* MLM_AnamnesiFamiliare = nullptr;
+    TML_Memo* MLM_AnamnesiFisiologica = nullptr;
+    TML_ComboBox* MLCB_AttivitaSvolta = nullptr;
+    QLabel* L_Menarca = nullptr;
+    TML_ComboBox* MLCB_Menarca = nullptr;
+    QLabel* L_Ciclo = nullptr;
+    TML_ComboBox* MLCB_Ciclo = nullptr;
+    TML_ComboBox* MLCB_GruppoSanguigno = nullptr;
+    TML_ComboBox* MLCB_Fumo = nullptr;
+    TML_ComboBox* MLCB_Alcol = nullptr;
+    TML_Memo* MLM_Infortuni = nullptr;
+    TML_Memo* MLM_InterventiChirurgici = nullptr;
+    TML_Memo* MLM_MalattieRicoveri = nullptr;
+    TML_Memo* MLM_SintomiAttuali = nullptr;
+    TML_Memo* MLM_TerapieAtto = nullptr;
+
+    QTabWidget* PC_Details = nullptr;
+    QWidget* TS_Anamnesi = nullptr;
+    QTableView* ASG_Esami = nullptr;
+    TModelloEsami* m_esami = nullptr;
+    QToolButton* PSB_NuovoEsame = nullptr;
+    QMenu* PopupMenuNuovoEsame = nullptr;
+};
+
+// Opens the record editor on a new record (tstrInsert: the record is written at once, and its year and number
+// come back in anno and numero, also when the window is cancelled, which deletes it again with its exams) or on
+// the record anno/numero (tstrModify). True when the window was closed with "Salva".
+bool ApriCartella(TTipoStatoRecord stato, int& anno, int& numero, QWidget* parent = nullptr);

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "records/ElencoCartelle.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDate>
+#include <QFont>
+#include <QList>
+
+// Colours of the record list.
+namespace ColoriCartelle {
+inline const QColor Bianco(255, 255, 255);
+// Windows' default colour of inactive caption gradients, the pale band of alternate rows.
+inline const QColor Pallido(215, 228, 242);
+inline const QColor Arancio(255, 106, 0); // suspended verdict, unpaid
+inline const QColor Rosso(255, 28, 28);   // unfit
+inline const QColor Marrone(193, 77, 0);  // to be paid by the club
+} // namespace ColoriCartelle
+
+// One row of the record list. The key is kept as numbers (read back by the commands), the date as a date; the
+// texts are those shown. A row without a record (the empty row of an empty list) shows nothing and has key 0/0.
+struct RigaCartella
+{
+    bool vuota = true;
+    int numero = 0;
+    int anno = 0;
+    QDate dataVisita;
+    QString atleta;
+    QString sport;
+    QString idoneita;
+    QString pagamento;
+    QString dottore;
+    QString note;
+    QRgb coloreBase = ColoriCartelle::Bianco.rgb();
+    QRgb coloreIdoneita = ColoriCartelle::Bianco.rgb();
+    QRgb colorePagamento = ColoriCartelle::Bianco.rgb();
+    bool grassettoIdoneita = false;
+    bool grassettoPagamento = false;
+};
+
+// The nine columns of the record list (main window and record search). Colours and bold come through the
+// background and font roles; the list is never sorted by the view.
+class TModelloCartelle : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Colonna
+    {
+        colNumero = 0,
+        colAnno,
+        colDataVisita,
+        colAtleta,
+        colSport,
+        colIdoneita,
+        colPagamento,
+        colDottore,
+        colNote,
+        NumeroColonne
+    };
+
+    explicit TModelloCartelle(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& indice, int ruolo = Qt::DisplayRole) const override;
+    QVariant headerData(int sezione, Qt::Orientation orientamento, int ruolo = Qt::DisplayRole) const override;
+
+    // The font of the view, so that the bold cells keep its family and size.
+    void ImpostaCarattere(const QFont& carattere);
+
+    const RigaCartella& riga(int r) const { return m_righe.at(r); }
+    int numero(int r) const;
+    int anno(int r) const;
+
+    // Replaces every row (an empty list keeps one empty row).
+    void SostituisciRighe(QList<RigaCartella> righe);
+    void ImpostaRiga(int r, const RigaCartella& riga);
+    void InserisciRigaVuota(int r);
+    void RimuoviRiga(int r);
+    void ColoraRiga(int r, const QString& idoneita, const QString& pagamento, const QColor& base);
+
+private:
+    QList<RigaCartella> m_righe;
+    QFont m_grassetto;
+};
+
+// Colours a row: the base colour everywhere, the verdict and the payment columns flagged in colour and bold.
+// The verdict is compared as stored, the payment after mapping the older codes.
+void ColoraRigaCartella(RigaCartella& riga, const QString& idoneita, const QString& pagamento, const QColor& base);
+void ColoraRigaCartella(TModelloCartelle& griglia, const QString& idoneita, const QString& pagamento,
+                        const QColor& base, int riga);
+
+// Target row of a load that rebuilds the whole list.
+constexpr int TuttaLaGriglia = -1;
+
+// With TuttaLaGriglia empties the list; with a row, empties that row.
+void IntestazioniCartelle(TModelloCartelle& griglia, int riga);
+
+// Loads the records that pass the filter, with the progress window. TuttaLaGriglia rebuilds the list (the first
+// row white, then alternately pale); a row index reloads the record(s) found into the rows from that one on.
+// True when the query returned at least one row. A database error goes to the default error display.
+bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtro, int rigaDestinazione);

@@ -1,0 +1,278 @@
+// The exams of a record and the record's own statements, without windows.
+#include "data/Utilita.h"
+#include "records/Cartelle.h"
+#include "records/EsamiCartella.h"
+#include "support/DatabaseDiProva.h"
+
+class TestEsamiCartella : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { PreparaAmbienteDiProva(); }
+    void dividiStringa_data();
+    void dividiStringa();
+    void creaEliminaEsame_data();
+    void creaEliminaEsame();
+    void esitoNonPatologico();
+    void esamiObbligatoriSport();
+    void eliminaCartella();
+    void erroreInserimento();
+    void prossimoNumero();
+    void insertCartella();
+    void updateCartella();
+};
+
+void TestEsamiCartella::dividiStringa_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QStringList>("pezzi");
+    QTest::newRow("vuoto") << QString() << QStringList();
+    QTest::newRow("uno") << QStringLiteral("VisitaMedica") << QStringList{QStringLiteral("VisitaMedica")};
+    QTest::newRow("tre") << QStringLiteral("ECGRiposo;Spirometria;VisitaMedica")
+                         << QStringList{QStringLiteral("ECGRiposo"), QStringLiteral("Spirometria"),
+                                        QStringLiteral("VisitaMedica")};
+    QTest::newRow("separatore finale") << QStringLiteral("Spirometria;") << QStringList{QStringLiteral("Spirometria")};
+    QTest::newRow("due separatori") << QStringLiteral("A;;B")
+                                    << QStringList{QStringLiteral("A"), QString(), QStringLiteral("B")};
+    QTest::newRow("separatore iniziale") << QStringLiteral(";A") << QStringList{QString(), QStringLiteral("A")};
+    QTest::newRow("solo separatore") << QStringLiteral(";") << QStringList{QString()};
+}
+
+void TestEsamiCartella::dividiStringa()
+{
+    QFETCH(QString, testo);
+    QFETCH(QStringList, pezzi);
+    QStringList elenco{QStringLiteral("prima")};
+    DividiStringa(testo, QStringLiteral(";"), elenco);
+    QCOMPARE(elenco, QStringList{QStringLiteral("prima")} + pezzi);
+}
+
+void TestEsamiCartella::creaEliminaEsame_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("tabella");
+    for (int t = 0; t < NumeroTipiEsame; ++t) {
+        const DatiTipoEsame& d = DatiEsame(static_cast<TTipoEsame>(t));
+        QTest::newRow(qPrintable(d.descrizione)) << t << d.tabella;
+    }
+}
+
+void TestEsamiCartella::creaEliminaEsame()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, tabella);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    // Another exam already there: the new key is the largest plus one, and deleting must not touch the other one.
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (41, "
+                                   "'Spirometria', 1, 2013)"));
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMISPIROMETRIA (ID) VALUES (41)"));
+
+    const QString descrizione = DatiEsame(static_cast<TTipoEsame>(tipo)).descrizione;
+    int id = 0;
+    QString errore;
+    QVERIFY2(InserisciEsame(descrizione, QString(), true, 3, 2013, EsitoNonPatologico(), id, errore),
+             qPrintable(errore));
+    QCOMPARE(id, 42);
+    TSettingsDefault testi;
+    testi.ApparatoLocomotore = QStringLiteral("Nella norma");
+    testi.Arti = QStringLiteral("Simmetrici, l'uno e l'altro");
+    const QString dettaglio = ComponiDettaglioEsame(static_cast<TTipoEsame>(tipo), id, testi);
+    QCOMPARE(dettaglio.isEmpty(), tabella.isEmpty());
+    if (!tabella.isEmpty()) {
+        QVERIFY_SQL(db, dettaglio);
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = 42").arg(tabella)), 1);
+    }
+    const QList<QVariantList> righe = db.righe(QStringLiteral(
+        "SELECT E.DESCRIZIONE, E.DATAESAME, E.OBBLIGATORIO, E.CARTELLA_NUMERO, E.CARTELLA_ANNO, T.DESCRIZIONE FROM "
+        "ESAMI E JOIN TABELLABASE T ON T.ID = E.ESITO_ID WHERE E.ID = 42"));
+    QCOMPARE(righe.size(), 1);
+    QCOMPARE(righe[0][0].toString(), descrizione);
+    QCOMPARE(righe[0][1].toDate(), QDate::currentDate());
+    QCOMPARE(righe[0][2].toInt(), 1);
+    QCOMPARE(righe[0][3].toInt(), 3);
+    QCOMPARE(righe[0][4].toInt(), 2013);
+    QCOMPARE(righe[0][5].toString(), QStringLiteral("Non patologico"));
+    if (tipo == tesaVisitaMedica) {
+        const QList<QVariantList> visita = db.righe(QStringLiteral(
+            "SELECT APPARATOLOCOMOTORE, APPARATORESPIRATORIOTORACE, ARTI, PESO FROM ESAMIVISITEMEDICHE WHERE ID = 42"));
+        QCOMPARE(visita[0][0].toString(), QStringLiteral("Nella norma"));
+        QCOMPARE(visita[0][1].toString(), QString());
+        QCOMPARE(visita[0][2].toString(), QStringLiteral("Simmetrici, l'uno e l'altro"));
+        QCOMPARE(visita[0][3].toDouble(), 0.0);
+    }
+
+    QVERIFY(EliminaEsame(42, &errore));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE ID = 42")), 0);
+    if (!tabella.isEmpty())
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = 42").arg(tabella)), 0);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE ID = 41")), 1);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMISPIROMETRIA WHERE ID = 41")), 1);
+}
+
+void TestEsamiCartella::esitoNonPatologico()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const int id = EsitoNonPatologico();
+    QCOMPARE(db.valore(QStringLiteral("SELECT DESCRIZIONE FROM TABELLABASE WHERE ID = %1").arg(id)).toString(),
+             QStringLiteral("Non patologico"));
+    // The same text under another kind is not an exam outcome.
+    QVERIFY_SQL(db, QStringLiteral("DELETE FROM TABELLABASE WHERE TIPOTABELLAID = 9"));
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO TABELLABASE (ID, TIPOTABELLAID, DESCRIZIONE) VALUES (900, 6, 'Non "
+                                   "patologico')"));
+    QCOMPARE(EsitoNonPatologico(), 0);
+}
+
+void TestEsamiCartella::esamiObbligatoriSport()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO SPORT (ID, DESCRIZIONE, ESAMISTRING) VALUES (1, 'CALCIO', "
+                                   "'ECGRiposo;Spirometria;VisitaMedica')"));
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO SPORT (ID, DESCRIZIONE) VALUES (2, 'SCACCHI')"));
+    QStringList codici;
+    EsamiObbligatoriSport(1, codici);
+    QCOMPARE(codici,
+             (QStringList{QStringLiteral("ECGRiposo"), QStringLiteral("Spirometria"), QStringLiteral("VisitaMedica")}));
+    codici.clear();
+    EsamiObbligatoriSport(2, codici);
+    EsamiObbligatoriSport(3, codici);
+    QVERIFY(codici.isEmpty());
+}
+
+void TestEsamiCartella::eliminaCartella()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    for (const auto& [numero, anno] : {std::pair{1, 2013}, std::pair{2, 2013}, std::pair{1, 2014}})
+        QVERIFY_SQL(db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, "
+                                       "PRIMAVISITA) VALUES (%1, %2, '01/01/%2', 12, 0, 1)")
+                            .arg(numero)
+                            .arg(anno));
+    int id = 0;
+    QString errore;
+    for (const auto& [numero, anno] : {std::pair{1, 2013}, std::pair{1, 2013}, std::pair{2, 2013}, std::pair{1, 2014}})
+        QVERIFY(InserisciEsame(QStringLiteral("Audiometria"), QString(), false, numero, anno, 0, id, errore));
+
+    QList<int> esami{99};
+    QVERIFY(ElencoEsamiCartella(1, 2013, esami));
+    std::sort(esami.begin(), esami.end());
+    QCOMPARE(esami, (QList<int>{1, 2, 99}));
+
+    QVERIFY(EliminaCartella(1, 2013, &errore));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 2);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE WHERE NUMERO = 1 AND ANNO = 2013")), 0);
+    // A record that does not exist is no failure.
+    QVERIFY(EliminaCartella(7, 2013, &errore));
+}
+
+void TestEsamiCartella::erroreInserimento()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    int id = -5;
+    QString errore;
+    // A description longer than the column: the database refuses the row.
+    QVERIFY(!InserisciEsame(QString(200, u'x'), QString(), false, 1, 2013, 0, id, errore));
+    QVERIFY2(errore.startsWith(QStringLiteral("Errore occorso durante l'inserimento di un Esame : ")),
+             qPrintable(errore));
+    QVERIFY(errore.size() > 55);
+    QCOMPARE(id, -5);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
+}
+
+void TestEsamiCartella::prossimoNumero()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QCOMPARE(ProssimoNumeroCartella(2013), 1);
+    DefaultCartella valori;
+    int numero = 0;
+    QString errore;
+    QVERIFY(InserisciCartella(2013, valori, TSettingsDefault(), numero, errore));
+    QCOMPARE(numero, 1);
+    QVERIFY_SQL(db, QStringLiteral("UPDATE CARTELLE SET NUMERO = 41"));
+    QCOMPARE(ProssimoNumeroCartella(2013), 42);
+    QCOMPARE(ProssimoNumeroCartella(2014), 1);
+}
+
+void TestEsamiCartella::insertCartella()
+{
+    DefaultCartella v;
+    v.idAttivitaSvolta = 10;
+    v.idMenarca = 2;
+    v.idCiclo = 3;
+    v.idGruppoSanguigno = 1;
+    v.idFumo = 4;
+    v.idAlcol = 5;
+    v.idLivello = 12;
+    v.idTempo = 13;
+    v.idVolteSettimana = 14;
+    v.idDurata = 15;
+    TSettingsDefault t;
+    t.AnamnesiFamiliare = QStringLiteral("Negativa");
+    t.TerapieInAtto = QStringLiteral("Nessun'altra");
+    QCOMPARE(ComponiInsertCartella(7, 2013, QDate(2013, 3, 5), v, t),
+             QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, PRIMAVISITA, "
+                            "ATLETA_ID, SPORT_ID, DOTTORE_ID, ATTIVITASVOLTA_ID, MENARCA_ID, CICLO_ID, "
+                            "GRUPPOSANGUIGNO_ID, FUMO_ID, ALCOL_ID, LIVELLO_ID, TEMPO_ID, VOLTESETTIMANA_ID, "
+                            "DURATAORE_ID, ANAMNESIFAMILIARE, ANAMNESIFISIOLOGICA, INFORTUNI, INTERVENTICHIRURGICI, "
+                            "MALATTIERICOVERI, SINTOMIATTUALI, TERAPIEINATTO) VALUES (7, 2013, '03/05/2013', 0, 0, 1, "
+                            "0, 0, 0, 10, 2, 3, 1, 4, 5, 12, 13, 14, 15, 'Negativa', '', '', '', '', '', "
+                            "'Nessun''altra')"));
+}
+
+void TestEsamiCartella::updateCartella()
+{
+    DatiCartella d;
+    d.numero = 7;
+    d.anno = 2013;
+    d.dataVisita = QDate(2013, 3, 5);
+    d.idAtleta = 1;
+    d.idSocieta = 2;
+    d.idSport = 3;
+    d.mesiValidita = 12;
+    d.ulterioriSport = QStringLiteral("NUOTO TENNIS");
+    d.idDottore = 4;
+    d.idAsl = 5;
+    d.statoPagamento = QStringLiteral("Non pagato");
+    d.importo = 35.5;
+    d.idoneita = QStringLiteral("Idoneo");
+    d.primaVisita = false;
+    d.annoPrimaVisita = 2012;
+    d.luogoPrimaVisita = QStringLiteral("SANT'ANNA");
+    d.note = QStringLiteral("Riga 1\nRiga 2");
+    d.idLivello = 6;
+    d.idTempo = 7;
+    d.idVolteSettimana = 8;
+    d.idDurata = 9;
+    d.anamnesiFamiliare = QStringLiteral("AF");
+    d.anamnesiFisiologica = QStringLiteral("AFis");
+    d.idAttivitaSvolta = 10;
+    d.idMenarca = 11;
+    d.idCiclo = 12;
+    d.idGruppoSanguigno = 13;
+    d.idFumo = 14;
+    d.idAlcol = 15;
+    d.infortuni = QStringLiteral("I");
+    d.interventiChirurgici = QStringLiteral("IC");
+    d.malattieRicoveri = QStringLiteral("MR");
+    d.sintomiAttuali = QStringLiteral("SA");
+    d.terapieInAtto = QStringLiteral("TA");
+    QCOMPARE(
+        ComponiUpdateCartella(d),
+        QStringLiteral("UPDATE CARTELLE SET  DATAVISITA = '03/05/2013', ATLETA_ID = 1, SOCIETA_ID = 2, SPORT_ID = "
+                       "3, MESIVALIDITA = 12, ULTERIORISPORT = 'NUOTO TENNIS', DOTTORE_ID = 4, ASL_ID = 5, "
+                       "STATOPAGAMENTOSTRING = 'Non pagato', IMPORTO = 35.5, IDONEITASTRING = 'Idoneo', "
+                       "DATACHIUSURAVISITA = NULL, PRIMAVISITA =  0, ANNOVISITAPRECEDENTE = 2012, "
+                       "VISITAPRECEDENTEESEGUITAPRESSO = 'SANT''ANNA', DESCRIZIONENONIDONEITA = 'Riga 1\nRiga 2', "
+                       "LIVELLO_ID = 6, TEMPO_ID = 7, VOLTESETTIMANA_ID = 8, DURATAORE_ID = 9, ANAMNESIFAMILIARE = "
+                       "'AF', ANAMNESIFISIOLOGICA = 'AFis', ATTIVITASVOLTA_ID = 10, MENARCA_ID = 11, CICLO_ID = 12, "
+                       "GRUPPOSANGUIGNO_ID = 13, FUMO_ID = 14, ALCOL_ID = 15, INFORTUNI = 'I', "
+                       "INTERVENTICHIRURGICI = 'IC', MALATTIERICOVERI = 'MR', SINTOMIATTUALI = 'SA', TERAPIEINATTO "
+                       "= 'TA' WHERE ANNO = 2013 AND NUMERO = 7"));
+}
+
+QTEST_MAIN(TestEsamiCartella)
+#include "tst_esamicartella.moc"

@@ -1,0 +1,386 @@
+// The record list of the main window and its commands, driven offscreen on a fresh database.
+#include "Guida.h"
+
+#include "data/Costanti.h"
+#include "data/Query.h"
+#include "records/EsamiCartella.h"
+#include "records/ModelloCartelle.h"
+#include "shell/FormMain.h"
+#include "shell/MLMessage.h"
+#include "shell/ML_Edit.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+const QString NonDisponibile = QStringLiteral("Funzione non ancora disponibile in questa versione del programma.");
+const QString Domanda = QStringLiteral("Sei sicuro di voler eliminare la Cartella correntemente selezionata?");
+
+// The main window with its list loaded, as after start-up.
+struct Principale
+{
+    TF_Main finestra;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+
+    Principale()
+    {
+        tester = std::make_unique<QAbstractItemModelTester>(finestra.modelloCartelle(),
+                                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        finestra.CaricaElencoIniziale();
+    }
+    TModelloCartelle* m() { return finestra.modelloCartelle(); }
+    void clicca(const char* nome) { finestra.findChild<QToolButton*>(QString::fromLatin1(nome))->click(); }
+    QColor colore(int r, int c) { return m()->index(r, c).data(Qt::BackgroundRole).value<QColor>(); }
+    bool grassetto(int r, int c) { return m()->index(r, c).data(Qt::FontRole).value<QFont>().bold(); }
+    QString testo(int r, int c) { return m()->index(r, c).data().toString(); }
+};
+
+// Fills the editor of a new record with what "Salva" needs, and saves.
+void CompilaESalva(TF_GestioneCartella* f, const QString& idoneita, const QString& pagamento)
+{
+    QVERIFY(ScegliId(f->findChild<QComboBox*>(QStringLiteral("MLCB_Atleta")), 2));
+    QVERIFY(ScegliId(f->findChild<QComboBox*>(QStringLiteral("MLCB_Sport")), 1));
+    QVERIFY(ScegliId(f->findChild<QComboBox*>(QStringLiteral("MLCB_Dottore")), 1));
+    QVERIFY(ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_Idoneita")), idoneita));
+    QVERIFY(ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_StatoPagamento")), pagamento));
+    f->findChild<QAbstractButton*>(QStringLiteral("PSB_Salva"))->click();
+}
+
+QString NumeroNellEditor(TF_GestioneCartella* f)
+{
+    return f->findChild<TML_Edit*>(QStringLiteral("MLE_Numero"))->text();
+}
+} // namespace
+
+class TestFormMain : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { PreparaAmbienteDiProva(); }
+    void init() { TestMessaggi::svuota(); }
+    void cleanup();
+
+    void elencoIniziale();
+    void elencoVuoto();
+    void nuovaCartella();
+    void nuovoAnnullato();
+    void modifica();
+    void eliminaCartella_data();
+    void eliminaCartella();
+    void trovaRiga();
+    void colonnaNote();
+    void nonDisponibili_data();
+    void nonDisponibili();
+};
+
+void TestFormMain::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestFormMain::elencoIniziale()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    const QDate oggi = QDate::currentDate();
+    const auto inserisci = [&](int numero, const QDate& data) {
+        return db.esegui(QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, "
+                                        "PRIMAVISITA) VALUES (%1, %2, %3, 12, 0, 1)")
+                             .arg(numero)
+                             .arg(data.year())
+                             .arg(DataSQL(data)));
+    };
+    QVERIFY(inserisci(1, oggi.addMonths(-12)));
+    QVERIFY(inserisci(2, oggi.addMonths(-12).addDays(-1)));
+    QVERIFY(inserisci(3, oggi));
+    QVERIFY(inserisci(4, oggi.addDays(1)));
+    Principale p;
+    // The last twelve months, today included: not the day before, not tomorrow.
+    QStringList chiavi;
+    for (int r = 0; r < p.m()->rowCount(); ++r)
+        chiavi << QStringLiteral("%1/%2").arg(p.m()->numero(r)).arg(p.m()->anno(r));
+    QStringList attese{QStringLiteral("3/%1").arg(oggi.year()), QStringLiteral("1/%1").arg(oggi.addMonths(-12).year())};
+    if (oggi.year() != oggi.addMonths(-12).year())
+        std::swap(attese[0], attese[1]);
+    std::sort(attese.begin(), attese.end());
+    std::sort(chiavi.begin(), chiavi.end());
+    QCOMPARE(chiavi, attese);
+    QCOMPARE(p.finestra.RigaCorrente(), 0);
+}
+
+void TestFormMain::elencoVuoto()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    Principale p;
+    QCOMPARE(p.m()->rowCount(), 1);
+    QCOMPARE(p.testo(0, 0), QString());
+    // "Modifica" on the empty row opens the editor on record 0/0: nothing to show, nothing to save.
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            QCOMPARE(NumeroNellEditor(f), QStringLiteral("0"));
+            QVERIFY(f->findChild<QComboBox*>(QStringLiteral("MLCB_Atleta"))->currentIndex() < 0);
+            f->findChild<QAbstractButton*>(QStringLiteral("PSB_Annulla"))->click();
+        },
+        &eseguita);
+    p.clicca("PSB_Modifica");
+    QVERIFY(eseguita);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 0);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
+}
+
+void TestFormMain::nuovaCartella()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    const int anno = QDate::currentDate().year();
+    QVERIFY_SQL(db, InsertCartellaSalvata(1, anno, QStringLiteral("Idoneo"), QStringLiteral("Pagato")));
+    Principale p;
+    QCOMPARE(p.m()->rowCount(), 1);
+    QCOMPARE(p.colore(0, 0), ColoriCartelle::Bianco);
+
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) { CompilaESalva(f, QStringLiteral("Sospeso"), QStringLiteral("Non pagato")); },
+        &eseguita);
+    p.clicca("PSB_Nuovo");
+    QVERIFY(eseguita);
+    QVERIFY(TestMessaggi::testi().isEmpty());
+    // The saved record is the first row, coloured opposite to the row below it.
+    QCOMPARE(p.m()->rowCount(), 2);
+    QCOMPARE(p.m()->numero(0), 2);
+    QCOMPARE(p.m()->anno(0), anno);
+    QCOMPARE(p.testo(0, TModelloCartelle::colAtleta), QStringLiteral("BIANCHI ANNA"));
+    QCOMPARE(p.testo(0, TModelloCartelle::colSport), QStringLiteral("CALCIO"));
+    QCOMPARE(p.testo(0, TModelloCartelle::colDottore), QStringLiteral("Verdi"));
+    QCOMPARE(p.testo(0, TModelloCartelle::colDataVisita), DataInTesto(QDate::currentDate()));
+    for (int c : {0, 1, 2, 3, 4, 7, 8})
+        QCOMPARE(p.colore(0, c), ColoriCartelle::Pallido);
+    QCOMPARE(p.colore(0, TModelloCartelle::colIdoneita), ColoriCartelle::Arancio);
+    QVERIFY(p.grassetto(0, TModelloCartelle::colIdoneita));
+    QCOMPARE(p.colore(0, TModelloCartelle::colPagamento), ColoriCartelle::Arancio);
+    QVERIFY(p.grassetto(0, TModelloCartelle::colPagamento));
+    QCOMPARE(p.m()->numero(1), 1);
+    QCOMPARE(p.colore(1, 0), ColoriCartelle::Bianco);
+    QCOMPARE(p.finestra.RigaCorrente(), 0);
+
+    // The next one goes on top again, white over the pale one.
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            CompilaESalva(f, QStringLiteral("Non Idoneo"), QStringLiteral("Da pagare società"));
+        },
+        &eseguita);
+    p.clicca("PSB_Nuovo");
+    QVERIFY(eseguita);
+    QCOMPARE(p.m()->numero(0), 3);
+    QCOMPARE(p.colore(0, 0), ColoriCartelle::Bianco);
+    QCOMPARE(p.colore(0, TModelloCartelle::colIdoneita), ColoriCartelle::Rosso);
+    QCOMPARE(p.colore(0, TModelloCartelle::colPagamento), ColoriCartelle::Marrone);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 3);
+}
+
+void TestFormMain::nuovoAnnullato()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    QVERIFY_SQL(db, InsertCartellaSalvata(6, QDate::currentDate().year(), QStringLiteral("Idoneo"), QString()));
+    Principale p;
+    QString primo, secondo;
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            primo = NumeroNellEditor(f);
+            QVERIFY(ScegliId(f->findChild<QComboBox*>(QStringLiteral("MLCB_Sport")), 1));
+            f->findChild<QAbstractButton*>(QStringLiteral("PSB_Annulla"))->click();
+        },
+        &eseguita);
+    p.clicca("PSB_Nuovo");
+    QVERIFY(eseguita);
+    QCOMPARE(p.m()->rowCount(), 1);
+    QCOMPARE(p.m()->numero(0), 6);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 1);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
+
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            secondo = NumeroNellEditor(f);
+            f->findChild<QAbstractButton*>(QStringLiteral("PSB_Annulla"))->click();
+        },
+        &eseguita);
+    p.clicca("PSB_Nuovo");
+    QVERIFY(eseguita);
+    QCOMPARE(primo, QStringLiteral("7"));
+    QCOMPARE(secondo, primo);
+    QCOMPARE(p.m()->rowCount(), 1);
+}
+
+void TestFormMain::modifica()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    const int anno = QDate::currentDate().year();
+    for (int n = 1; n <= 3; ++n)
+        QVERIFY_SQL(db, InsertCartellaSalvata(n, anno, QStringLiteral("Idoneo"), QStringLiteral("NonPagato")));
+    Principale p;
+    QCOMPARE(p.testo(1, TModelloCartelle::colPagamento), QStringLiteral("Non pagato"));
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            QCOMPARE(NumeroNellEditor(f), QStringLiteral("2"));
+            QVERIFY(
+                ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_Idoneita")), QStringLiteral("Non Idoneo")));
+            QVERIFY(
+                ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_StatoPagamento")), QStringLiteral("Pagato")));
+            f->findChild<QAbstractButton*>(QStringLiteral("PSB_Salva"))->click();
+        },
+        &eseguita);
+    // A double click on the row opens it as "Modifica" does.
+    p.finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.finestra));
+    const QRect cella = p.finestra.ASG_Cartelle->visualRect(p.m()->index(1, 3));
+    QTest::mouseClick(p.finestra.ASG_Cartelle->viewport(), Qt::LeftButton, {}, cella.center());
+    QTest::mouseDClick(p.finestra.ASG_Cartelle->viewport(), Qt::LeftButton, {}, cella.center());
+    QVERIFY(eseguita);
+    // Only that row is read again.
+    QCOMPARE(p.m()->rowCount(), 3);
+    QCOMPARE(p.m()->numero(1), 2);
+    QCOMPARE(p.testo(1, TModelloCartelle::colIdoneita), QStringLiteral("Non Idoneo"));
+    QCOMPARE(p.colore(1, TModelloCartelle::colIdoneita), ColoriCartelle::Rosso);
+    QCOMPARE(p.testo(1, TModelloCartelle::colPagamento), QStringLiteral("Pagato"));
+    QCOMPARE(p.colore(1, TModelloCartelle::colPagamento), ColoriCartelle::Pallido);
+    QCOMPARE(p.testo(2, TModelloCartelle::colPagamento), QStringLiteral("Non pagato"));
+    p.finestra.close();
+}
+
+void TestFormMain::eliminaCartella_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("sì") << static_cast<int>(IDB_SI);
+    QTest::newRow("no") << static_cast<int>(IDB_NO);
+    QTest::newRow("chiuso") << static_cast<int>(IDB_NONE);
+}
+
+void TestFormMain::eliminaCartella()
+{
+    QFETCH(int, risposta);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    const int anno = QDate::currentDate().year();
+    QVERIFY_SQL(db, InsertCartellaSalvata(1, anno, QStringLiteral("Idoneo"), QString()));
+    QVERIFY_SQL(db, InsertCartellaSalvata(2, anno, QStringLiteral("Idoneo"), QString()));
+    // Five exams of record 2, of kinds with and without detail rows; one exam of record 1.
+    int id = 0;
+    QString errore;
+    const QStringList codici = {QStringLiteral("VisitaMedica"), QStringLiteral("ECGRiposo"),
+                                QStringLiteral("Spirometria"), QStringLiteral("Audiometria"),
+                                QStringLiteral("EsameUrine")};
+    for (const QString& codice : codici) {
+        const QString descrizione = DescrizioneDaCodiceEsame(codice);
+        QVERIFY(InserisciEsame(descrizione, QString(), true, 2, anno, 0, id, errore));
+        const QString dettaglio = ComponiDettaglioEsame(TipoEsameDaDescrizione(descrizione), id, TSettingsDefault());
+        if (!dettaglio.isEmpty())
+            QVERIFY_SQL(db, dettaglio);
+    }
+    QVERIFY(InserisciEsame(QStringLiteral("Spirometria"), QString(), true, 1, anno, 0, id, errore));
+    QVERIFY_SQL(db, ComponiDettaglioEsame(tesaSpirometria, id, TSettingsDefault()));
+
+    Principale p;
+    QCOMPARE(p.m()->numero(0), 2);
+    if (risposta != IDB_NONE)
+        TestMessaggi::rispondi(static_cast<TID_Bottone_MSG>(risposta));
+    p.clicca("PSB_Elimina");
+    const QList<TestMessaggi::Mostrato> mostrati = TestMessaggi::mostrati();
+    QCOMPARE(mostrati.size(), 1);
+    QCOMPARE(mostrati[0].testo, Domanda);
+    QCOMPARE(mostrati[0].tipo, tmsgDomanda);
+    QCOMPARE(mostrati[0].bottoni, (QStringList{DidascaliaBottone(IDB_NO), DidascaliaBottone(IDB_SI)}));
+
+    const int dettagli = db.conta(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM ESAMIVISITEMEDICHE) + (SELECT COUNT(*) FROM ESAMIECGRIPOSO) + (SELECT COUNT(*) "
+        "FROM ESAMISPIROMETRIA) + (SELECT COUNT(*) FROM ESAMIURINE) FROM RDB$DATABASE"));
+    if (risposta == IDB_SI) {
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE WHERE NUMERO = 2")), 0);
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE CARTELLA_NUMERO = 2")), 0);
+        QCOMPARE(dettagli, 1); // record 1's spirometry stays
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
+        QCOMPARE(p.m()->rowCount(), 1);
+        QCOMPARE(p.m()->numero(0), 1);
+    } else {
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 2);
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 6);
+        QCOMPARE(dettagli, 5);
+        QCOMPARE(p.m()->rowCount(), 2);
+    }
+}
+
+void TestFormMain::trovaRiga()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const int anno = QDate::currentDate().year();
+    for (int n = 1; n <= 40; ++n)
+        QVERIFY_SQL(db, InsertCartellaSalvata(n, anno, QStringLiteral("Idoneo"), QString()));
+    Principale p;
+    p.finestra.resize(900, 400);
+    p.finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.finestra));
+    QVERIFY(p.finestra.TrovaRigaCartella(5, anno));
+    QCOMPARE(p.finestra.RigaCorrente(), 35);
+    QVERIFY(p.finestra.ASG_Cartelle->verticalScrollBar()->value() > 0);
+    QVERIFY(!p.finestra.TrovaRigaCartella(5, anno - 1));
+    QCOMPARE(p.finestra.RigaCorrente(), 35);
+    p.finestra.close();
+}
+
+void TestFormMain::colonnaNote()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    Principale p;
+    p.finestra.resize(1200, 500);
+    p.finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.finestra));
+    const auto verifica = [&] {
+        QTableView* g = p.finestra.ASG_Cartelle;
+        int attesa = g->width() - 2 * g->frameWidth() - g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+        for (int c = 0; c < 8; ++c)
+            attesa -= g->columnWidth(c);
+        QCOMPARE(g->columnWidth(8), attesa);
+    };
+    verifica();
+    p.finestra.resize(1400, 500);
+    QTRY_COMPARE(p.finestra.width(), 1400);
+    verifica();
+    p.finestra.close();
+}
+
+void TestFormMain::nonDisponibili_data()
+{
+    QTest::addColumn<QString>("bottone");
+    for (const char* b : {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "PngSpeedButton5", "PngSpeedButton6",
+                          "PngSpeedButton7", "PngSpeedButton8", "PSB_Ricerca"})
+        QTest::newRow(b) << QString::fromLatin1(b);
+}
+
+void TestFormMain::nonDisponibili()
+{
+    QFETCH(QString, bottone);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    Principale p;
+    p.finestra.findChild<QToolButton*>(bottone)->click();
+    QCOMPARE(TestMessaggi::testi(), QStringList{NonDisponibile});
+}
+
+QTEST_MAIN(TestFormMain)
+#include "tst_formmain.moc"

@@ -1,0 +1,595 @@
+// The record editor, driven offscreen on a fresh database: a new record, its exams, validation, saving.
+#include "Guida.h"
+
+#include "data/Query.h"
+#include "data/UtilitaCombo.h"
+#include "records/ModelloEsami.h"
+#include "shell/MLMessage.h"
+#include "shell/ML_CheckBox.h"
+#include "shell/ML_DTEdit.h"
+#include "shell/ML_Edit.h"
+#include "shell/ML_Memo.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+const QString NonDisponibile = QStringLiteral("Funzione non ancora disponibile in questa versione del programma.");
+
+template <typename T> T* Campo(QWidget* f, const char* nome)
+{
+    return f->findChild<T*>(QString::fromLatin1(nome));
+}
+
+QComboBox* Combo(QWidget* f, const char* nome)
+{
+    return Campo<QComboBox>(f, nome);
+}
+
+void Clicca(QWidget* f, const char* nome)
+{
+    auto* b = Campo<QAbstractButton>(f, nome);
+    QVERIFY2(b, nome);
+    b->click();
+}
+
+// The exam list as shown: one line per row, the cells joined by "|".
+QStringList RigheEsami(TF_GestioneCartella* f)
+{
+    QStringList righe;
+    const TModelloEsami* m = f->modelloEsami();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList celle;
+        for (int c = 0; c < m->columnCount(); ++c)
+            celle << m->index(r, c).data().toString();
+        righe << celle.join(u'|');
+    }
+    return righe;
+}
+
+QString Oggi()
+{
+    return DataInTesto(QDate::currentDate());
+}
+} // namespace
+
+class TestGestioneCartella : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { PreparaAmbienteDiProva(); }
+    void init() { TestMessaggi::svuota(); }
+    void cleanup();
+
+    void nuovaCartella();
+    void annullaNuova();
+    void sceltaSport_data();
+    void sceltaSport();
+    void validazione_data();
+    void validazione();
+    void salvataggio();
+    void modificaCartellaEsistente();
+    void esamiIntegrativi();
+    void eliminaEsame();
+    void datiFemminili();
+    void nonDisponibili_data();
+    void nonDisponibili();
+};
+
+void TestGestioneCartella::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+void TestGestioneCartella::nuovaCartella()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    const int anno = QDate::currentDate().year();
+    QVERIFY_SQL(db, InsertCartellaSalvata(4, anno, QStringLiteral("Idoneo"), QStringLiteral("Pagato")));
+
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            QCOMPARE(f->windowTitle(), QStringLiteral("Cartella"));
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_Numero")->text(), QStringLiteral("5"));
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_Anno")->text(), QString::number(anno));
+            QVERIFY(!Campo<TML_Edit>(f, "MLE_Numero")->isEnabled());
+            QVERIFY(!Campo<TML_Edit>(f, "MLE_Anno")->isEnabled());
+            QCOMPARE(Campo<TML_DTEdit>(f, "MLDTE_DataVisita")->DataValue(), QDate::currentDate());
+            QVERIFY(Campo<TML_CheckBox>(f, "ChB_PrimaVisita")->isChecked());
+            QVERIFY(!Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("0,00"));
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_MesiValidita")->text(), QStringLiteral("0"));
+            QCOMPARE(Campo<TML_Memo>(f, "MLM_AnamnesiFamiliare")->text(), QStringLiteral("Negativa"));
+            QCOMPARE(Campo<TML_Memo>(f, "MLM_TerapieAtto")->text(), QStringLiteral("Nessuna"));
+            QCOMPARE(Combo(f, "MLCB_Fumo")->currentText(), QStringLiteral("Non fumatore"));
+            QCOMPARE(Combo(f, "MLCB_Livello")->currentText(), QStringLiteral("Dilettantistico"));
+            QCOMPARE(Campo<QTabWidget>(f, "PC_Details")->currentWidget()->objectName(), QStringLiteral("TS_Anamnesi"));
+            // The exam list stays empty until a sport is chosen.
+            QCOMPARE(RigheEsami(f), QStringList{QStringLiteral("Obbligatori||||")});
+            // The record exists already, with its defaults.
+            const QList<QVariantList> righe = db.righe(
+                QStringLiteral(
+                    "SELECT DATAVISITA, PRIMAVISITA, IMPORTO, MESIVALIDITA, ATLETA_ID, ANAMNESIFAMILIARE, FUMO_ID, "
+                    "SOCIETA_ID, IDONEITASTRING FROM CARTELLE WHERE NUMERO = 5 AND ANNO = %1")
+                    .arg(anno));
+            QCOMPARE(righe.size(), 1);
+            QCOMPARE(righe[0][0].toDate(), QDate::currentDate());
+            QCOMPARE(righe[0][1].toInt(), 1);
+            QCOMPARE(righe[0][4].toInt(), 0);
+            QCOMPARE(righe[0][5].toString(), QStringLiteral("Negativa"));
+            QCOMPARE(righe[0][6].toInt(), GetIdCombo(Combo(f, "MLCB_Fumo")));
+            QCOMPARE(righe[0][7].toInt(), 0);
+            QVERIFY(righe[0][8].isNull());
+            f->reject();
+        },
+        &eseguita);
+    int a = 0, n = 0;
+    QVERIFY(!ApriCartella(tstrInsert, a, n));
+    QVERIFY(eseguita);
+    QCOMPARE(a, anno);
+    QCOMPARE(n, 5);
+}
+
+void TestGestioneCartella::annullaNuova()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    const int anno = QDate::currentDate().year();
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 1));
+            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 3);
+            Clicca(f, "PSB_Annulla");
+        },
+        &eseguita);
+    int a = 0, n = 0;
+    QVERIFY(!ApriCartella(tstrInsert, a, n));
+    QVERIFY(eseguita);
+    QCOMPARE(n, 1);
+    // Cancelled: neither the record nor its exams nor their detail rows are left.
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 0);
+    QCOMPARE(
+        db.conta(
+            QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE CARTELLA_NUMERO = 1 AND CARTELLA_ANNO = %1").arg(anno)),
+        0);
+    for (const char* t : {"ESAMIECGRIPOSO", "ESAMISPIROMETRIA", "ESAMIVISITEMEDICHE"})
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0);
+
+    // Closing the window is cancelling too; the number is given again.
+    QuandoSiApre([&](TF_GestioneCartella* f) { f->close(); }, &eseguita);
+    a = n = 0;
+    QVERIFY(!ApriCartella(tstrInsert, a, n));
+    QVERIFY(eseguita);
+    QCOMPARE(n, 1);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 0);
+}
+
+void TestGestioneCartella::sceltaSport_data()
+{
+    QTest::addColumn<QString>("esamistring");
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<QStringList>("dettagli");
+    QTest::addColumn<QStringList>("dopoAltroSport");
+    const QString oggi = Oggi();
+    const auto esame = [&](const QString& d) { return d + u'|' + oggi + QStringLiteral("|Non patologico||Sì"); };
+    QTest::newRow("tre esami") << QStringLiteral("ECGRiposo;Spirometria;VisitaMedica")
+                               << QStringList{QStringLiteral("Obbligatori||||"), esame(QStringLiteral("ECG Riposo")),
+                                              esame(QStringLiteral("Spirometria")),
+                                              esame(QStringLiteral("Visita medica"))}
+                               << QStringList{QStringLiteral("ESAMIECGRIPOSO"), QStringLiteral("ESAMISPIROMETRIA"),
+                                              QStringLiteral("ESAMIVISITEMEDICHE")}
+                               << QStringList();
+    // Still without exams when the next sport is chosen: that one's are created.
+    QTest::newRow("nessuno") << QString() << QStringList{QStringLiteral("Obbligatori||||"), QStringLiteral("||||")}
+                             << QStringList()
+                             << QStringList{QStringLiteral("Obbligatori||||"), esame(QStringLiteral("Visita medica"))};
+    QTest::newRow("separatore finale") << QStringLiteral("EsameUrine;")
+                                       << QStringList{QStringLiteral("Obbligatori||||"),
+                                                      esame(QStringLiteral("Esame urine"))}
+                                       << QStringList{QStringLiteral("ESAMIURINE")} << QStringList();
+    // An unknown code and an empty piece give exams without a name, and without detail rows.
+    QTest::newRow("codici sconosciuti") << QStringLiteral("Audiometria;;Radiografia")
+                                        << QStringList{QStringLiteral("Obbligatori||||"), esame(QString()),
+                                                       esame(QString()), esame(QStringLiteral("Audiometria"))}
+                                        << QStringList() << QStringList();
+    // Listed by name as the database orders texts: capitals before small letters.
+    QTest::newRow("ecocardiogramma ed ECG sotto sforzo")
+        << QStringLiteral("ECGDopoSforzo;Ecocardiogramma;EEGPrimaVisita")
+        << QStringList{QStringLiteral("Obbligatori||||"), esame(QStringLiteral("ECG dopo Sforzo")),
+                       esame(QStringLiteral("EEG Prima Visita")), esame(QStringLiteral("Ecocardiogramma"))}
+        << QStringList{QStringLiteral("ESAMIECGSOTTOSFORZO"), QStringLiteral("ESAMIECOCARDIOGRAMMI"),
+                       QStringLiteral("ESAMIEEGPRIMEVISITE")}
+        << QStringList();
+}
+
+void TestGestioneCartella::sceltaSport()
+{
+    QFETCH(QString, esamistring);
+    QFETCH(QStringList, righe);
+    QFETCH(QStringList, dettagli);
+    QFETCH(QStringList, dopoAltroSport);
+    if (dopoAltroSport.isEmpty())
+        dopoAltroSport = righe;
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    QVERIFY_SQL(db, QStringLiteral("UPDATE SPORT SET ESAMISTRING = %1 WHERE ID = 1").arg(QuotaSQL(esamistring)));
+    const int esami = static_cast<int>(righe.size()) - 1 - (dettagli.isEmpty() && esamistring.isEmpty() ? 1 : 0);
+
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            QAbstractItemModelTester tester(f->modelloEsami(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 1));
+            QCOMPARE(RigheEsami(f), righe);
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_MesiValidita")->text(), QStringLiteral("12"));
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("50,00"));
+            const int numero = StrToIntZero(Campo<TML_Edit>(f, "MLE_Numero")->text());
+            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE OBBLIGATORIO = 1 AND CARTELLA_NUMERO "
+                                             "= %1 AND DATAESAME = CURRENT_DATE")
+                                  .arg(numero)),
+                     esami);
+            for (const QString& t : dettagli)
+                QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1 D JOIN ESAMI E ON E.ID = D.ID").arg(t)), 1);
+            if (dettagli.contains(QStringLiteral("ESAMIVISITEMEDICHE"))) // the default findings of the settings
+                QCOMPARE(db.valore(QStringLiteral("SELECT ARTI FROM ESAMIVISITEMEDICHE")).toString(),
+                         QStringLiteral("Nella norma"));
+
+            // Another sport: its validity and cost, and no exam more or less once the record has exams.
+            QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 3));
+            QCOMPARE(RigheEsami(f), dopoAltroSport);
+            if (esami > 0)
+                QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), esami);
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_MesiValidita")->text(), QStringLiteral("6"));
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("45,00"));
+            Clicca(f, "PSB_Annulla");
+        },
+        &eseguita);
+    int a = 0, n = 0;
+    ApriCartella(tstrInsert, a, n);
+    QVERIFY(eseguita);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
+    QVERIFY(TestMessaggi::testi().isEmpty());
+}
+
+void TestGestioneCartella::validazione_data()
+{
+    QTest::addColumn<int>("atleta");
+    QTest::addColumn<int>("sport");
+    QTest::addColumn<int>("dottore");
+    QTest::addColumn<QString>("idoneita");
+    QTest::addColumn<QStringList>("righe");
+    const QString atleta = QStringLiteral("- Atleta non impostato.");
+    const QString sport = QStringLiteral("- Sport non impostato.");
+    const QString dottore = QStringLiteral("- Dottore non impostato.");
+    const QString idoneita = QStringLiteral("- Idoneità non impostata.");
+    QTest::newRow("nulla") << 0 << 0 << 0 << QString() << QStringList{atleta, sport, dottore, idoneita};
+    QTest::newRow("solo atleta") << 1 << 0 << 0 << QString() << QStringList{sport, dottore, idoneita};
+    QTest::newRow("senza dottore") << 2 << 2 << 0 << QStringLiteral("Idoneo") << QStringList{dottore};
+    // The empty item of the verdict counts as no verdict.
+    QTest::newRow("idoneità vuota") << 1 << 2 << 1 << QStringLiteral("") << QStringList{idoneita};
+}
+
+void TestGestioneCartella::validazione()
+{
+    QFETCH(int, atleta);
+    QFETCH(int, sport);
+    QFETCH(int, dottore);
+    QFETCH(QString, idoneita);
+    QFETCH(QStringList, righe);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            if (atleta)
+                QVERIFY(ScegliId(Combo(f, "MLCB_Atleta"), atleta));
+            if (sport)
+                QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), sport));
+            if (dottore)
+                QVERIFY(ScegliId(Combo(f, "MLCB_Dottore"), dottore));
+            if (!idoneita.isNull())
+                QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), idoneita));
+            Clicca(f, "PSB_Salva");
+            // Refused: the window stays open and nothing was written.
+            QVERIFY(f->isVisible());
+            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE WHERE ATLETA_ID <> 0")), 0);
+            Clicca(f, "PSB_Annulla");
+        },
+        &eseguita);
+    int a = 0, n = 0;
+    QVERIFY(!ApriCartella(tstrInsert, a, n));
+    QVERIFY(eseguita);
+    const QList<TestMessaggi::Mostrato> mostrati = TestMessaggi::mostrati();
+    QCOMPARE(mostrati.size(), 1);
+    QCOMPARE(mostrati[0].tipo, tmsgErrore);
+    QCOMPARE(mostrati[0].bottoni, QStringList{DidascaliaBottone(IDB_OK)});
+    QCOMPARE(mostrati[0].testo, QStringLiteral("Non è possibile salvare la cartella per i seguenti motivi: \r\n") +
+                                    righe.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void TestGestioneCartella::salvataggio()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            QVERIFY(ScegliId(Combo(f, "MLCB_Atleta"), 1));
+            QVERIFY(ScegliId(Combo(f, "MLCB_Societa"), 1));
+            QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 1));
+            QVERIFY(ScegliId(Combo(f, "MLCB_Dottore"), 2));
+            QVERIFY(ScegliId(Combo(f, "MLCB_Asl"), 1));
+            QVERIFY(ScegliTesto(Combo(f, "MLCB_StatoPagamento"), QStringLiteral("Da pagare società")));
+            QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), QStringLiteral("Non Idoneo")));
+            auto* importo = Campo<TML_Edit>(f, "MLE_Importo");
+            importo->clear();
+            QTest::keyClicks(importo, QStringLiteral("35,5"));
+            auto* ulteriori = Campo<TML_Edit>(f, "MLE_UlterioriSport");
+            QTest::keyClicks(ulteriori, QStringLiteral("nuoto"));
+            QCOMPARE(ulteriori->text(), QStringLiteral("NUOTO"));
+            Campo<TML_CheckBox>(f, "ChB_PrimaVisita")->click();
+            QVERIFY(Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
+            QTest::keyClicks(Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita"), QStringLiteral("2019"));
+            QTest::keyClicks(Campo<TML_Edit>(f, "MLE_LuogoPrimaVisita"), QStringLiteral("sant'anna"));
+            Campo<TML_CheckBox>(f, "ChB_PrimaVisita")->click(); // hidden again, still saved
+            QVERIFY(!Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
+            Campo<TML_DTEdit>(f, "MLDTE_DataChiusura")->setDataValue(QDate(2031, 3, 5));
+            Campo<TML_Memo>(f, "MLM_Note")->setText(QStringLiteral("Da rivedere; l'ECG"));
+            Clicca(f, "PSB_Salva");
+        },
+        &eseguita);
+    int a = 0, n = 0;
+    QVERIFY(ApriCartella(tstrInsert, a, n));
+    QVERIFY(eseguita);
+    QVERIFY2(TestMessaggi::testi().isEmpty(), qPrintable(TestMessaggi::testi().join(u'\n')));
+    const QList<QVariantList> righe = db.righe(
+        QStringLiteral("SELECT ATLETA_ID, SOCIETA_ID, SPORT_ID, DOTTORE_ID, ASL_ID, STATOPAGAMENTOSTRING, IMPORTO, "
+                       "IDONEITASTRING, ULTERIORISPORT, PRIMAVISITA, ANNOVISITAPRECEDENTE, "
+                       "VISITAPRECEDENTEESEGUITAPRESSO, DATACHIUSURAVISITA, DESCRIZIONENONIDONEITA, MESIVALIDITA, "
+                       "ANAMNESIFAMILIARE FROM CARTELLE WHERE NUMERO = %1 AND ANNO = %2")
+            .arg(n)
+            .arg(a));
+    QCOMPARE(righe.size(), 1);
+    const QVariantList& r = righe[0];
+    QCOMPARE(r[0].toInt(), 1);
+    QCOMPARE(r[1].toInt(), 1);
+    QCOMPARE(r[2].toInt(), 1);
+    QCOMPARE(r[3].toInt(), 2);
+    QCOMPARE(r[4].toInt(), 1);
+    QCOMPARE(r[5].toString(), QStringLiteral("Da pagare società"));
+    QCOMPARE(r[6].toDouble(), 35.5);
+    QCOMPARE(r[7].toString(), QStringLiteral("Non Idoneo"));
+    QCOMPARE(r[8].toString(), QStringLiteral("NUOTO"));
+    QCOMPARE(r[9].toInt(), 1);
+    QCOMPARE(r[10].toInt(), 2019);
+    QCOMPARE(r[11].toString(), QStringLiteral("SANT'ANNA"));
+    QCOMPARE(r[12].toDate(), QDate(2031, 3, 5));
+    QCOMPARE(r[13].toString(), QStringLiteral("Da rivedere; l'ECG"));
+    QCOMPARE(r[14].toInt(), 12);
+    QCOMPARE(r[15].toString(), QStringLiteral("Negativa"));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 3);
+}
+
+void TestGestioneCartella::modificaCartellaEsistente()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    QVERIFY_SQL(db,
+                QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, PRIMAVISITA, "
+                               "ANNOVISITAPRECEDENTE, VISITAPRECEDENTEESEGUITAPRESSO, ATLETA_ID, SPORT_ID, "
+                               "DOTTORE_ID, IDONEITASTRING, STATOPAGAMENTOSTRING, ULTERIORISPORT, SOCIETA_ID, "
+                               "FUMO_ID) VALUES (3, 2013, '03/05/2013', 12, 40.5, 0, 2011, 'PADOVA', 1, 1, 1, "
+                               "'Nullo', 'NonPagato', 'NUOTO;TENNIS', 77, 0)"));
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, OBBLIGATORIO, CARTELLA_NUMERO, "
+                                   "CARTELLA_ANNO, ESITO_ID) VALUES (7, 'Audiometria', '03/05/2013', 0, 3, 2013, 0)"));
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_Numero")->text(), QStringLiteral("3"));
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_Anno")->text(), QStringLiteral("2013"));
+            QCOMPARE(Campo<TML_DTEdit>(f, "MLDTE_DataVisita")->DataValue(), QDate(2013, 3, 5));
+            QVERIFY(!Campo<TML_DTEdit>(f, "MLDTE_DataChiusura")->DataValue().isValid());
+            QCOMPARE(Combo(f, "MLCB_StatoPagamento")->currentText(), QStringLiteral("Non pagato"));
+            QCOMPARE(Combo(f, "MLCB_Idoneita")->currentText(), QString());
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_UlterioriSport")->text(), QStringLiteral("NUOTO TENNIS"));
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("40,50"));
+            QVERIFY(!Campo<TML_CheckBox>(f, "ChB_PrimaVisita")->isChecked());
+            QVERIFY(Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->text(), QStringLiteral("2011"));
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_LuogoPrimaVisita")->text(), QStringLiteral("PADOVA"));
+            QCOMPARE(Combo(f, "MLCB_Societa")->currentIndex(), -1); // a club that no longer exists
+            QCOMPARE(Combo(f, "MLCB_Fumo")->currentIndex(), -1);
+            // A record with only additional exams: "Obbligatori" right above "Integrativi"; the sport adds none.
+            const QStringList integrativi = {QStringLiteral("Obbligatori||||"), QStringLiteral("Integrativi||||"),
+                                             QStringLiteral("Audiometria|05/03/2013|||No")};
+            QCOMPARE(RigheEsami(f), integrativi);
+            QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), QStringLiteral("Idoneo")));
+            Clicca(f, "PSB_Salva");
+        },
+        &eseguita);
+    int a = 2013, n = 3;
+    QVERIFY(ApriCartella(tstrModify, a, n));
+    QVERIFY(eseguita);
+    const QList<QVariantList> righe =
+        db.righe(QStringLiteral("SELECT STATOPAGAMENTOSTRING, ULTERIORISPORT, IDONEITASTRING, IMPORTO, SOCIETA_ID, "
+                                "ANNOVISITAPRECEDENTE, VISITAPRECEDENTEESEGUITAPRESSO FROM CARTELLE"));
+    QCOMPARE(righe.size(), 1);
+    QCOMPARE(righe[0][0].toString(), QStringLiteral("Non pagato"));
+    QCOMPARE(righe[0][1].toString(), QStringLiteral("NUOTO TENNIS"));
+    QCOMPARE(righe[0][2].toString(), QStringLiteral("Idoneo"));
+    QCOMPARE(righe[0][3].toDouble(), 40.5);
+    QCOMPARE(righe[0][4].toInt(), 0);
+    QCOMPARE(righe[0][5].toInt(), 2011);
+    QCOMPARE(righe[0][6].toString(), QStringLiteral("PADOVA"));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
+
+    // Cancelling an existing record deletes nothing.
+    QuandoSiApre([&](TF_GestioneCartella* f) { Clicca(f, "PSB_Annulla"); }, &eseguita);
+    QVERIFY(!ApriCartella(tstrModify, a, n));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 1);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
+}
+
+void TestGestioneCartella::esamiIntegrativi()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            Clicca(f, "PSB_NuovoEsame");
+            auto* menu = f->findChild<QMenu*>(QStringLiteral("PopupMenuNuovoEsame"));
+            QVERIFY(menu);
+            QStringList voci;
+            for (QAction* a : menu->actions())
+                voci << a->text();
+            QCOMPARE(voci, (QStringList{QStringLiteral("Audiometria"), QStringLiteral("ECG dopo Sforzo"),
+                                        QStringLiteral("ECG Riposo"), QStringLiteral("Ecocardiogramma"),
+                                        QStringLiteral("EEG Prima Visita"), QStringLiteral("Esame generico"),
+                                        QStringLiteral("Esame neurologico"), QStringLiteral("Esame oculistico"),
+                                        QStringLiteral("Esame Otorinolangoiatrico"), QStringLiteral("Esame urine"),
+                                        QStringLiteral("Spirometria"), QStringLiteral("Visita medica")}));
+            menu->hide();
+            // The spirometry window is cancelled: neither the exam nor its detail row stays.
+            AnnullaFinestreEsame annulla;
+            menu->actions().at(10)->trigger();
+            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
+            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMISPIROMETRIA")), 0);
+            Clicca(f, "PSB_Annulla");
+        },
+        &eseguita);
+    int a = 0, n = 0;
+    ApriCartella(tstrInsert, a, n);
+    QVERIFY(eseguita);
+}
+
+void TestGestioneCartella::eliminaEsame()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 1));
+            auto* griglia = Campo<QTableView>(f, "ASG_Esami");
+            const TModelloEsami* m = f->modelloEsami();
+
+            // The heading is no exam.
+            griglia->setCurrentIndex(m->index(0, 0));
+            Clicca(f, "PSB_ModificaEsame");
+            Clicca(f, "PSB_EliminaEsame");
+            QCOMPARE(TestMessaggi::testi(), (QStringList{QStringLiteral("Selezionare un esame valido."),
+                                                         QStringLiteral("Selezionare un esame valido.")}));
+            TestMessaggi::svuota();
+
+            // "No" keeps it.
+            griglia->setCurrentIndex(m->index(2, 0));
+            const int id = m->idEsame(2);
+            Clicca(f, "PSB_EliminaEsame");
+            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE ID = %1").arg(id)), 1);
+
+            TestMessaggi::rispondi(IDB_SI);
+            Clicca(f, "PSB_EliminaEsame");
+            QCOMPARE(TestMessaggi::testi().last(),
+                     QStringLiteral("Sei sicuro di voler eliminare l'esame correntemente selezionato?"));
+            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE ID = %1").arg(id)), 0);
+            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMISPIROMETRIA")), 0);
+            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 2);
+            QCOMPARE(RigheEsami(f).size(), 3);
+            QVERIFY(!RigheEsami(f).join(u'\n').contains(QStringLiteral("Spirometria")));
+
+            // Opening an exam goes to its window; closed without saving, its row is read again.
+            griglia->setCurrentIndex(m->index(1, 0));
+            QVERIFY_SQL(db,
+                        QStringLiteral("UPDATE ESAMI SET NOTE = 'Scritta altrove' WHERE ID = %1").arg(m->idEsame(1)));
+            {
+                AnnullaFinestreEsame annulla;
+                Clicca(f, "PSB_ModificaEsame");
+            }
+            QCOMPARE(RigheEsami(f).at(1),
+                     QStringLiteral("ECG Riposo|") + Oggi() + QStringLiteral("|Non patologico|Scritta altrove|Sì"));
+            QCOMPARE(RigheEsami(f).size(), 3);
+            Clicca(f, "PSB_Annulla");
+        },
+        &eseguita);
+    int a = 0, n = 0;
+    ApriCartella(tstrInsert, a, n);
+    QVERIFY(eseguita);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMIVISITEMEDICHE")), 0);
+}
+
+void TestGestioneCartella::datiFemminili()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            auto* menarca = Combo(f, "MLCB_Menarca");
+            auto* ciclo = Campo<QLabel>(f, "L_Ciclo");
+            QVERIFY(menarca->isEnabled());
+            QVERIFY(ScegliId(Combo(f, "MLCB_Atleta"), 1));
+            QVERIFY(!menarca->isEnabled());
+            QVERIFY(!ciclo->isEnabled());
+            QVERIFY(ScegliId(Combo(f, "MLCB_Atleta"), 2));
+            QVERIFY(menarca->isEnabled());
+            QVERIFY(ciclo->isEnabled());
+            Clicca(f, "PSB_Annulla");
+        },
+        &eseguita);
+    int a = 0, n = 0;
+    ApriCartella(tstrInsert, a, n);
+    QVERIFY(eseguita);
+}
+
+void TestGestioneCartella::nonDisponibili_data()
+{
+    QTest::addColumn<QString>("bottone");
+    for (const char* b : {"PBB_AddAtleta", "PBB_AddSocieta", "PSB_Stampa", "PSB_NuovoDocumento", "PSB_EliminaDocumento",
+                          "PSB_ApriDocumento", "PSB_Scansiona"})
+        QTest::newRow(b) << QString::fromLatin1(b);
+}
+
+void TestGestioneCartella::nonDisponibili()
+{
+    QFETCH(QString, bottone);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            Clicca(f, qPrintable(bottone));
+            QVERIFY(f->isVisible());
+            Clicca(f, "PSB_Annulla");
+        },
+        &eseguita);
+    int a = 0, n = 0;
+    ApriCartella(tstrInsert, a, n);
+    QVERIFY(eseguita);
+    const QList<TestMessaggi::Mostrato> mostrati = TestMessaggi::mostrati();
+    QCOMPARE(mostrati.size(), 1);
+    QCOMPARE(mostrati[0].testo, NonDisponibile);
+    QCOMPARE(mostrati[0].tipo, tmsgInformazione);
+}
+
+QTEST_MAIN(TestGestioneCartella)
+#include "tst_gestionecartella.moc"
