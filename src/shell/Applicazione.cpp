@@ -4,6 +4,7 @@
 #include "shell/MLMessage.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 
 static void InizializzaRisorse()
@@ -15,6 +16,10 @@ static void InizializzaRisorse()
 void InizializzaApplicazione()
 {
     InizializzaRisorse();
+    // Without TZ the C library re-reads /etc/localtime for every date the database driver converts, a fifth of
+    // the time of a long list. Naming the zone file keeps it read once.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     QApplication::setApplicationName(QStringLiteral("Ergalon"));
     QApplication::setOrganizationName(QStringLiteral("Ergalon"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
