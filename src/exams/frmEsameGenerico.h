@@ -53,6 +53,7 @@ protected:
     // Where a derived window lays out its own controls (between the common fields and the note).
     QWidget* AreaDettaglio() const { return m_areaDettaglio; }
     // A measure's edit: the name of the control, the key filter, the longest text (0: no limit), initial "0".
+    // The key filter sits on the field itself (it also filters pasted text), so no field needs a key handler.
     TML_Edit* NuovaMisura(const QString& nome, TFiltroMisura filtro, int lunghezzaMassima = 0);
     // One row of a grid from the given column on: the caption, then the field with its unit after it, if any.
     static void AggiungiRiga(QGridLayout* griglia, int riga, int colonna, const QString& etichetta, QWidget* campo,

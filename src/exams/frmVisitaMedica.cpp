@@ -69,6 +69,7 @@ TF_VisitaMedica::TF_VisitaMedica(QWidget* parent) : TF_EsameGenerico(parent)
     MLM_AppCardio = NuovoReperto(gbReperti, QStringLiteral("MLM_AppCardio"));
     MLM_OrgGenAdd = NuovoReperto(gbReperti, QStringLiteral("MLM_OrgGenAdd"));
     MLM_Arti = NuovoReperto(gbReperti, QStringLiteral("MLM_Arti"));
+    // Captions on several lines: a Qt label breaks its lines at "\n" alone.
     auto* gReperti = new QGridLayout(gbReperti);
     AggiungiRiga(gReperti, 0, 0, QStringLiteral("App.\nlocomotore"), MLM_AppLocomotore);
     AggiungiRiga(gReperti, 0, 2, QStringLiteral("App.\nrespiratorio\ntorace"), MLM_AppRespTor);

@@ -25,6 +25,7 @@ class TML_DTEdit : public QLineEdit
     Q_PROPERTY(QDate DataValue READ DataValue WRITE setDataValue)
 
 public:
+    // The mask "99/99/9999;1; " in Qt's spelling: the slashes stay in the text, a blank marks an empty place.
     static inline const QString Maschera = QStringLiteral("99/99/9999; ");
     static inline const QString TestoVuoto = QStringLiteral("  /  /    ");
 
