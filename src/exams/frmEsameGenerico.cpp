@@ -156,7 +156,12 @@ bool TF_EsameGenerico::Apri(int idEsame, TTipoStatoRecord stato, TTipoEsame tipo
     _tipoEsame = tipo;
     PreparaControlli();
     CaricaDati();
-    resize(size().expandedTo(sizeHint()));
+    // Grow only as far as the controls need (larger fonts), and never past the screen: the memos' preferred
+    // height would make the visit taller than a laptop's screen.
+    QSize dimensione = size().expandedTo(minimumSizeHint());
+    if (const QScreen* schermo = screen())
+        dimensione = dimensione.boundedTo(schermo->availableGeometry().size());
+    resize(dimensione);
     if (const QScreen* schermo = screen())
         move(schermo->availableGeometry().center() - rect().center());
     MLDTE_DataEsame->setFocus();
