@@ -83,6 +83,8 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
     LV_Menu = new QListWidget(centro);
     LV_Menu->setObjectName(QStringLiteral("LV_Menu"));
     LV_Menu->addItems(VociMenu);
+    for (const auto& [nome, voce, icona] : laterali)
+        LV_Menu->item(voce)->setIcon(style()->standardIcon(icona));
     LV_Menu->hide();
     connect(LV_Menu, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* voce) { LV_MenuClick(LV_Menu->row(voce)); });
