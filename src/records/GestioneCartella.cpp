@@ -77,11 +77,10 @@ TML_DTEdit* CampoData(QWidget* parent, const char* nome)
     return d;
 }
 
+// No length limit: the columns are text blobs, and a limit would cut a longer stored text at the next "Salva".
 TML_Memo* Memo(QWidget* parent, const char* nome)
 {
-    auto* m = Controllo<TML_Memo>(parent, nome);
-    m->setMaxLength(4000);
-    return m;
+    return Controllo<TML_Memo>(parent, nome);
 }
 
 QPushButton* Bottone(QWidget* parent, const char* nome, const QString& testo, QStyle::StandardPixmap icona)
@@ -478,8 +477,7 @@ bool TF_GestioneCartella::CaricaCartella()
     MLE_Anno->setEnabled(false);
     if (_statoRecord == tstrInsert)
         return CaricaNuovaCartella();
-    CaricaCartellaEsistente();
-    return true;
+    return CaricaCartellaEsistente();
 }
 
 bool TF_GestioneCartella::CaricaNuovaCartella()
@@ -542,13 +540,16 @@ bool TF_GestioneCartella::CaricaNuovaCartella()
     return true;
 }
 
-void TF_GestioneCartella::CaricaCartellaEsistente()
+bool TF_GestioneCartella::CaricaCartellaEsistente()
 {
     SqlQuery q;
     if (!q.apri(QStringLiteral("SELECT * FROM CARTELLE WHERE ANNO = ") + QString::number(_nAnno) +
                 QStringLiteral(" AND NUMERO = ") + QString::number(_nNumero))) {
+        // The record could not be read: the window is not opened on empty fields.
         MostraErroreDatabase(q.errore());
-    } else if (q.numeroRighe() == 1 && q.next()) {
+        return false;
+    }
+    if (q.numeroRighe() == 1 && q.next()) {
         MLE_Numero->setText(QString::number(q.intero(QStringLiteral("NUMERO"))));
         MLE_Anno->setText(QString::number(q.intero(QStringLiteral("ANNO"))));
         MLDTE_DataVisita->setDataValue(q.data(QStringLiteral("DATAVISITA")));
@@ -599,6 +600,7 @@ void TF_GestioneCartella::CaricaCartellaEsistente()
         MLM_TerapieAtto->setText(q.testo(QStringLiteral("TERAPIEINATTO")));
     }
     CaricaEsami();
+    return true;
 }
 
 void TF_GestioneCartella::ChB_PrimaVisitaClick()

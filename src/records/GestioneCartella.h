@@ -32,7 +32,7 @@ public:
     int numero() const { return _nNumero; }
 
     // Fills the window before it is shown: a new record is written at once. False when the new record could not
-    // be written (the error has been shown).
+    // be written, or the record could not be read (the error has been shown).
     bool CaricaCartella();
 
     // The exam tab.
@@ -69,7 +69,7 @@ private:
     QWidget* CreaDocumenti();
     void CaricaListe();
     bool CaricaNuovaCartella();
-    void CaricaCartellaEsistente();
+    bool CaricaCartellaEsistente();
     void AbilitaDatiFemminili();
     void ImpostaDatiSport();
     QStringList ControllaDati() const;

@@ -259,8 +259,11 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         ++r;
         AggiornaCaricamento(++lette);
     }
-    if (q.query().lastError().isValid())
+    if (q.query().lastError().isValid()) {
+        // The progress window goes first, so that the error is not shown behind it.
+        ChiudiCaricamento();
         MostraErroreDatabase(q.query().lastError().text().trimmed());
+    }
     if (tutta)
         griglia.SostituisciRighe(std::move(righe));
     return lette > 0;

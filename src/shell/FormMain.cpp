@@ -83,6 +83,8 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
     LV_Menu = new QListWidget(centro);
     LV_Menu->setObjectName(QStringLiteral("LV_Menu"));
     LV_Menu->addItems(VociMenu);
+    for (const auto& [nome, voce, icona] : laterali)
+        LV_Menu->item(voce)->setIcon(style()->standardIcon(icona));
     LV_Menu->hide();
     connect(LV_Menu, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* voce) { LV_MenuClick(LV_Menu->row(voce)); });
@@ -306,6 +308,7 @@ void TF_Main::PSB_EliminaClick()
     if (!ElencoEsamiCartella(numero, anno, esami))
         return;
     QString errore;
+    // The record stays; the database's reason is shown, or the click would seem to have done nothing.
     if (!EliminaCartella(numero, anno, &errore)) {
         MostraMessaggio(QStringLiteral("Errori occorsi : ") + errore, {IDB_OK}, tmsgErrore);
         return;

@@ -73,6 +73,7 @@ private slots:
     void validazione();
     void salvataggio();
     void modificaCartellaEsistente();
+    void letturaFallita();
     void esamiIntegrativi();
     void eliminaEsame();
     void datiFemminili();
@@ -389,12 +390,15 @@ void TestGestioneCartella::modificaCartellaEsistente()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
+    // A long anamnesis, as older records may hold: shown and saved again whole.
+    const QString lunga = QStringLiteral("Familiarità per cardiopatia. ").repeated(200);
     QVERIFY_SQL(db,
                 QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, PRIMAVISITA, "
                                "ANNOVISITAPRECEDENTE, VISITAPRECEDENTEESEGUITAPRESSO, ATLETA_ID, SPORT_ID, "
                                "DOTTORE_ID, IDONEITASTRING, STATOPAGAMENTOSTRING, ULTERIORISPORT, SOCIETA_ID, "
-                               "FUMO_ID) VALUES (3, 2013, '03/05/2013', 12, 40.5, 0, 2011, 'PADOVA', 1, 1, 1, "
-                               "'Nullo', 'NonPagato', 'NUOTO;TENNIS', 77, 0)"));
+                               "FUMO_ID, ANAMNESIFAMILIARE) VALUES (3, 2013, '03/05/2013', 12, 40.5, 0, 2011, "
+                               "'PADOVA', 1, 1, 1, 'Nullo', 'NonPagato', 'NUOTO;TENNIS', 77, 0, %1)")
+                    .arg(QuotaSQL(lunga)));
     QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, OBBLIGATORIO, CARTELLA_NUMERO, "
                                    "CARTELLA_ANNO, ESITO_ID) VALUES (7, 'Audiometria', '03/05/2013', 0, 3, 2013, 0)"));
     bool eseguita = false;
@@ -418,6 +422,7 @@ void TestGestioneCartella::modificaCartellaEsistente()
             const QStringList integrativi = {QStringLiteral("Obbligatori||||"), QStringLiteral("Integrativi||||"),
                                              QStringLiteral("Audiometria|05/03/2013|||No")};
             QCOMPARE(RigheEsami(f), integrativi);
+            QCOMPARE(Campo<TML_Memo>(f, "MLM_AnamnesiFamiliare")->text(), lunga);
             QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), QStringLiteral("Idoneo")));
             Clicca(f, "PSB_Salva");
         },
@@ -425,9 +430,9 @@ void TestGestioneCartella::modificaCartellaEsistente()
     int a = 2013, n = 3;
     QVERIFY(ApriCartella(tstrModify, a, n));
     QVERIFY(eseguita);
-    const QList<QVariantList> righe =
-        db.righe(QStringLiteral("SELECT STATOPAGAMENTOSTRING, ULTERIORISPORT, IDONEITASTRING, IMPORTO, SOCIETA_ID, "
-                                "ANNOVISITAPRECEDENTE, VISITAPRECEDENTEESEGUITAPRESSO FROM CARTELLE"));
+    const QList<QVariantList> righe = db.righe(
+        QStringLiteral("SELECT STATOPAGAMENTOSTRING, ULTERIORISPORT, IDONEITASTRING, IMPORTO, SOCIETA_ID, "
+                       "ANNOVISITAPRECEDENTE, VISITAPRECEDENTEESEGUITAPRESSO, ANAMNESIFAMILIARE FROM CARTELLE"));
     QCOMPARE(righe.size(), 1);
     QCOMPARE(righe[0][0].toString(), QStringLiteral("Non pagato"));
     QCOMPARE(righe[0][1].toString(), QStringLiteral("NUOTO TENNIS"));
@@ -436,6 +441,7 @@ void TestGestioneCartella::modificaCartellaEsistente()
     QCOMPARE(righe[0][4].toInt(), 0);
     QCOMPARE(righe[0][5].toInt(), 2011);
     QCOMPARE(righe[0][6].toString(), QStringLiteral("PADOVA"));
+    QCOMPARE(righe[0][7].toString(), lunga);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
 
     // Cancelling an existing record deletes nothing.
@@ -443,6 +449,31 @@ void TestGestioneCartella::modificaCartellaEsistente()
     QVERIFY(!ApriCartella(tstrModify, a, n));
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 1);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
+}
+
+void TestGestioneCartella::letturaFallita()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    QVERIFY_SQL(db, QStringLiteral("DROP TABLE CARTELLE"));
+    // Should the window open all the same, it is closed at once and the test fails instead of hanging.
+    auto aperta = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [aperta] {
+        if (auto* f = qobject_cast<TF_GestioneCartella*>(QApplication::activeModalWidget())) {
+            *aperta = true;
+            f->reject();
+        }
+    });
+    int a = 2013, n = 3;
+    QVERIFY(!ApriCartella(tstrModify, a, n));
+    QCoreApplication::processEvents();
+    QVERIFY(!*aperta);
+    const QList<TestMessaggi::Mostrato> mostrati = TestMessaggi::mostrati();
+    QCOMPARE(mostrati.size(), 1);
+    QVERIFY2(mostrati[0].testo.startsWith(QStringLiteral("Errori occorsi : ")), qPrintable(mostrati[0].testo));
+    QCOMPARE(mostrati[0].tipo, tmsgErrore);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 void TestGestioneCartella::esamiIntegrativi()
