@@ -4,8 +4,10 @@
 // through their controls while their modal loop runs.
 
 #include "data/Costanti.h"
+#include "data/Settings.h"
 #include "data/Utilita.h"
 #include "exams/frmEsameGenerico.h"
+#include "records/EsamiCartella.h"
 #include "shell/MLMessage.h"
 #include "support/DatabaseDiProva.h"
 
@@ -42,62 +44,11 @@ inline bool CreaEsame(DatabaseDiProva& db, int id, TTipoEsame tipo, const QStrin
                    DataSQL(QDate::currentDate()) + QStringLiteral(", '', 0, 1, 2013, ") +
                    QString::number(EsitoNonPatologico(db)) + u')'))
         return false;
-    const QString k = QString::number(id);
-    switch (tipo) {
-    case tesaEcgRiposo:
-        return db.esegui(QStringLiteral("INSERT INTO ESAMIECGRIPOSO (ID, FREQUENZAMEDIA, PQ, QT, QRS) VALUES (") + k +
-                         QStringLiteral(", 0, 0, 0, 0)"));
-    case tesaEcgDopoSforzo:
-        return db.esegui(QStringLiteral("INSERT INTO ESAMIECGSOTTOSFORZO (ID, FREQUENZAMASSIMA, PQ, QT, QRS, FC6090, "
-                                        "PRESSIONEARTERIOSADOPOSFORZO) VALUES (") +
-                         k + QStringLiteral(", 0, 0, 0, 0, 0, 0)"));
-    case tesaEcocardiogramma: {
-        QString zeri;
-        for (int i = 0; i < 27; ++i)
-            zeri += QStringLiteral(", 0");
-        return db.esegui(
-            QStringLiteral(
-                "INSERT INTO ESAMIECOCARDIOGRAMMI (ID, SUPERFICIECORPOREA, VENTSXDIAMETROTD, VENTSXDIAMETROTS, "
-                "VENTSXSPESSORESIVTD, VENTSXSPESSORESIVTS, VENTSXSPESSOREPPTD, VENTSXSPESSOREPPTS, VENTSXFEELLISSESP, "
-                "VENTSXDIAMETROTDDIVSUPC, VENTSXFRAZACCORCIAMENTO, VENTSXSPESSTDDIVRAGGIO, VENTSXSIVDIVPP, "
-                "VENTSXINSPESSIMENTOSIV, VENTSXINSPESSIMENTOPP, VENTSXVOLUMETD, VENTSXVOLUMETS, "
-                "VENTSXGITTATASISTOLICA, VENTSXMASSAMIOC, VENTSXMASSADIVVOLUME, ATRIOSXDIMENSIONEAP, AORTADIAMETRO, "
-                "AORTAAPERTURACUSPIDI, AORTAATRIOSXDIVAORTA, DOPPLERAORTA, DOPPLERMITRALE, DOPPLERTRICUSPIDE, "
-                "DOPPLERPOLMONARE) VALUES (") +
-            k + zeri + u')');
-    }
-    case tesaEsameUrine:
-        return db.esegui(QStringLiteral("INSERT INTO ESAMIURINE (ID) VALUES (") + k + u')');
-    case tesaSpirometria:
-        return db.esegui(QStringLiteral("INSERT INTO ESAMISPIROMETRIA (ID, PICCOFLUSSOESPIRATORIO, "
-                                        "CAPACITAVITALEFORZATA, VOLUMEESPIRATORIOMAX, INDICETIFFENAU, "
-                                        "VENTILAZIONEVOLANTARIAMAX) VALUES (") +
-                         k + QStringLiteral(", 0, 0, 0, 0, 0)"));
-    case tesaVisitaMedica: {
-        const QList<QVariantList> def = db.righe(
-            QStringLiteral("SELECT DEF_VMAPPARATOLOCOMOTORE, DEF_VMAPPRESPIRATORIOTORACE, "
-                           "DEF_VMAPPCARDIOCIRCOLATORIO, DEF_VMORGANIGENITALIADDOME, DEF_VMARTI FROM SETTINGS"));
-        QStringList testi;
-        for (int i = 0; i < 5; ++i)
-            testi << QuotaSQL(def.size() == 1 ? def[0][i].toString() : QString());
-        return db.esegui(QStringLiteral("INSERT INTO ESAMIVISITEMEDICHE (ID, PESO, STATURA, CIRCOFERENZAADDOME, "
-                                        "APPARATOLOCOMOTORE, APPARATORESPIRATORIOTORACE, APPARATOCARDIOCIRCOLATORIO, "
-                                        "ORGANIGENITALIADDOME, ARTI, ACUITAVISIVANATURALEOCCHIODX, "
-                                        "ACUITAVISIVANATURALEOCCHIOSX, ACUITAVISIVACORRETTAOCCHIODX, "
-                                        "ACUITAVISIVACORRETTAOCCHIOSX) VALUES (") +
-                         k + QStringLiteral(", 0, 0, 0,") + testi.join(u',') + QStringLiteral(", 0, 0, 0, 0)"));
-    }
-    case tesaEegPrimaVisita:
-    case tesaEsameNeurologico:
-    case tesaEsameOculistico:
-    case tesaEsameOtorinolangoiatrico:
-        return db.esegui(QStringLiteral("INSERT INTO ") + DatiEsame(tipo).tabella + QStringLiteral(" (ID) VALUES (") +
-                         k + u')');
-    case tesaAudiometria:
-    case tesaEsameGenerico:
-        return true;
-    }
-    return false;
+    // The detail row exactly as the record editor writes it.
+    TSettingsDefault testi;
+    CaricaSettingsDefault(testi);
+    const QString dettaglio = ComponiDettaglioEsame(tipo, id, testi);
+    return dettaglio.isEmpty() || db.esegui(dettaglio);
 }
 
 inline bool CreaEsame(DatabaseDiProva& db, int id, TTipoEsame tipo)
