@@ -27,17 +27,18 @@ fi
 
 build=${ERGALON_BUILD:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel
-
 case "$azione" in
 run)
+    cmake --build "$build" --parallel --target ergalon
     exec "$build/src/ergalon"
     ;;
 test)
+    cmake --build "$build" --parallel
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
     ;;
 bench)
+    cmake --build "$build" --parallel
     for b in "$build"/bench/bench_*; do [ -x "$b" ] && QT_QPA_PLATFORM=offscreen "$b"; done
     ;;
 *)
