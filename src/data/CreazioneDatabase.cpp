@@ -1,6 +1,7 @@
 #include "data/CreazioneDatabase.h"
 
 #include "data/Query.h"
+#include "data/Utilita.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,20 +28,13 @@ QString ErroreIsc(const ISC_STATUS* stato)
     return testo;
 }
 
-QString LiteraleIsc(const QString& testo)
-{
-    QString t = testo;
-    t.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + t + u'\'';
-}
-
 bool CreaFile(const QString& percorso, const QString& utente, const QString& password, QString* errore)
 {
     ISC_STATUS_ARRAY stato{};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
-    const QByteArray sql = (QStringLiteral("CREATE DATABASE ") + LiteraleIsc(percorso) + QStringLiteral(" USER ") +
-                            LiteraleIsc(utente) + QStringLiteral(" PASSWORD ") + LiteraleIsc(password) +
+    const QByteArray sql = (QStringLiteral("CREATE DATABASE ") + QuotaSQL(percorso) + QStringLiteral(" USER ") +
+                            QuotaSQL(utente) + QStringLiteral(" PASSWORD ") + QuotaSQL(password) +
                             QStringLiteral(" PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8"))
                                .toUtf8();
     if (isc_dsql_execute_immediate(stato, &db, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr)) {

@@ -1,5 +1,6 @@
 #include "data/Query.h"
 
+#include "data/Utilita.h"
 #include "data/dmErgalon.h"
 
 #include <QDateTime>
@@ -106,7 +107,7 @@ QString SqlQuery::testo(int indice) const
         return QString::fromUtf8(v.toByteArray());
     case QMetaType::QDateTime:
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return DataInTesto(v.toDate());
     case QMetaType::Double:
         return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).replace(u'.', u',');
     default:

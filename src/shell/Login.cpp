@@ -53,7 +53,7 @@ QString GetVersione()
                                .arg(ERGALON_VERSIONE_BUILD);
     const QFileInfo eseguibile(QCoreApplication::applicationFilePath());
     return QStringLiteral("Versione ") + numero + QStringLiteral(" del ") +
-           eseguibile.lastModified().date().toString(QStringLiteral("dd/MM/yyyy"));
+           DataInTesto(eseguibile.lastModified().date());
 }
 
 int NumeroUtenti()
