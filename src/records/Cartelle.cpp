@@ -1,4 +1,5 @@
 #include "records/Cartelle.h"
+#include "data/Orologio.h"
 
 #include "data/Query.h"
 #include "data/Utilita.h"
@@ -92,7 +93,7 @@ bool InserisciCartella(int anno, const DefaultCartella& valori, const TSettingsD
     if (prossimo < 0)
         return false;
     SqlQuery q;
-    if (!q.esegui(ComponiInsertCartella(prossimo, anno, QDate::currentDate(), valori, testi))) {
+    if (!q.esegui(ComponiInsertCartella(prossimo, anno, Orologio::Oggi(), valori, testi))) {
         errore = q.errore();
         return false;
     }

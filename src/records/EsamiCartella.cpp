@@ -1,4 +1,5 @@
 #include "records/EsamiCartella.h"
+#include "data/Orologio.h"
 
 #include "data/Notifica.h"
 #include "data/Query.h"
@@ -20,7 +21,7 @@ bool InserisciEsame(const QString& descrizione, const QString& note, bool obblig
     if (!q.esegui(QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, NOTE, OBBLIGATORIO, CARTELLA_NUMERO, "
                                  "CARTELLA_ANNO, ESITO_ID) VALUES (") +
                   QString::number(id) + QStringLiteral(", ") + QuotaSQL(descrizione) + QStringLiteral(", ") +
-                  DataSQL(QDate::currentDate()) + QStringLiteral(", ") + QuotaSQL(note) + QStringLiteral(", ") +
+                  DataSQL(Orologio::Oggi()) + QStringLiteral(", ") + QuotaSQL(note) + QStringLiteral(", ") +
                   QString::number(BoolToInt(obbligatorio)) + QStringLiteral(", ") + QString::number(numero) +
                   QStringLiteral(", ") + QString::number(anno) + QStringLiteral(", ") + QString::number(idEsito) +
                   u')')) {

@@ -1,4 +1,5 @@
 #include "records/GestioneCartella.h"
+#include "data/Orologio.h"
 
 #include "data/Notifica.h"
 #include "data/Query.h"
@@ -496,7 +497,7 @@ bool TF_GestioneCartella::CaricaNuovaCartella()
     valori.idMenarca = GetIdMenarcaDefault();
     valori.idCiclo = GetIdCicloDefault();
 
-    const QDate oggi = QDate::currentDate();
+    const QDate oggi = Orologio::Oggi();
     const int anno = AnnoDaData(oggi);
     int numero = 0;
     QString errore;

@@ -1,4 +1,5 @@
 #include "shell/FormMain.h"
+#include "data/Orologio.h"
 
 #include "data/Aggiornamento.h"
 #include "records/EsamiCartella.h"
@@ -184,7 +185,7 @@ bool TF_Main::FormCreate()
 void TF_Main::CaricaElencoIniziale()
 {
     // Twelve calendar months back, same day of the month (the month's last day when that day does not exist).
-    const QDate oggi = QDate::currentDate();
+    const QDate oggi = Orologio::Oggi();
     CaricaGriglia(0, 0, TuttaLaGriglia, oggi.addMonths(-12), oggi);
 }
 

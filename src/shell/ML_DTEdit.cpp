@@ -1,17 +1,12 @@
 #include "shell/ML_DTEdit.h"
 
+#include "data/Orologio.h"
 #include "data/Utilita.h"
 #include "shell/MLMessage.h"
 
 #include <QKeyEvent>
 
 namespace {
-std::function<QDate()>& Orologio()
-{
-    static std::function<QDate()> orologio;
-    return orologio;
-}
-
 // "05" is 2005 and "13" is 1913: short years are read as the practice has always typed them.
 int CompletaAnno(int anno)
 {
@@ -29,12 +24,7 @@ const QDate DataMinima(1900, 1, 1);
 
 QDate TML_DTEdit::Oggi()
 {
-    return Orologio() ? Orologio()() : QDate::currentDate();
-}
-
-void TML_DTEdit::ImpostaOggi(std::function<QDate()> orologio)
-{
-    Orologio() = std::move(orologio);
+    return Orologio::Oggi();
 }
 
 TML_DTEdit::TML_DTEdit(QWidget* parent) : QLineEdit(parent)

@@ -60,10 +60,8 @@ public:
     QDate ControllaDTMassima(const QDate& data);
     void Correggi_Data(bool correggiTesto, bool mostraMessaggio);
 
-    // Today, for F7, the empty-date fallback and the future-date limit. Tests replace it to fix the date;
-    // an empty function restores the system clock.
+    // Today (the program's clock), for F7, the empty-date fallback and the future-date limit.
     static QDate Oggi();
-    static void ImpostaOggi(std::function<QDate()> orologio);
 
     // Wide enough for a date, in bold.
     QSize sizeHint() const override;

@@ -1,10 +1,11 @@
 #include "statistics/Eta.h"
+#include "data/Orologio.h"
 
 int CalcolaEta(const QDate& riferimento, const QDate& nascita)
 {
     if (!nascita.isValid())
         return 0;
-    const QDate oggi = riferimento.isValid() ? riferimento : QDate::currentDate();
+    const QDate oggi = riferimento.isValid() ? riferimento : Orologio::Oggi();
     if (nascita.year() >= oggi.year())
         return 0;
     int eta = oggi.year() - nascita.year();

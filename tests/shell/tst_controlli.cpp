@@ -1,4 +1,5 @@
 // The input controls, driven offscreen as the user drives them: typing, leaving the field, arrow keys, Enter.
+#include "data/Orologio.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_CheckBox.h"
 #include "shell/ML_ComboBox.h"
@@ -111,12 +112,12 @@ private slots:
 void TestControlli::init()
 {
     TestMessaggi::svuota();
-    TML_DTEdit::ImpostaOggi([] { return QDate(2013, 6, 15); });
+    Orologio::Imposta(QDateTime(QDate(2013, 6, 15), QTime(10, 0)));
 }
 
 void TestControlli::cleanup()
 {
-    TML_DTEdit::ImpostaOggi({});
+    Orologio::Imposta(QDateTime());
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY2(!w->isVisible(),
                  qPrintable(w->objectName() + u' ' + QString::fromLatin1(w->metaObject()->className())));
