@@ -2,6 +2,7 @@
 // a result; key sequences.
 #include "data/Aggiornamento.h"
 #include "data/Chiavi.h"
+#include "data/CreazioneDatabase.h"
 #include "data/Query.h"
 #include "data/Transazione.h"
 #include "data/Utilita.h"
@@ -67,6 +68,7 @@ private slots:
     void erroreDiLettura();
     void elencoInterrottoSegnalato();
 
+    void creazioneInterrotta();
     void chiaviMaiRiusate();
     void sequenzeCreateDallAggiornamento();
     void colonnaPasswordAllargata_data();
@@ -244,6 +246,35 @@ void TestConnessione::elencoInterrottoSegnalato()
     QCOMPARE(TestMessaggi::mostrati().size(), 1);
     QVERIFY(TestMessaggi::mostrati().first().testo.startsWith(QStringLiteral("Errori occorsi : ")));
     QVERIFY(TestMessaggi::mostrati().first().testo.size() > QStringLiteral("Errori occorsi : ").size());
+}
+
+void TestConnessione::creazioneInterrotta()
+{
+    // A creation ended half-way (power cut, killed) leaves nothing at the archive's path, so the next start does not
+    // take a broken file for the archive; the next creation then succeeds.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Database/Ergalon.fdb"));
+    QProcess crea;
+    crea.start(QStringLiteral(ERGALON_CREA_ARCHIVIO), {file});
+    QVERIFY(crea.waitForStarted());
+    auto temporanei = [&] {
+        return QDir(dir.filePath(QStringLiteral("Database")))
+            .entryInfoList({QStringLiteral(".Ergalon.fdb.creazione-*")}, QDir::Files | QDir::Hidden);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (!temporanei().isEmpty() && temporanei().first().size() > 0) || crea.state() != QProcess::Running, 20000);
+    crea.kill();
+    crea.waitForFinished();
+    QVERIFY2(crea.exitStatus() == QProcess::CrashExit, "la creazione è finita prima di essere interrotta");
+    QVERIFY(!QFile::exists(file));
+
+    QString errore;
+    QVERIFY2(CreaDatabase(file, QStringLiteral("SYSDBA"), QStringLiteral("brightowl"), &errore), qPrintable(errore));
+    DataModule().preparaConnessione(Parametri(file));
+    QVERIFY2(DataModule().apri(&errore), qPrintable(errore));
+    // An existing archive is never replaced.
+    QVERIFY(!CreaDatabase(file, QStringLiteral("SYSDBA"), QStringLiteral("brightowl"), &errore));
+    QVERIFY(errore.contains(QStringLiteral("esiste già")));
 }
 
 void TestConnessione::chiaviMaiRiusate()
