@@ -71,8 +71,13 @@ void LegaAlGenitore()
 
 ServerDiProva::ServerDiProva()
 {
-    if (prepara())
-        avvia();
+    if (!prepara())
+        return;
+    // The free port may be taken by someone else before the server binds it: then another one.
+    for (int tentativo = 0; tentativo < 3 && !avvia(); ++tentativo) {
+        if (!scriviConfigurazione())
+            return;
+    }
 }
 
 ServerDiProva::~ServerDiProva()
@@ -112,24 +117,11 @@ bool ServerDiProva::prepara()
         if (QFile::exists(motore + u'/' + nome))
             QFile::link(motore + u'/' + nome, r + u'/' + nome);
     }
-    m_porta = PortaLibera();
     const QString sicurezza = r + QStringLiteral("/security3.fdb");
-    QFile conf(r + QStringLiteral("/firebird.conf"));
-    if (m_porta == 0 || !conf.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    if (!scriviConfigurazione()) {
         m_motivo = QStringLiteral("porta o configurazione del server non disponibili");
         return false;
     }
-    conf.write(QStringLiteral("RemoteServicePort = %1\n"
-                              "RemoteBindAddress = 127.0.0.1\n"
-                              "SecurityDatabase = %2\n"
-                              "ServerMode = Super\n"
-                              "AuthServer = Srp\n"
-                              "UserManager = Srp\n"
-                              "DefaultDbCachePages = 256\n")
-                   .arg(m_porta)
-                   .arg(sicurezza)
-                   .toUtf8());
-    conf.close();
     QFile(r + QStringLiteral("/databases.conf")).open(QIODevice::WriteOnly);
 
     // The security database, made by the engine embedded in isql under this configuration.
@@ -157,6 +149,25 @@ bool ServerDiProva::prepara()
         m_motivo = QStringLiteral("database di sicurezza del server non creato: ") + uscita;
         return false;
     }
+    return true;
+}
+
+bool ServerDiProva::scriviConfigurazione()
+{
+    m_porta = PortaLibera();
+    QFile conf(m_dir.filePath(QStringLiteral("firebird.conf")));
+    if (m_porta == 0 || !conf.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    conf.write(QStringLiteral("RemoteServicePort = %1\n"
+                              "RemoteBindAddress = 127.0.0.1\n"
+                              "SecurityDatabase = %2\n"
+                              "ServerMode = Super\n"
+                              "AuthServer = Srp\n"
+                              "UserManager = Srp\n"
+                              "DefaultDbCachePages = 256\n")
+                   .arg(m_porta)
+                   .arg(m_dir.filePath(QStringLiteral("security3.fdb")))
+                   .toUtf8());
     return true;
 }
 

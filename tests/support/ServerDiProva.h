@@ -43,6 +43,7 @@ public:
 
 private:
     bool prepara();
+    bool scriviConfigurazione(); // on a new free port
     bool inAscolto(int attesaMs) const;
 
     QTemporaryDir m_dir;
