@@ -6,6 +6,31 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <utility>
+
+namespace {
+std::function<void(const QString&)>& Sonda()
+{
+    static std::function<void(const QString&)> sonda;
+    return sonda;
+}
+} // namespace
+
+void SqlQuery::ImpostaSonda(std::function<void(const QString&)> sonda)
+{
+    Sonda() = std::move(sonda);
+}
+
+void SqlQuery::AvvisaSonda(const QString& sql)
+{
+    if (!Sonda())
+        return;
+    // A probe that runs statements of its own (another workstation's) is not probed again.
+    const std::function<void(const QString&)> sonda = std::exchange(Sonda(), nullptr);
+    sonda(sql);
+    if (!Sonda())
+        Sonda() = sonda;
+}
 
 SqlQuery::SqlQuery() : SqlQuery(DataModule().dbErgalon()) {}
 
@@ -16,6 +41,7 @@ SqlQuery::SqlQuery(const QSqlDatabase& db) : m_query(db)
 
 bool SqlQuery::fallito()
 {
+    m_codiceErrore = m_query.lastError().nativeErrorCode();
     m_errore = m_query.lastError().text().trimmed();
     if (m_errore.isEmpty())
         m_errore = m_query.lastError().databaseText();
@@ -30,9 +56,17 @@ void SqlQuery::indicizzaColonne()
         m_colonne.insert(r.fieldName(i).toUpper(), i);
 }
 
+bool SqlQuery::chiaveDuplicata() const
+{
+    // SQLCODE -803: violation of a PRIMARY or UNIQUE KEY constraint.
+    return m_codiceErrore == QStringLiteral("-803");
+}
+
 bool SqlQuery::apri(const QString& sql)
 {
     m_errore.clear();
+    m_codiceErrore.clear();
+    AvvisaSonda(sql);
     // Forward-only cannot be rewound; the row count needs a second pass, so keep the result scrollable.
     m_query.setForwardOnly(false);
     if (!m_query.exec(sql))
@@ -44,6 +78,8 @@ bool SqlQuery::apri(const QString& sql)
 bool SqlQuery::apriSequenziale(const QString& sql)
 {
     m_errore.clear();
+    m_codiceErrore.clear();
+    AvvisaSonda(sql);
     m_query.setForwardOnly(true);
     if (!m_query.exec(sql))
         return fallito();
@@ -54,6 +90,8 @@ bool SqlQuery::apriSequenziale(const QString& sql)
 bool SqlQuery::esegui(const QString& sql)
 {
     m_errore.clear();
+    m_codiceErrore.clear();
+    AvvisaSonda(sql);
     if (!m_query.exec(sql))
         return fallito();
     return true;
@@ -62,6 +100,7 @@ bool SqlQuery::esegui(const QString& sql)
 bool SqlQuery::esegui(const QString& sql, const QVariantList& valori)
 {
     m_errore.clear();
+    m_codiceErrore.clear();
     if (m_preparata != sql) {
         if (!m_query.prepare(sql))
             return fallito();
@@ -69,6 +108,7 @@ bool SqlQuery::esegui(const QString& sql, const QVariantList& valori)
     }
     for (int i = 0; i < valori.size(); ++i)
         m_query.bindValue(i, valori.at(i));
+    AvvisaSonda(sql);
     if (!m_query.exec())
         return fallito();
     return true;

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // One statement on the program's connection. Create it where the statement runs and let it go out of scope:
 // the result set and the statement handle are released with it, also when the statement failed.
@@ -34,6 +35,10 @@ public:
     bool vuota();
 
     QString errore() const { return m_errore; }
+    // The last failure was a duplicate of a primary or unique key (another workstation wrote the same key first).
+    bool chiaveDuplicata() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int righeModificate() const { return m_query.numRowsAffected(); }
 
     int indice(const QString& colonna) const;
     QString testo(const QString& colonna) const { return testo(indice(colonna)); }
@@ -51,12 +56,18 @@ public:
 
     QSqlQuery& query() { return m_query; }
 
+    // Test seam: called with the text of every statement right before it runs, and with "COMMIT" before a
+    // TransazioneSql commits (the crash test ends the process there). Never set by the program itself.
+    static void ImpostaSonda(std::function<void(const QString&)> sonda);
+    static void AvvisaSonda(const QString& sql);
+
 private:
     void indicizzaColonne();
     bool fallito();
 
     QSqlQuery m_query;
     QString m_errore;
+    QString m_codiceErrore;
     QHash<QString, int> m_colonne;
     QString m_preparata;
 };

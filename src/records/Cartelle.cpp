@@ -1,8 +1,33 @@
 #include "records/Cartelle.h"
-#include "data/Orologio.h"
 
+#include "data/Orologio.h"
 #include "data/Query.h"
+#include "data/Transazione.h"
 #include "data/Utilita.h"
+
+namespace {
+// Tries at a new number when other workstations keep taking the same one first.
+constexpr int TentativiNumero = 5;
+} // namespace
+
+QString MessaggioEsitoSalvataggio(TEsitoSalvataggio esito)
+{
+    switch (esito) {
+    case tesModificataAltrove:
+        return QStringLiteral("La cartella è stata modificata da un'altra postazione dopo che è stata aperta qui: "
+                              "i dati non sono stati salvati, per non cancellare quelle modifiche.\r\n"
+                              "Quanto inserito resta nella finestra: annotarlo, chiudere con \"Annulla\" e riaprire "
+                              "la cartella.");
+    case tesEliminataAltrove:
+        return QStringLiteral("La cartella è stata eliminata da un'altra postazione dopo che è stata aperta qui: "
+                              "i dati non possono essere salvati.\r\n"
+                              "Quanto inserito resta nella finestra finché non la si chiude.");
+    case tesSalvata:
+    case tesErrore:
+        break;
+    }
+    return QString();
+}
 
 int ProssimoNumeroCartella(int anno, QString* errore)
 {
@@ -89,14 +114,142 @@ QString ComponiUpdateCartella(const DatiCartella& d)
 bool InserisciCartella(int anno, const DefaultCartella& valori, const TSettingsDefault& testi, int& numero,
                        QString& errore)
 {
-    const int prossimo = ProssimoNumeroCartella(anno, &errore);
-    if (prossimo < 0)
-        return false;
+    for (int tentativo = 1;; ++tentativo) {
+        // The number is read and written in one transaction: another workstation that wrote it in between makes
+        // the INSERT fail on the key, and the next try reads the numbers as they are then.
+        TransazioneSql transazione;
+        if (!transazione.avviata()) {
+            errore = transazione.errore();
+            return false;
+        }
+        const int prossimo = ProssimoNumeroCartella(anno, &errore);
+        if (prossimo < 0)
+            return false;
+        SqlQuery q;
+        if (q.esegui(ComponiInsertCartella(prossimo, anno, Orologio::Oggi(), valori, testi))) {
+            if (!transazione.conferma()) {
+                errore = transazione.errore();
+                return false;
+            }
+            numero = prossimo;
+            return true;
+        }
+        if (!q.chiaveDuplicata()) {
+            errore = q.errore();
+            return false;
+        }
+        if (tentativo == TentativiNumero) {
+            errore = QStringLiteral("Non è stato possibile dare un numero alla nuova cartella: altre postazioni ne "
+                                    "stanno creando nello stesso momento. Riprovare.");
+            return false;
+        }
+    }
+}
+
+bool LeggiCartella(int numero, int anno, CartellaLetta& letta, QString& errore)
+{
+    letta = CartellaLetta();
     SqlQuery q;
-    if (!q.esegui(ComponiInsertCartella(prossimo, anno, Orologio::Oggi(), valori, testi))) {
+    if (!q.apri(QStringLiteral("SELECT * FROM CARTELLE WHERE ANNO = ") + QString::number(anno) +
+                QStringLiteral(" AND NUMERO = ") + QString::number(numero))) {
         errore = q.errore();
         return false;
     }
-    numero = prossimo;
+    if (q.numeroRighe() != 1 || !q.next())
+        return true;
+    DatiCartella& d = letta.dati;
+    letta.trovata = true;
+    d.numero = q.intero(QStringLiteral("NUMERO"));
+    d.anno = q.intero(QStringLiteral("ANNO"));
+    d.dataVisita = q.data(QStringLiteral("DATAVISITA"));
+    d.idAtleta = q.intero(QStringLiteral("ATLETA_ID"));
+    d.idSocieta = q.intero(QStringLiteral("SOCIETA_ID"));
+    d.idSport = q.intero(QStringLiteral("SPORT_ID"));
+    d.mesiValidita = q.intero(QStringLiteral("MESIVALIDITA"));
+    d.ulterioriSport = q.testo(QStringLiteral("ULTERIORISPORT")).replace(u';', u' ');
+    d.idDottore = q.intero(QStringLiteral("DOTTORE_ID"));
+    d.idAsl = q.intero(QStringLiteral("ASL_ID"));
+    const QString pagamento = q.testo(QStringLiteral("STATOPAGAMENTOSTRING"));
+    d.statoPagamento = pagamento.isEmpty() ? pagamento : DescrizioneStatoPagamento(pagamento);
+    d.importo = q.reale(QStringLiteral("IMPORTO"));
+    const QString idoneita = q.testo(QStringLiteral("IDONEITASTRING"));
+    d.idoneita = idoneita.isEmpty() ? idoneita : DescrizioneIdoneita(idoneita);
+    d.dataChiusura = q.data(QStringLiteral("DATACHIUSURAVISITA"));
+    d.primaVisita = IntToBool(q.intero(QStringLiteral("PRIMAVISITA")));
+    d.annoPrimaVisita = q.intero(QStringLiteral("ANNOVISITAPRECEDENTE"));
+    d.luogoPrimaVisita = q.testo(QStringLiteral("VISITAPRECEDENTEESEGUITAPRESSO"));
+    d.note = q.testo(QStringLiteral("DESCRIZIONENONIDONEITA"));
+    d.idLivello = q.intero(QStringLiteral("LIVELLO_ID"));
+    d.idTempo = q.intero(QStringLiteral("TEMPO_ID"));
+    d.idVolteSettimana = q.intero(QStringLiteral("VOLTESETTIMANA_ID"));
+    d.idDurata = q.intero(QStringLiteral("DURATAORE_ID"));
+    d.anamnesiFamiliare = q.testo(QStringLiteral("ANAMNESIFAMILIARE"));
+    d.anamnesiFisiologica = q.testo(QStringLiteral("ANAMNESIFISIOLOGICA"));
+    d.idAttivitaSvolta = q.intero(QStringLiteral("ATTIVITASVOLTA_ID"));
+    d.idMenarca = q.intero(QStringLiteral("MENARCA_ID"));
+    d.idCiclo = q.intero(QStringLiteral("CICLO_ID"));
+    d.idGruppoSanguigno = q.intero(QStringLiteral("GRUPPOSANGUIGNO_ID"));
+    d.idFumo = q.intero(QStringLiteral("FUMO_ID"));
+    d.idAlcol = q.intero(QStringLiteral("ALCOL_ID"));
+    d.infortuni = q.testo(QStringLiteral("INFORTUNI"));
+    d.interventiChirurgici = q.testo(QStringLiteral("INTERVENTICHIRURGICI"));
+    d.malattieRicoveri = q.testo(QStringLiteral("MALATTIERICOVERI"));
+    d.sintomiAttuali = q.testo(QStringLiteral("SINTOMIATTUALI"));
+    d.terapieInAtto = q.testo(QStringLiteral("TERAPIEINATTO"));
     return true;
+}
+
+namespace {
+// Menarche and cycle belong to women only: for anyone else they are not stored.
+bool AtletaFemmina(int idAtleta, QString& errore, bool& ok)
+{
+    SqlQuery q;
+    ok = q.apri(QStringLiteral("SELECT SESSOSTRING FROM ATLETI WHERE ID = ") + QString::number(idAtleta));
+    if (!ok) {
+        errore = q.errore();
+        return false;
+    }
+    return q.next() && q.testo(0) == QStringLiteral("Femminile");
+}
+} // namespace
+
+TEsitoSalvataggio ScriviCartella(const DatiCartella& dati, CartellaLetta& letta, QString& errore)
+{
+    TransazioneSql transazione;
+    if (!transazione.avviata()) {
+        errore = transazione.errore();
+        return tesErrore;
+    }
+    CartellaLetta adesso;
+    if (!LeggiCartella(dati.numero, dati.anno, adesso, errore))
+        return tesErrore;
+    if (!adesso.trovata)
+        return tesEliminataAltrove;
+    if (letta.trovata && adesso.dati != letta.dati)
+        return tesModificataAltrove;
+
+    DatiCartella d = dati;
+    bool ok = true;
+    if (!AtletaFemmina(d.idAtleta, errore, ok)) {
+        if (!ok)
+            return tesErrore;
+        d.idMenarca = 0;
+        d.idCiclo = 0;
+    }
+    SqlQuery q;
+    if (!q.esegui(ComponiUpdateCartella(d))) {
+        errore = q.errore();
+        return tesErrore;
+    }
+    if (q.righeModificate() == 0)
+        return tesEliminataAltrove;
+    CartellaLetta salvata;
+    if (!LeggiCartella(d.numero, d.anno, salvata, errore))
+        return tesErrore;
+    if (!transazione.conferma()) {
+        errore = transazione.errore();
+        return tesErrore;
+    }
+    letta = salvata;
+    return tesSalvata;
 }

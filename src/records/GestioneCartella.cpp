@@ -507,6 +507,12 @@ bool TF_GestioneCartella::CaricaNuovaCartella()
     }
     _nAnno = anno;
     _nNumero = numero;
+    if (!LeggiCartella(numero, anno, m_letta, errore)) {
+        // Without the row as written there is nothing to check a save against: the record goes again.
+        MostraErroreDatabase(errore);
+        EliminaCartellaConEsami(numero, anno);
+        return false;
+    }
 
     MLE_Numero->setText(QString::number(numero));
     MLE_Anno->setText(QString::number(anno));
@@ -543,65 +549,65 @@ bool TF_GestioneCartella::CaricaNuovaCartella()
 
 bool TF_GestioneCartella::CaricaCartellaEsistente()
 {
-    SqlQuery q;
-    if (!q.apri(QStringLiteral("SELECT * FROM CARTELLE WHERE ANNO = ") + QString::number(_nAnno) +
-                QStringLiteral(" AND NUMERO = ") + QString::number(_nNumero))) {
+    QString errore;
+    if (!LeggiCartella(_nNumero, _nAnno, m_letta, errore)) {
         // The record could not be read: the window is not opened on empty fields.
-        MostraErroreDatabase(q.errore());
+        MostraErroreDatabase(errore);
         return false;
     }
-    if (q.numeroRighe() == 1 && q.next()) {
-        MLE_Numero->setText(QString::number(q.intero(QStringLiteral("NUMERO"))));
-        MLE_Anno->setText(QString::number(q.intero(QStringLiteral("ANNO"))));
-        MLDTE_DataVisita->setDataValue(q.data(QStringLiteral("DATAVISITA")));
-        MLDTE_DataChiusura->setDataValue(q.data(QStringLiteral("DATACHIUSURAVISITA")));
-        const std::pair<TML_ComboBox*, const char*> riferimenti[] = {
-            {MLCB_Atleta, "ATLETA_ID"},
-            {MLCB_Societa, "SOCIETA_ID"},
-            {MLCB_Sport, "SPORT_ID"},
-            {MLCB_Dottore, "DOTTORE_ID"},
-            {MLCB_Asl, "ASL_ID"},
-            {MLCB_Livello, "LIVELLO_ID"},
-            {MLCB_DaQuantoTempo, "TEMPO_ID"},
-            {MLCB_NrVolteSettimana, "VOLTESETTIMANA_ID"},
-            {MLCB_Durata, "DURATAORE_ID"},
-            {MLCB_AttivitaSvolta, "ATTIVITASVOLTA_ID"},
-            {MLCB_Menarca, "MENARCA_ID"},
-            {MLCB_Ciclo, "CICLO_ID"},
-            {MLCB_GruppoSanguigno, "GRUPPOSANGUIGNO_ID"},
-            {MLCB_Fumo, "FUMO_ID"},
-            {MLCB_Alcol, "ALCOL_ID"},
-        };
-        for (const auto& [combo, colonna] : riferimenti) {
-            const int id = q.intero(QString::fromLatin1(colonna));
-            if (id > 0)
-                SelezionaIdCombo(combo, id);
-        }
-        MLE_MesiValidita->setText(QString::number(q.intero(QStringLiteral("MESIVALIDITA"))));
-        MLE_UlterioriSport->setText(q.testo(QStringLiteral("ULTERIORISPORT")).replace(u';', u' '));
-        const QString pagamento = q.testo(QStringLiteral("STATOPAGAMENTOSTRING"));
-        if (!pagamento.isEmpty())
-            SelezionaTestoCombo(MLCB_StatoPagamento, DescrizioneStatoPagamento(pagamento));
-        MLE_Importo->setText(Importo(q.reale(QStringLiteral("IMPORTO"))));
-        const QString idoneita = q.testo(QStringLiteral("IDONEITASTRING"));
-        if (!idoneita.isEmpty())
-            SelezionaTestoCombo(MLCB_Idoneita, DescrizioneIdoneita(idoneita));
-        ChB_PrimaVisita->setChecked(IntToBool(q.intero(QStringLiteral("PRIMAVISITA"))));
-        ChB_PrimaVisitaClick();
-        // Filled also when hidden: "Salva" writes them either way, and must not blank what is stored.
-        MLE_AnnoPrimaVisita->setText(QString::number(q.intero(QStringLiteral("ANNOVISITAPRECEDENTE"))));
-        MLE_LuogoPrimaVisita->setText(q.testo(QStringLiteral("VISITAPRECEDENTEESEGUITAPRESSO")));
-        MLM_Note->setText(q.testo(QStringLiteral("DESCRIZIONENONIDONEITA")));
-        MLM_AnamnesiFamiliare->setText(q.testo(QStringLiteral("ANAMNESIFAMILIARE")));
-        MLM_AnamnesiFisiologica->setText(q.testo(QStringLiteral("ANAMNESIFISIOLOGICA")));
-        MLM_Infortuni->setText(q.testo(QStringLiteral("INFORTUNI")));
-        MLM_InterventiChirurgici->setText(q.testo(QStringLiteral("INTERVENTICHIRURGICI")));
-        MLM_MalattieRicoveri->setText(q.testo(QStringLiteral("MALATTIERICOVERI")));
-        MLM_SintomiAttuali->setText(q.testo(QStringLiteral("SINTOMIATTUALI")));
-        MLM_TerapieAtto->setText(q.testo(QStringLiteral("TERAPIEINATTO")));
-    }
+    if (m_letta.trovata)
+        MostraCartella(m_letta.dati);
     CaricaEsami();
     return true;
+}
+
+void TF_GestioneCartella::MostraCartella(const DatiCartella& d)
+{
+    MLE_Numero->setText(QString::number(d.numero));
+    MLE_Anno->setText(QString::number(d.anno));
+    MLDTE_DataVisita->setDataValue(d.dataVisita);
+    MLDTE_DataChiusura->setDataValue(d.dataChiusura);
+    const std::pair<TML_ComboBox*, int> riferimenti[] = {
+        {MLCB_Atleta, d.idAtleta},
+        {MLCB_Societa, d.idSocieta},
+        {MLCB_Sport, d.idSport},
+        {MLCB_Dottore, d.idDottore},
+        {MLCB_Asl, d.idAsl},
+        {MLCB_Livello, d.idLivello},
+        {MLCB_DaQuantoTempo, d.idTempo},
+        {MLCB_NrVolteSettimana, d.idVolteSettimana},
+        {MLCB_Durata, d.idDurata},
+        {MLCB_AttivitaSvolta, d.idAttivitaSvolta},
+        {MLCB_Menarca, d.idMenarca},
+        {MLCB_Ciclo, d.idCiclo},
+        {MLCB_GruppoSanguigno, d.idGruppoSanguigno},
+        {MLCB_Fumo, d.idFumo},
+        {MLCB_Alcol, d.idAlcol},
+    };
+    for (const auto& [combo, id] : riferimenti) {
+        if (id > 0)
+            SelezionaIdCombo(combo, id);
+    }
+    MLE_MesiValidita->setText(QString::number(d.mesiValidita));
+    MLE_UlterioriSport->setText(d.ulterioriSport);
+    if (!d.statoPagamento.isEmpty())
+        SelezionaTestoCombo(MLCB_StatoPagamento, d.statoPagamento);
+    MLE_Importo->setText(Importo(d.importo));
+    if (!d.idoneita.isEmpty())
+        SelezionaTestoCombo(MLCB_Idoneita, d.idoneita);
+    ChB_PrimaVisita->setChecked(d.primaVisita);
+    ChB_PrimaVisitaClick();
+    // Filled also when hidden: "Salva" writes them either way, and must not blank what is stored.
+    MLE_AnnoPrimaVisita->setText(QString::number(d.annoPrimaVisita));
+    MLE_LuogoPrimaVisita->setText(d.luogoPrimaVisita);
+    MLM_Note->setText(d.note);
+    MLM_AnamnesiFamiliare->setText(d.anamnesiFamiliare);
+    MLM_AnamnesiFisiologica->setText(d.anamnesiFisiologica);
+    MLM_Infortuni->setText(d.infortuni);
+    MLM_InterventiChirurgici->setText(d.interventiChirurgici);
+    MLM_MalattieRicoveri->setText(d.malattieRicoveri);
+    MLM_SintomiAttuali->setText(d.sintomiAttuali);
+    MLM_TerapieAtto->setText(d.terapieInAtto);
 }
 
 void TF_GestioneCartella::ChB_PrimaVisitaClick()
@@ -677,6 +683,14 @@ QStringList TF_GestioneCartella::ControllaDati() const
         righe << QStringLiteral("- Dottore non impostato.");
     if (GetIdCombo(MLCB_Idoneita) == 0)
         righe << QStringLiteral("- Idoneità non impostata.");
+    // A date that cannot be a date (31/02) would be written as NULL over the stored one.
+    const auto vuota = [](const TML_DTEdit* campo) { return campo->Text() == TML_DTEdit::TestoVuoto; };
+    if (vuota(MLDTE_DataVisita))
+        righe << QStringLiteral("- Data visita non impostata.");
+    else if (!MLDTE_DataVisita->DataValue().isValid())
+        righe << QStringLiteral("- Data visita non valida.");
+    if (!vuota(MLDTE_DataChiusura) && !MLDTE_DataChiusura->DataValue().isValid())
+        righe << QStringLiteral("- Data chiusura non valida.");
     return righe;
 }
 
@@ -724,12 +738,21 @@ DatiCartella TF_GestioneCartella::DatiInseriti() const
 
 bool TF_GestioneCartella::SalvaCartella()
 {
-    SqlQuery q;
-    if (!q.esegui(ComponiUpdateCartella(DatiInseriti()))) {
-        MostraMessaggio(QStringLiteral("Errori occorsi : ") + q.errore(), {IDB_OK}, tmsgErrore);
+    QString errore;
+    const TEsitoSalvataggio esito = ScriviCartella(DatiInseriti(), m_letta, errore);
+    switch (esito) {
+    case tesSalvata:
+        return true;
+    case tesErrore:
+        MostraMessaggio(QStringLiteral("Errori occorsi : ") + errore, {IDB_OK}, tmsgErrore);
+        return false;
+    case tesModificataAltrove:
+    case tesEliminataAltrove:
+        // The window stays open with what was typed: nothing of it is lost, nothing stored is overwritten.
+        MostraMessaggio(MessaggioEsitoSalvataggio(esito), {IDB_OK}, tmsgErrore);
         return false;
     }
-    return true;
+    return false;
 }
 
 void TF_GestioneCartella::PSB_SalvaClick()
@@ -766,11 +789,7 @@ bool ApriCartella(TTipoStatoRecord stato, int& anno, int& numero, QWidget* paren
     if (!salvata && stato == tstrInsert) {
         // The new record was written when the window opened: cancelling takes it away with every exam it got,
         // read from the database so that none is left behind.
-        QList<int> esami;
-        if (ElencoEsamiCartella(numero, anno, esami) && EliminaCartella(numero, anno)) {
-            for (int id : esami)
-                EliminaEsame(id);
-        }
+        EliminaCartellaConEsami(numero, anno);
     }
     return salvata;
 }

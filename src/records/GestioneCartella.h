@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Costanti.h"
+#include "records/Cartelle.h"
 
 #include <QDialog>
 
@@ -16,7 +17,6 @@ class TML_DTEdit;
 class TML_Edit;
 class TML_Memo;
 class TModelloEsami;
-struct DatiCartella;
 
 // The record editor: one medical file with its anamnesis, its exams and its documents.
 class TF_GestioneCartella : public QDialog
@@ -70,6 +70,7 @@ private:
     void CaricaListe();
     bool CaricaNuovaCartella();
     bool CaricaCartellaEsistente();
+    void MostraCartella(const DatiCartella& d);
     void AbilitaDatiFemminili();
     void ImpostaDatiSport();
     QStringList ControllaDati() const;
@@ -82,6 +83,8 @@ private:
     TTipoStatoRecord _statoRecord = tstrNull;
     int _nAnno = 0;
     int _nNumero = 0;
+    // The record as loaded: a save checks that no other workstation changed or deleted it since.
+    CartellaLetta m_letta;
 
     TML_Edit* MLE_Numero = nullptr;
     TML_Edit* MLE_Anno = nullptr;
