@@ -70,6 +70,8 @@ struct CartellaLetta
 {
     DatiCartella dati;
     bool trovata = false;
+
+    bool operator==(const CartellaLetta&) const = default;
 };
 
 enum TEsitoSalvataggio
