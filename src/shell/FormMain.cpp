@@ -311,7 +311,7 @@ void TF_Main::PSB_EliminaClick()
     QString errore;
     // The record stays; the database's reason is shown, or the click would seem to have done nothing.
     if (!EliminaCartella(numero, anno, &errore)) {
-        MostraMessaggio(QStringLiteral("Errori occorsi : ") + errore, {IDB_OK}, tmsgErrore);
+        MostraErroriOccorsi(errore);
         return;
     }
     for (int id : esami)
