@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Creates a new database file for the embedded engine: the folder, the file (UTF-8), the schema, the reference
 // data (municipalities, countries), a starter set of base-table values and the SETTINGS row 1.
 // Returns false with the reason in *errore; a half-made file is removed.
 bool CreaDatabase(const QString& percorso, const QString& utente, const QString& password, QString* errore);
+
+// The statements of the schema, in order (also read by the upgrade, which adds what an older database lacks).
+QStringList IstruzioniSchema();

@@ -239,5 +239,5 @@ void TF_GestioneCartella::PSB_EliminaEsameClick()
     if (EliminaEsame(id, &errore))
         m_esami->RimuoviRiga(riga);
     else
-        MostraMessaggio(QStringLiteral("Errori occorsi : ") + errore, {IDB_OK}, tmsgErrore);
+        MostraErroriOccorsi(errore);
 }

@@ -9,6 +9,7 @@
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/ModelloEsami.h"
+#include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_CheckBox.h"
 #include "shell/ML_ComboBox.h"
@@ -34,33 +35,6 @@
 
 namespace {
 
-QFont Verdana()
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSize(8);
-    return f;
-}
-
-// Typed letters become capitals, as the registries are written.
-void Maiuscolo(QLineEdit* campo)
-{
-    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& testo) {
-        const QString maiuscolo = testo.toUpper();
-        if (maiuscolo == testo)
-            return;
-        const int cursore = campo->cursorPosition();
-        campo->setText(maiuscolo);
-        campo->setCursorPosition(cursore);
-    });
-}
-
-template <typename T> T* Controllo(QWidget* parent, const char* nome)
-{
-    auto* c = new T(parent);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
-
 TML_ComboBox* Combo(QWidget* parent, const char* nome, bool maiuscolo = false)
 {
     auto* c = Controllo<TML_ComboBox>(parent, nome);
@@ -69,43 +43,16 @@ TML_ComboBox* Combo(QWidget* parent, const char* nome, bool maiuscolo = false)
     return c;
 }
 
-TML_DTEdit* CampoData(QWidget* parent, const char* nome)
-{
-    auto* d = Controllo<TML_DTEdit>(parent, nome);
-    d->setConDateNulle(true);
-    d->setMax_Anni_Futuro(15);
-    d->setCheck_Data_Massima(false);
-    return d;
-}
-
 // No length limit: the columns are text blobs, and a limit would cut a longer stored text at the next "Salva".
 TML_Memo* Memo(QWidget* parent, const char* nome)
 {
     return Controllo<TML_Memo>(parent, nome);
 }
 
-QPushButton* Bottone(QWidget* parent, const char* nome, const QString& testo, QStyle::StandardPixmap icona)
-{
-    auto* b = new QPushButton(parent->style()->standardIcon(icona), testo, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString Importo(double valore)
 {
     return QString::number(valore, 'f', 2).replace(u'.', u',');
 }
-
-// The busy cursor while the window loads, restored also on an early return.
-class CursoreOccupato
-{
-public:
-    CursoreOccupato() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursoreOccupato() { QApplication::restoreOverrideCursor(); }
-    CursoreOccupato(const CursoreOccupato&) = delete;
-    CursoreOccupato& operator=(const CursoreOccupato&) = delete;
-};
 
 } // namespace
 
@@ -149,7 +96,7 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
 {
     auto* p = new QWidget(this);
     p->setObjectName(QStringLiteral("P_Dati"));
-    p->setFont(Verdana());
+    p->setFont(Verdana8());
     auto* g = new QGridLayout(p);
     g->setContentsMargins(0, 0, 0, 0);
     int riga = 0;
@@ -264,7 +211,7 @@ QWidget* TF_GestioneCartella::CreaAnamnesi()
 {
     TS_Anamnesi = new QWidget(this);
     TS_Anamnesi->setObjectName(QStringLiteral("TS_Anamnesi"));
-    TS_Anamnesi->setFont(Verdana());
+    TS_Anamnesi->setFont(Verdana8());
 
     auto* sportiva = new QGroupBox(QStringLiteral("Anamnesi sportiva"), TS_Anamnesi);
     sportiva->setObjectName(QStringLiteral("GB_AnamnesiSportiva"));
@@ -363,8 +310,8 @@ QWidget* TF_GestioneCartella::CreaEsami()
 
     m_esami = new TModelloEsami(this);
     ASG_Esami = Controllo<QTableView>(pagina, "ASG_Esami");
-    ASG_Esami->setFont(Verdana());
-    m_esami->ImpostaCarattere(Verdana());
+    ASG_Esami->setFont(Verdana8());
+    m_esami->ImpostaCarattere(Verdana8());
     ASG_Esami->setModel(m_esami);
     ASG_Esami->setSelectionBehavior(QAbstractItemView::SelectRows);
     ASG_Esami->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -744,7 +691,7 @@ bool TF_GestioneCartella::SalvaCartella()
     case tesSalvata:
         return true;
     case tesErrore:
-        MostraMessaggio(QStringLiteral("Errori occorsi : ") + errore, {IDB_OK}, tmsgErrore);
+        MostraErroriOccorsi(errore);
         return false;
     case tesModificataAltrove:
     case tesEliminataAltrove:

@@ -308,7 +308,7 @@ void TF_Main::PSB_EliminaClick()
     // All or nothing: the record stays with its exams, and the database's reason is shown, or the click would
     // seem to have done nothing.
     if (!EliminaCartellaConEsami(numero, anno, &errore)) {
-        MostraMessaggio(QStringLiteral("Errori occorsi : ") + errore, {IDB_OK}, tmsgErrore);
+        MostraErroriOccorsi(errore);
         return;
     }
     m_modello->RimuoviRiga(riga);
