@@ -5,10 +5,95 @@
 #include "data/Transazione.h"
 #include "data/Utilita.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // Tries at a new number when other workstations keep taking the same one first.
 constexpr int TentativiNumero = 5;
 } // namespace
+
+const TTabellaCampi& TabellaCartelle()
+{
+    const auto id = [](const QString& controllo, const QString& colonna) {
+        return TCampo{.controllo = controllo, .colonna = colonna, .tipo = tcIdCombo};
+    };
+    const auto memo = [](const QString& controllo, const QString& colonna) {
+        return TCampo{.controllo = controllo, .colonna = colonna, .tipo = tcTesto};
+    };
+    static const TTabellaCampi tabella(
+        u"CARTELLE"_s,
+        {
+            {.controllo = u"MLDTE_DataVisita"_s,
+             .colonna = u"DATAVISITA"_s,
+             .etichetta = u"Data visita"_s,
+             .tipo = tcData},
+            id(u"MLCB_Atleta"_s, u"ATLETA_ID"_s),
+            id(u"MLCB_Societa"_s, u"SOCIETA_ID"_s),
+            id(u"MLCB_Sport"_s, u"SPORT_ID"_s),
+            {.controllo = u"MLE_MesiValidita"_s,
+             .colonna = u"MESIVALIDITA"_s,
+             .etichetta = u"Validità"_s,
+             .tipo = tcIntero,
+             .dimensione = 2,
+             .filtro = tfcInteri},
+            {.controllo = u"MLE_UlterioriSport"_s,
+             .colonna = u"ULTERIORISPORT"_s,
+             .etichetta = u"Ulter. Sport"_s,
+             .tipo = tcTesto,
+             .dimensione = 255,
+             .filtro = tfcMaiuscolo},
+            id(u"MLCB_Dottore"_s, u"DOTTORE_ID"_s),
+            id(u"MLCB_Asl"_s, u"ASL_ID"_s),
+            // The two fixed lists are saved by their shown text (a stored text the list no longer offers stays).
+            {.controllo = u"MLCB_StatoPagamento"_s, .colonna = u"STATOPAGAMENTOSTRING"_s, .tipo = tcTestoCombo},
+            {.controllo = u"MLE_Importo"_s,
+             .colonna = u"IMPORTO"_s,
+             .etichetta = u"Importo"_s,
+             .tipo = tcDecimale,
+             .filtro = tfcDecimali,
+             .decimali = 2},
+            {.controllo = u"MLCB_Idoneita"_s, .colonna = u"IDONEITASTRING"_s, .tipo = tcTestoCombo},
+            {.controllo = u"MLDTE_DataChiusura"_s,
+             .colonna = u"DATACHIUSURAVISITA"_s,
+             .etichetta = u"Dt.chiusura"_s,
+             .tipo = tcData},
+            {.controllo = u"ChB_PrimaVisita"_s,
+             .colonna = u"PRIMAVISITA"_s,
+             .tipo = tcCheck,
+             .assegnazione = u" =  "_s},
+            // No year is shown as empty, not as a 0 that a typed year would be appended to.
+            {.controllo = u"MLE_AnnoPrimaVisita"_s,
+             .colonna = u"ANNOVISITAPRECEDENTE"_s,
+             .tipo = tcIntero,
+             .dimensione = 4,
+             .filtro = tfcInteri,
+             .zeroVuoto = true},
+            {.controllo = u"MLE_LuogoPrimaVisita"_s,
+             .colonna = u"VISITAPRECEDENTEESEGUITAPRESSO"_s,
+             .tipo = tcTesto,
+             .dimensione = 100,
+             .filtro = tfcMaiuscolo},
+            memo(u"MLM_Note"_s, u"DESCRIZIONENONIDONEITA"_s),
+            id(u"MLCB_Livello"_s, u"LIVELLO_ID"_s),
+            id(u"MLCB_DaQuantoTempo"_s, u"TEMPO_ID"_s),
+            id(u"MLCB_NrVolteSettimana"_s, u"VOLTESETTIMANA_ID"_s),
+            id(u"MLCB_Durata"_s, u"DURATAORE_ID"_s),
+            memo(u"MLM_AnamnesiFamiliare"_s, u"ANAMNESIFAMILIARE"_s),
+            memo(u"MLM_AnamnesiFisiologica"_s, u"ANAMNESIFISIOLOGICA"_s),
+            id(u"MLCB_AttivitaSvolta"_s, u"ATTIVITASVOLTA_ID"_s),
+            id(u"MLCB_Menarca"_s, u"MENARCA_ID"_s),
+            id(u"MLCB_Ciclo"_s, u"CICLO_ID"_s),
+            id(u"MLCB_GruppoSanguigno"_s, u"GRUPPOSANGUIGNO_ID"_s),
+            id(u"MLCB_Fumo"_s, u"FUMO_ID"_s),
+            id(u"MLCB_Alcol"_s, u"ALCOL_ID"_s),
+            memo(u"MLM_Infortuni"_s, u"INFORTUNI"_s),
+            memo(u"MLM_InterventiChirurgici"_s, u"INTERVENTICHIRURGICI"_s),
+            memo(u"MLM_MalattieRicoveri"_s, u"MALATTIERICOVERI"_s),
+            memo(u"MLM_SintomiAttuali"_s, u"SINTOMIATTUALI"_s),
+            memo(u"MLM_TerapieAtto"_s, u"TERAPIEINATTO"_s),
+        });
+    return tabella;
+}
 
 QString MessaggioEsitoSalvataggio(TEsitoSalvataggio esito)
 {
@@ -81,34 +166,9 @@ QString ComponiInsertCartella(int numero, int anno, const QDate& oggi, const Def
            campi.join(QStringLiteral(", ")) + u')';
 }
 
-QString ComponiUpdateCartella(const DatiCartella& d)
+TIstruzioneSql ComponiUpdateCartella(int numero, int anno, const TValoriCampi& valori)
 {
-    const auto n = [](int v) { return QString::number(v); };
-    // The key is written from the validated integers, not from the edits' texts.
-    return QStringLiteral("UPDATE CARTELLE SET  DATAVISITA = ") + DataSQL(d.dataVisita) +
-           QStringLiteral(", ATLETA_ID = ") + n(d.idAtleta) + QStringLiteral(", SOCIETA_ID = ") + n(d.idSocieta) +
-           QStringLiteral(", SPORT_ID = ") + n(d.idSport) + QStringLiteral(", MESIVALIDITA = ") + n(d.mesiValidita) +
-           QStringLiteral(", ULTERIORISPORT = ") + QuotaSQL(d.ulterioriSport) + QStringLiteral(", DOTTORE_ID = ") +
-           n(d.idDottore) + QStringLiteral(", ASL_ID = ") + n(d.idAsl) + QStringLiteral(", STATOPAGAMENTOSTRING = ") +
-           QuotaSQL(d.statoPagamento) + QStringLiteral(", IMPORTO = ") + RealeSQL(d.importo) +
-           QStringLiteral(", IDONEITASTRING = ") + QuotaSQL(d.idoneita) + QStringLiteral(", DATACHIUSURAVISITA = ") +
-           DataSQL(d.dataChiusura) + QStringLiteral(", PRIMAVISITA =  ") + n(BoolToInt(d.primaVisita)) +
-           QStringLiteral(", ANNOVISITAPRECEDENTE = ") + n(d.annoPrimaVisita) +
-           QStringLiteral(", VISITAPRECEDENTEESEGUITAPRESSO = ") + QuotaSQL(d.luogoPrimaVisita) +
-           QStringLiteral(", DESCRIZIONENONIDONEITA = ") + QuotaSQL(d.note) + QStringLiteral(", LIVELLO_ID = ") +
-           n(d.idLivello) + QStringLiteral(", TEMPO_ID = ") + n(d.idTempo) + QStringLiteral(", VOLTESETTIMANA_ID = ") +
-           n(d.idVolteSettimana) + QStringLiteral(", DURATAORE_ID = ") + n(d.idDurata) +
-           QStringLiteral(", ANAMNESIFAMILIARE = ") + QuotaSQL(d.anamnesiFamiliare) +
-           QStringLiteral(", ANAMNESIFISIOLOGICA = ") + QuotaSQL(d.anamnesiFisiologica) +
-           QStringLiteral(", ATTIVITASVOLTA_ID = ") + n(d.idAttivitaSvolta) + QStringLiteral(", MENARCA_ID = ") +
-           n(d.idMenarca) + QStringLiteral(", CICLO_ID = ") + n(d.idCiclo) + QStringLiteral(", GRUPPOSANGUIGNO_ID = ") +
-           n(d.idGruppoSanguigno) + QStringLiteral(", FUMO_ID = ") + n(d.idFumo) + QStringLiteral(", ALCOL_ID = ") +
-           n(d.idAlcol) + QStringLiteral(", INFORTUNI = ") + QuotaSQL(d.infortuni) +
-           QStringLiteral(", INTERVENTICHIRURGICI = ") + QuotaSQL(d.interventiChirurgici) +
-           QStringLiteral(", MALATTIERICOVERI = ") + QuotaSQL(d.malattieRicoveri) +
-           QStringLiteral(", SINTOMIATTUALI = ") + QuotaSQL(d.sintomiAttuali) + QStringLiteral(", TERAPIEINATTO = ") +
-           QuotaSQL(d.terapieInAtto) + QStringLiteral(" WHERE ANNO = ") + n(d.anno) + QStringLiteral(" AND NUMERO = ") +
-           n(d.numero);
+    return TabellaCartelle().update(valori, ClausolaChiave({{u"ANNO"_s, anno}, {u"NUMERO"_s, numero}}));
 }
 
 bool InserisciCartella(int anno, const DefaultCartella& valori, const TSettingsDefault& testi, int& numero,
@@ -149,53 +209,29 @@ bool InserisciCartella(int anno, const DefaultCartella& valori, const TSettingsD
 bool LeggiCartella(int numero, int anno, CartellaLetta& letta, QString& errore)
 {
     letta = CartellaLetta();
+    letta.numero = numero;
+    letta.anno = anno;
     SqlQuery q;
-    if (!q.apri(QStringLiteral("SELECT * FROM CARTELLE WHERE ANNO = ") + QString::number(anno) +
-                QStringLiteral(" AND NUMERO = ") + QString::number(numero))) {
+    if (!q.apri(u"SELECT * FROM CARTELLE WHERE ANNO = "_s + QString::number(anno) + u" AND NUMERO = "_s +
+                QString::number(numero))) {
         errore = q.errore();
         return false;
     }
     if (q.numeroRighe() != 1 || !q.next())
         return true;
-    DatiCartella& d = letta.dati;
     letta.trovata = true;
-    d.numero = q.intero(QStringLiteral("NUMERO"));
-    d.anno = q.intero(QStringLiteral("ANNO"));
-    d.dataVisita = q.data(QStringLiteral("DATAVISITA"));
-    d.idAtleta = q.intero(QStringLiteral("ATLETA_ID"));
-    d.idSocieta = q.intero(QStringLiteral("SOCIETA_ID"));
-    d.idSport = q.intero(QStringLiteral("SPORT_ID"));
-    d.mesiValidita = q.intero(QStringLiteral("MESIVALIDITA"));
-    d.ulterioriSport = q.testo(QStringLiteral("ULTERIORISPORT")).replace(u';', u' ');
-    d.idDottore = q.intero(QStringLiteral("DOTTORE_ID"));
-    d.idAsl = q.intero(QStringLiteral("ASL_ID"));
-    const QString pagamento = q.testo(QStringLiteral("STATOPAGAMENTOSTRING"));
-    d.statoPagamento = pagamento.isEmpty() ? pagamento : DescrizioneStatoPagamento(pagamento);
-    d.importo = q.reale(QStringLiteral("IMPORTO"));
-    const QString idoneita = q.testo(QStringLiteral("IDONEITASTRING"));
-    d.idoneita = idoneita.isEmpty() ? idoneita : DescrizioneIdoneita(idoneita);
-    d.dataChiusura = q.data(QStringLiteral("DATACHIUSURAVISITA"));
-    d.primaVisita = IntToBool(q.intero(QStringLiteral("PRIMAVISITA")));
-    d.annoPrimaVisita = q.intero(QStringLiteral("ANNOVISITAPRECEDENTE"));
-    d.luogoPrimaVisita = q.testo(QStringLiteral("VISITAPRECEDENTEESEGUITAPRESSO"));
-    d.note = q.testo(QStringLiteral("DESCRIZIONENONIDONEITA"));
-    d.idLivello = q.intero(QStringLiteral("LIVELLO_ID"));
-    d.idTempo = q.intero(QStringLiteral("TEMPO_ID"));
-    d.idVolteSettimana = q.intero(QStringLiteral("VOLTESETTIMANA_ID"));
-    d.idDurata = q.intero(QStringLiteral("DURATAORE_ID"));
-    d.anamnesiFamiliare = q.testo(QStringLiteral("ANAMNESIFAMILIARE"));
-    d.anamnesiFisiologica = q.testo(QStringLiteral("ANAMNESIFISIOLOGICA"));
-    d.idAttivitaSvolta = q.intero(QStringLiteral("ATTIVITASVOLTA_ID"));
-    d.idMenarca = q.intero(QStringLiteral("MENARCA_ID"));
-    d.idCiclo = q.intero(QStringLiteral("CICLO_ID"));
-    d.idGruppoSanguigno = q.intero(QStringLiteral("GRUPPOSANGUIGNO_ID"));
-    d.idFumo = q.intero(QStringLiteral("FUMO_ID"));
-    d.idAlcol = q.intero(QStringLiteral("ALCOL_ID"));
-    d.infortuni = q.testo(QStringLiteral("INFORTUNI"));
-    d.interventiChirurgici = q.testo(QStringLiteral("INTERVENTICHIRURGICI"));
-    d.malattieRicoveri = q.testo(QStringLiteral("MALATTIERICOVERI"));
-    d.sintomiAttuali = q.testo(QStringLiteral("SINTOMIATTUALI"));
-    d.terapieInAtto = q.testo(QStringLiteral("TERAPIEINATTO"));
+    // Read with the row itself: a change made after this read raises it.
+    letta.versione = q.intero(u"VERSIONE"_s);
+    TValoriCampi& v = letta.valori;
+    v = TabellaCartelle().leggi(q);
+    v[u"ULTERIORISPORT"_s] = v.value(u"ULTERIORISPORT"_s).toString().replace(u';', u' ');
+    // Older stored codes are shown (and written back) as the lists' texts.
+    const QString pagamento = v.value(u"STATOPAGAMENTOSTRING"_s).toString();
+    if (!pagamento.isEmpty())
+        v[u"STATOPAGAMENTOSTRING"_s] = DescrizioneStatoPagamento(pagamento);
+    const QString idoneita = v.value(u"IDONEITASTRING"_s).toString();
+    if (!idoneita.isEmpty())
+        v[u"IDONEITASTRING"_s] = DescrizioneIdoneita(idoneita);
     return true;
 }
 
@@ -213,38 +249,43 @@ bool AtletaFemmina(int idAtleta, QString& errore, bool& ok)
 }
 } // namespace
 
-TEsitoSalvataggio ScriviCartella(const DatiCartella& dati, CartellaLetta& letta, QString& errore)
+TEsitoSalvataggio ScriviCartella(const TValoriCampi& valori, CartellaLetta& letta, QString& errore)
 {
     TransazioneSql transazione;
     if (!transazione.avviata()) {
         errore = transazione.errore();
         return tesErrore;
     }
-    CartellaLetta adesso;
-    if (!LeggiCartella(dati.numero, dati.anno, adesso, errore))
-        return tesErrore;
-    if (!adesso.trovata)
-        return tesEliminataAltrove;
-    if (letta.trovata && adesso.dati != letta.dati)
+    const QString chiave = ClausolaChiave({{u"ANNO"_s, letta.anno}, {u"NUMERO"_s, letta.numero}});
+    switch (ControllaVersione(u"CARTELLE"_s, chiave, letta.versione, &errore)) {
+    case tevInvariata:
+        break;
+    case tevModificata:
         return tesModificataAltrove;
+    case tevCancellata:
+        return tesEliminataAltrove;
+    case tevErrore:
+        return tesErrore;
+    }
 
-    DatiCartella d = dati;
+    TValoriCampi v = valori;
     bool ok = true;
-    if (!AtletaFemmina(d.idAtleta, errore, ok)) {
+    if (!AtletaFemmina(v.value(u"ATLETA_ID"_s).toInt(), errore, ok)) {
         if (!ok)
             return tesErrore;
-        d.idMenarca = 0;
-        d.idCiclo = 0;
+        v[u"MENARCA_ID"_s] = 0;
+        v[u"CICLO_ID"_s] = 0;
     }
+    const TIstruzioneSql u = ComponiUpdateCartella(letta.numero, letta.anno, v);
     SqlQuery q;
-    if (!q.esegui(ComponiUpdateCartella(d))) {
+    if (!q.esegui(u.sql, u.valori)) {
         errore = q.errore();
         return tesErrore;
     }
     if (q.righeModificate() == 0)
         return tesEliminataAltrove;
     CartellaLetta salvata;
-    if (!LeggiCartella(d.numero, d.anno, salvata, errore))
+    if (!LeggiCartella(letta.numero, letta.anno, salvata, errore))
         return tesErrore;
     if (!transazione.conferma()) {
         errore = transazione.errore();

@@ -9,6 +9,7 @@
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/ModelloEsami.h"
+#include "shell/CampiFinestra.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_CheckBox.h"
@@ -89,8 +90,12 @@ TF_GestioneCartella::TF_GestioneCartella(QWidget* parent) : QDialog(parent)
     layout->addLayout(basso);
     resize(1000, 640);
 
+    // Sizes and key filters of the record's fields come from their declaration.
+    m_campi = std::make_unique<TCampiFinestra>(TabellaCartelle(), this);
     CaricaSettingStampe(_settingStampe);
 }
+
+TF_GestioneCartella::~TF_GestioneCartella() = default;
 
 QWidget* TF_GestioneCartella::CreaPannelloDati()
 {
@@ -155,14 +160,10 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
     connect(MLCB_Sport, &QComboBox::activated, this, &TF_GestioneCartella::MLCB_SportCloseUp);
 
     MLE_MesiValidita = Controllo<TML_Edit>(p, "MLE_MesiValidita");
-    MLE_MesiValidita->setMaxLength(2);
     MLE_MesiValidita->setText(QStringLiteral("0"));
-    SoloNumeri(MLE_MesiValidita);
     aggiungi(QStringLiteral("Validità"), MLE_MesiValidita);
 
     MLE_UlterioriSport = Controllo<TML_Edit>(p, "MLE_UlterioriSport");
-    MLE_UlterioriSport->setMaxLength(255);
-    Maiuscolo(MLE_UlterioriSport);
     aggiungi(QStringLiteral("Ulter. Sport"), MLE_UlterioriSport);
 
     MLCB_Dottore = Combo(p, "MLCB_Dottore");
@@ -174,7 +175,6 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
 
     MLE_Importo = Controllo<TML_Edit>(p, "MLE_Importo");
     MLE_Importo->setText(QStringLiteral("0"));
-    SoloNumeriDecimali(MLE_Importo);
     aggiungi(QStringLiteral("Importo"), MLE_Importo);
 
     MLCB_Idoneita = Combo(p, "MLCB_Idoneita");
@@ -186,11 +186,7 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
     ChB_PrimaVisita->setObjectName(QStringLiteral("ChB_PrimaVisita"));
     ChB_PrimaVisita->setLayoutDirection(Qt::RightToLeft); // caption on the left
     MLE_AnnoPrimaVisita = Controllo<TML_Edit>(p, "MLE_AnnoPrimaVisita");
-    MLE_AnnoPrimaVisita->setMaxLength(4);
-    SoloNumeri(MLE_AnnoPrimaVisita);
     MLE_LuogoPrimaVisita = Controllo<TML_Edit>(p, "MLE_LuogoPrimaVisita");
-    MLE_LuogoPrimaVisita->setMaxLength(100);
-    Maiuscolo(MLE_LuogoPrimaVisita);
     auto* prima = new QHBoxLayout;
     prima->addWidget(ChB_PrimaVisita);
     prima->addWidget(MLE_AnnoPrimaVisita);
@@ -444,8 +440,7 @@ bool TF_GestioneCartella::CaricaNuovaCartella()
     valori.idMenarca = GetIdMenarcaDefault();
     valori.idCiclo = GetIdCicloDefault();
 
-    const QDate oggi = Orologio::Oggi();
-    const int anno = AnnoDaData(oggi);
+    const int anno = AnnoDaData(Orologio::Oggi());
     int numero = 0;
     QString errore;
     if (!InserisciCartella(anno, valori, testi, numero, errore)) {
@@ -454,43 +449,13 @@ bool TF_GestioneCartella::CaricaNuovaCartella()
     }
     _nAnno = anno;
     _nNumero = numero;
-    if (!LeggiCartella(numero, anno, m_letta, errore)) {
-        // Without the row as written there is nothing to check a save against: the record goes again.
+    // The window shows the row as written (today, the defaults), and a save checks against it.
+    if (!LeggiCartella(numero, anno, m_letta, errore) || !m_letta.trovata) {
         MostraErroreDatabase(errore);
         EliminaCartellaConEsami(numero, anno);
         return false;
     }
-
-    MLE_Numero->setText(QString::number(numero));
-    MLE_Anno->setText(QString::number(anno));
-    MLDTE_DataVisita->setDataValue(oggi);
-    ChB_PrimaVisita->setChecked(true);
-    ChB_PrimaVisitaClick();
-    MLE_Importo->setText(Importo(0));
-    MLE_MesiValidita->setText(QStringLiteral("0"));
-    const std::pair<TML_ComboBox*, int> preselezioni[] = {
-        {MLCB_AttivitaSvolta, valori.idAttivitaSvolta},
-        {MLCB_GruppoSanguigno, valori.idGruppoSanguigno},
-        {MLCB_Fumo, valori.idFumo},
-        {MLCB_Alcol, valori.idAlcol},
-        {MLCB_Livello, valori.idLivello},
-        {MLCB_DaQuantoTempo, valori.idTempo},
-        {MLCB_NrVolteSettimana, valori.idVolteSettimana},
-        {MLCB_Durata, valori.idDurata},
-        {MLCB_Menarca, valori.idMenarca},
-        {MLCB_Ciclo, valori.idCiclo},
-    };
-    for (const auto& [combo, id] : preselezioni) {
-        if (id > 0)
-            SelezionaIdCombo(combo, id);
-    }
-    MLM_AnamnesiFamiliare->setText(testi.AnamnesiFamiliare.toString());
-    MLM_AnamnesiFisiologica->setText(testi.AnamnesiFisiologica.toString());
-    MLM_Infortuni->setText(testi.Infortuni.toString());
-    MLM_InterventiChirurgici->setText(testi.InterventiChirurgici.toString());
-    MLM_MalattieRicoveri->setText(testi.MalattieRicoveri.toString());
-    MLM_SintomiAttuali->setText(testi.SintomiAttuali.toString());
-    MLM_TerapieAtto->setText(testi.TerapieInAtto.toString());
+    MostraCartella(m_letta);
     return true;
 }
 
@@ -503,58 +468,18 @@ bool TF_GestioneCartella::CaricaCartellaEsistente()
         return false;
     }
     if (m_letta.trovata)
-        MostraCartella(m_letta.dati);
+        MostraCartella(m_letta);
     CaricaEsami();
     return true;
 }
 
-void TF_GestioneCartella::MostraCartella(const DatiCartella& d)
+void TF_GestioneCartella::MostraCartella(const CartellaLetta& letta)
 {
-    MLE_Numero->setText(QString::number(d.numero));
-    MLE_Anno->setText(QString::number(d.anno));
-    MLDTE_DataVisita->setDataValue(d.dataVisita);
-    MLDTE_DataChiusura->setDataValue(d.dataChiusura);
-    const std::pair<TML_ComboBox*, int> riferimenti[] = {
-        {MLCB_Atleta, d.idAtleta},
-        {MLCB_Societa, d.idSocieta},
-        {MLCB_Sport, d.idSport},
-        {MLCB_Dottore, d.idDottore},
-        {MLCB_Asl, d.idAsl},
-        {MLCB_Livello, d.idLivello},
-        {MLCB_DaQuantoTempo, d.idTempo},
-        {MLCB_NrVolteSettimana, d.idVolteSettimana},
-        {MLCB_Durata, d.idDurata},
-        {MLCB_AttivitaSvolta, d.idAttivitaSvolta},
-        {MLCB_Menarca, d.idMenarca},
-        {MLCB_Ciclo, d.idCiclo},
-        {MLCB_GruppoSanguigno, d.idGruppoSanguigno},
-        {MLCB_Fumo, d.idFumo},
-        {MLCB_Alcol, d.idAlcol},
-    };
-    for (const auto& [combo, id] : riferimenti) {
-        if (id > 0)
-            SelezionaIdCombo(combo, id);
-    }
-    MLE_MesiValidita->setText(QString::number(d.mesiValidita));
-    MLE_UlterioriSport->setText(d.ulterioriSport);
-    if (!d.statoPagamento.isEmpty())
-        SelezionaTestoCombo(MLCB_StatoPagamento, d.statoPagamento);
-    MLE_Importo->setText(Importo(d.importo));
-    if (!d.idoneita.isEmpty())
-        SelezionaTestoCombo(MLCB_Idoneita, d.idoneita);
-    ChB_PrimaVisita->setChecked(d.primaVisita);
+    MLE_Numero->setText(QString::number(letta.numero));
+    MLE_Anno->setText(QString::number(letta.anno));
+    // Every field, also the previous visit's when hidden: "Salva" writes them either way.
+    m_campi->mostra(letta.valori);
     ChB_PrimaVisitaClick();
-    // Filled also when hidden: "Salva" writes them either way, and must not blank what is stored.
-    MLE_AnnoPrimaVisita->setText(QString::number(d.annoPrimaVisita));
-    MLE_LuogoPrimaVisita->setText(d.luogoPrimaVisita);
-    MLM_Note->setText(d.note);
-    MLM_AnamnesiFamiliare->setText(d.anamnesiFamiliare);
-    MLM_AnamnesiFisiologica->setText(d.anamnesiFisiologica);
-    MLM_Infortuni->setText(d.infortuni);
-    MLM_InterventiChirurgici->setText(d.interventiChirurgici);
-    MLM_MalattieRicoveri->setText(d.malattieRicoveri);
-    MLM_SintomiAttuali->setText(d.sintomiAttuali);
-    MLM_TerapieAtto->setText(d.terapieInAtto);
 }
 
 void TF_GestioneCartella::ChB_PrimaVisitaClick()
@@ -630,63 +555,22 @@ QStringList TF_GestioneCartella::ControllaDati() const
         righe << QStringLiteral("- Dottore non impostato.");
     if (GetIdCombo(MLCB_Idoneita) == 0)
         righe << QStringLiteral("- Idoneità non impostata.");
-    // A date that cannot be a date (31/02) would be written as NULL over the stored one.
-    const auto vuota = [](const TML_DTEdit* campo) { return campo->Text() == TML_DTEdit::TestoVuoto; };
-    if (vuota(MLDTE_DataVisita))
+    if (MLDTE_DataVisita->Text() == TML_DTEdit::TestoVuoto)
         righe << QStringLiteral("- Data visita non impostata.");
-    else if (!MLDTE_DataVisita->DataValue().isValid())
-        righe << QStringLiteral("- Data visita non valida.");
-    if (!vuota(MLDTE_DataChiusura) && !MLDTE_DataChiusura->DataValue().isValid())
-        righe << QStringLiteral("- Data chiusura non valida.");
+    // A date that cannot be a date (31/02) would be written as NULL over the stored one.
+    for (const QString& nome : m_campi->dateNonValide()) {
+        for (const TCampo& c : TabellaCartelle().campi()) {
+            if (c.controllo == nome)
+                righe << QStringLiteral("- ") + c.etichetta + QStringLiteral(": data non valida.");
+        }
+    }
     return righe;
-}
-
-DatiCartella TF_GestioneCartella::DatiInseriti() const
-{
-    DatiCartella d;
-    d.numero = StrToIntZero(MLE_Numero->text());
-    d.anno = StrToIntZero(MLE_Anno->text());
-    d.dataVisita = MLDTE_DataVisita->DataValue();
-    d.idAtleta = GetIdCombo(MLCB_Atleta);
-    d.idSocieta = GetIdCombo(MLCB_Societa);
-    d.idSport = GetIdCombo(MLCB_Sport);
-    d.mesiValidita = StrToIntZero(MLE_MesiValidita->text());
-    d.ulterioriSport = MLE_UlterioriSport->text();
-    d.idDottore = GetIdCombo(MLCB_Dottore);
-    d.idAsl = GetIdCombo(MLCB_Asl);
-    // The two fixed lists are saved by their shown text (a stored text the list no longer offers stays as it is).
-    d.statoPagamento = MLCB_StatoPagamento->currentText();
-    d.importo = StrToFloatZero(MLE_Importo->text());
-    d.idoneita = MLCB_Idoneita->currentText();
-    d.dataChiusura = MLDTE_DataChiusura->DataValue();
-    d.primaVisita = ChB_PrimaVisita->isChecked();
-    d.annoPrimaVisita = StrToIntZero(MLE_AnnoPrimaVisita->text());
-    d.luogoPrimaVisita = MLE_LuogoPrimaVisita->text();
-    d.note = MLM_Note->text();
-    d.idLivello = GetIdCombo(MLCB_Livello);
-    d.idTempo = GetIdCombo(MLCB_DaQuantoTempo);
-    d.idVolteSettimana = GetIdCombo(MLCB_NrVolteSettimana);
-    d.idDurata = GetIdCombo(MLCB_Durata);
-    d.anamnesiFamiliare = MLM_AnamnesiFamiliare->text();
-    d.anamnesiFisiologica = MLM_AnamnesiFisiologica->text();
-    d.idAttivitaSvolta = GetIdCombo(MLCB_AttivitaSvolta);
-    d.idMenarca = GetIdCombo(MLCB_Menarca);
-    d.idCiclo = GetIdCombo(MLCB_Ciclo);
-    d.idGruppoSanguigno = GetIdCombo(MLCB_GruppoSanguigno);
-    d.idFumo = GetIdCombo(MLCB_Fumo);
-    d.idAlcol = GetIdCombo(MLCB_Alcol);
-    d.infortuni = MLM_Infortuni->text();
-    d.interventiChirurgici = MLM_InterventiChirurgici->text();
-    d.malattieRicoveri = MLM_MalattieRicoveri->text();
-    d.sintomiAttuali = MLM_SintomiAttuali->text();
-    d.terapieInAtto = MLM_TerapieAtto->text();
-    return d;
 }
 
 bool TF_GestioneCartella::SalvaCartella()
 {
     QString errore;
-    const TEsitoSalvataggio esito = ScriviCartella(DatiInseriti(), m_letta, errore);
+    const TEsitoSalvataggio esito = ScriviCartella(m_campi->raccogli(), m_letta, errore);
     switch (esito) {
     case tesSalvata:
         return true;

@@ -96,13 +96,13 @@ void TestCartelle::dueSalvataggi()
     QString errore;
     QVERIFY2(LeggiCartella(3, 2026, letta, errore), qPrintable(errore));
     QVERIFY(letta.trovata);
-    QCOMPARE(letta.dati.dataVisita, QDate(2026, 3, 5));
+    QCOMPARE(letta.valori.value(QStringLiteral("DATAVISITA")).toDate(), QDate(2026, 3, 5));
     if (!altrove.isEmpty()) {
         AltraPostazione altra;
         QVERIFY2(altra.esegui(altrove), qPrintable(altra.errore()));
     }
-    DatiCartella dati = letta.dati;
-    dati.note = QStringLiteral("Scritta qui");
+    TValoriCampi dati = letta.valori;
+    dati[QStringLiteral("DESCRIZIONENONIDONEITA")] = QStringLiteral("Scritta qui");
     const CartellaLetta prima = letta;
     QCOMPARE(int(ScriviCartella(dati, letta, errore)), esito);
     QCOMPARE(db.valore(QStringLiteral("SELECT DESCRIZIONENONIDONEITA FROM CARTELLE")).toString(), note);
@@ -112,10 +112,11 @@ void TestCartelle::dueSalvataggi()
         return;
     }
     // Saved: what is stored now is what the next save checks against.
-    QCOMPARE(letta.dati.note, QStringLiteral("Scritta qui"));
-    dati.note = QStringLiteral("Ancora qui");
+    QCOMPARE(letta.valori.value(QStringLiteral("DESCRIZIONENONIDONEITA")).toString(), QStringLiteral("Scritta qui"));
+    dati[QStringLiteral("DESCRIZIONENONIDONEITA")] = QStringLiteral("Ancora qui");
     QCOMPARE(ScriviCartella(dati, letta, errore), tesSalvata);
-    QCOMPARE(db.valore(QStringLiteral("SELECT DESCRIZIONENONIDONEITA FROM CARTELLE")).toString(), dati.note);
+    QCOMPARE(db.valore(QStringLiteral("SELECT DESCRIZIONENONIDONEITA FROM CARTELLE")).toString(),
+             QStringLiteral("Ancora qui"));
 }
 
 void TestCartelle::datiFemminili_data()
@@ -140,10 +141,10 @@ void TestCartelle::datiFemminili()
     CartellaLetta letta;
     QString errore;
     QVERIFY(LeggiCartella(1, 2026, letta, errore));
-    DatiCartella dati = letta.dati;
-    dati.idAtleta = 5;
-    dati.idMenarca = 21;
-    dati.idCiclo = 31;
+    TValoriCampi dati = letta.valori;
+    dati[QStringLiteral("ATLETA_ID")] = 5;
+    dati[QStringLiteral("MENARCA_ID")] = 21;
+    dati[QStringLiteral("CICLO_ID")] = 31;
     QCOMPARE(ScriviCartella(dati, letta, errore), tesSalvata);
     const QList<QVariantList> righe = db.righe(QStringLiteral("SELECT MENARCA_ID, CICLO_ID FROM CARTELLE"));
     QCOMPARE(righe[0][0].toInt(), menarca);
