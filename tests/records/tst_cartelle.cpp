@@ -15,6 +15,7 @@ private slots:
     void dueNuoveCartelle();
     void dueSalvataggi_data();
     void dueSalvataggi();
+    void testi();
     void datiFemminili_data();
     void datiFemminili();
 };
@@ -117,6 +118,25 @@ void TestCartelle::dueSalvataggi()
     QCOMPARE(ScriviCartella(dati, letta, errore), tesSalvata);
     QCOMPARE(db.valore(QStringLiteral("SELECT DESCRIZIONENONIDONEITA FROM CARTELLE")).toString(),
              QStringLiteral("Ancora qui"));
+}
+
+void TestCartelle::testi()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, InsertCartella.arg(1).arg(2026));
+    CartellaLetta letta;
+    QString errore;
+    QVERIFY(LeggiCartella(1, 2026, letta, errore));
+    // Longer than any literal the engine takes, with a quote and a NUL (which would end the text in the client).
+    const QString lunga = QStringLiteral("Frattura dell'omero, 2019. ").repeated(2000);
+    TValoriCampi dati = letta.valori;
+    dati[QStringLiteral("INFORTUNI")] = lunga + QChar(0) + QStringLiteral("fine");
+    QVERIFY2(ScriviCartella(dati, letta, errore) == tesSalvata, qPrintable(errore));
+    QCOMPARE(db.valore(QStringLiteral("SELECT INFORTUNI FROM CARTELLE")).toString(), lunga + QStringLiteral("fine"));
+    // And saved again, once it is stored.
+    QVERIFY2(ScriviCartella(letta.valori, letta, errore) == tesSalvata, qPrintable(errore));
+    QCOMPARE(letta.valori.value(QStringLiteral("INFORTUNI")).toString(), lunga + QStringLiteral("fine"));
 }
 
 void TestCartelle::datiFemminili_data()
