@@ -141,6 +141,21 @@ bool CancellaEsame(int idEsame, QString* errore)
     return true;
 }
 
+// The keys of the record's exams.
+bool LeggiEsamiCartella(int numero, int anno, QList<int>& elenco, QString* errore)
+{
+    SqlQuery q;
+    if (!q.apriSequenziale(QStringLiteral("SELECT ID FROM ESAMI WHERE CARTELLA_NUMERO = ") + QString::number(numero) +
+                           QStringLiteral(" AND CARTELLA_ANNO = ") + QString::number(anno))) {
+        if (errore)
+            *errore = q.errore();
+        return false;
+    }
+    while (q.next())
+        elenco << q.intero(0);
+    return true;
+}
+
 // The medical visit starts with the default findings of the settings.
 TSettingsDefault TestiPerEsami(const QStringList& codici)
 {
@@ -238,18 +253,8 @@ bool EliminaCartellaConEsami(int numero, int anno, QString* errore)
         return false;
     }
     QList<int> esami;
-    {
-        SqlQuery q;
-        if (!q.apriSequenziale(QStringLiteral("SELECT ID FROM ESAMI WHERE CARTELLA_NUMERO = ") +
-                               QString::number(numero) + QStringLiteral(" AND CARTELLA_ANNO = ") +
-                               QString::number(anno))) {
-            if (errore)
-                *errore = q.errore();
-            return false;
-        }
-        while (q.next())
-            esami << q.intero(0);
-    }
+    if (!LeggiEsamiCartella(numero, anno, esami, errore))
+        return false;
     if (!EliminaCartella(numero, anno, errore))
         return false;
     for (int id : esami) {
@@ -266,15 +271,11 @@ bool EliminaCartellaConEsami(int numero, int anno, QString* errore)
 
 bool ElencoEsamiCartella(int numero, int anno, QList<int>& elenco)
 {
-    SqlQuery q;
-    if (!q.apriSequenziale(QStringLiteral("SELECT ID FROM ESAMI WHERE CARTELLA_NUMERO = ") + QString::number(numero) +
-                           QStringLiteral(" AND CARTELLA_ANNO = ") + QString::number(anno))) {
-        MostraErroreDatabase(q.errore());
-        return false;
-    }
-    while (q.next())
-        elenco << q.intero(0);
-    return true;
+    QString errore;
+    if (LeggiEsamiCartella(numero, anno, elenco, &errore))
+        return true;
+    MostraErroreDatabase(errore);
+    return false;
 }
 
 void EsamiObbligatoriSport(int idSport, QStringList& elenco)
