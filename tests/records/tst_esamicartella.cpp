@@ -17,6 +17,7 @@ private slots:
     void esamiObbligatoriSport();
     void eliminaCartella();
     void erroreInserimento();
+    void dettaglioFallito();
     void prossimoNumero();
     void insertCartella();
     void updateCartella();
@@ -180,6 +181,24 @@ void TestEsamiCartella::erroreInserimento()
     QVERIFY(errore.size() > 55);
     QCOMPARE(id, -5);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
+}
+
+void TestEsamiCartella::dettaglioFallito()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QString errore;
+    const int id = CreaEsameCartella(QStringLiteral("Spirometria"), false, 1, 2013, errore);
+    QVERIFY2(id > 0, qPrintable(errore));
+    // Without the detail table neither half of an exam is written, nor deleted.
+    QVERIFY_SQL(db, QStringLiteral("DROP TABLE ESAMISPIROMETRIA"));
+    QCOMPARE(CreaEsameCartella(QStringLiteral("Spirometria"), false, 1, 2013, errore), 0);
+    QVERIFY2(errore.startsWith(QStringLiteral("Errori occorsi nell'inserimento dell'esame ")), qPrintable(errore));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
+    errore.clear();
+    QVERIFY(!EliminaEsame(id, &errore));
+    QVERIFY(!errore.isEmpty());
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
 }
 
 void TestEsamiCartella::prossimoNumero()
