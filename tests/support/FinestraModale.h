@@ -35,7 +35,6 @@ public:
                             int attesaMs = AttesaFinestraMs)
         : m_azione(std::move(azione)), m_nome(nome), m_ogniVolta(ogniVolta), m_attesaMs(attesaMs)
     {
-        m_orologio.start();
         QTimer::singleShot(0, &m_contesto, [this] { controlla(); });
     }
     ~FinestraModale() = default;
@@ -52,6 +51,10 @@ public:
 private:
     void controlla()
     {
+        // The wait counts from the first check: the work before the window's event loop runs (creating a
+        // database, say) holds the checks back anyway.
+        if (!m_orologio.isValid())
+            m_orologio.start();
         QWidget* attiva = QApplication::activeModalWidget();
         T* finestra = qobject_cast<T*>(attiva);
         if (finestra && finestra->isVisible() && (m_nome.isEmpty() || finestra->objectName() == m_nome)) {
