@@ -10,7 +10,6 @@
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Edit.h"
-#include "shell/ML_Filtri.h"
 #include "shell/ML_Memo.h"
 
 #include <QApplication>
@@ -22,16 +21,6 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-QString MisuraInTesto(double valore)
-{
-    return valore == 0.0 ? QStringLiteral("0") : RealeInTesto(valore);
-}
-
-QString InteroInCampo(int valore)
-{
-    return QString::number(valore);
-}
 
 TF_EsameGenerico::~TF_EsameGenerico() = default;
 
