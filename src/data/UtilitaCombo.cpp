@@ -58,6 +58,10 @@ bool CaricaRegistro(QComboBox* combo, const QString& sql, const QString& colonna
     QList<Voce> voci;
     while (q.next())
         voci.append({q.testo(testo), q.intero(id)});
+    if (q.fallita()) { // a read error, not the end of the rows
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
     Aggiungi(combo, voci);
     return true;
 }
@@ -141,6 +145,10 @@ bool CaricaComboAtleti(QComboBox* combo)
     while (q.next())
         voci.append({q.testo(cognome) + u' ' + q.testo(nome) + QStringLiteral(", ") + DataInTesto(q.data(nascita)),
                      q.intero(id)});
+    if (q.fallita()) { // a read error, not the end of the rows
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
     Aggiungi(combo, voci);
     return true;
 }
@@ -183,6 +191,10 @@ bool CaricaTabellaBase(QComboBox* combo, TTipoTabellaTase tipo)
     QList<Voce> voci;
     while (q.next())
         voci.append({q.testo(descrizione), q.intero(id)});
+    if (q.fallita()) { // a read error, not the end of the rows
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
     const QCollator c = Collatore();
     std::stable_sort(voci.begin(), voci.end(),
                      [&c](const Voce& a, const Voce& b) { return c.compare(a.testo, b.testo) < 0; });
@@ -208,6 +220,10 @@ bool CaricaTabellaBase(QTableWidget* griglia, TTipoTabellaTase tipo)
         return false;
     }
     const int righe = q.numeroRighe();
+    if (q.fallita()) { // a read error, not the end of the rows
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
     if (righe > 0)
         griglia->setRowCount(righe);
     const int id = q.indice(QStringLiteral("ID"));
@@ -222,6 +238,10 @@ bool CaricaTabellaBase(QTableWidget* griglia, TTipoTabellaTase tipo)
         casella->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         casella->setCheckState(IntToBool(q.intero(predefinito)) ? Qt::Checked : Qt::Unchecked);
         griglia->setItem(riga, 1, casella);
+    }
+    if (q.fallita()) {
+        MostraErroreDatabase(q.errore());
+        return false;
     }
     return true;
 }
@@ -375,7 +395,12 @@ int GetIdTabellaBaseDefault(TTipoTabellaTase tipo)
         return 0;
     }
     // More than one default is no default: the choice is left to the user.
-    if (q.numeroRighe() != 1 || !q.next())
+    const int righe = q.numeroRighe();
+    if (q.fallita()) {
+        MostraErroreDatabase(q.errore());
+        return 0;
+    }
+    if (righe != 1 || !q.next())
         return 0;
     return q.intero(QStringLiteral("ID"));
 }
