@@ -127,8 +127,11 @@ bool TF_EsameGenerico::Apri(int idEsame, TTipoStatoRecord stato, TTipoEsame tipo
     m_campiEsame = std::make_unique<TCampiFinestra>(TabellaEsame(), this);
     if (const TTabellaCampi* dettaglio = TabellaDettaglioEsame(tipo))
         m_campiDettaglio = std::make_unique<TCampiFinestra>(*dettaglio, this);
-    PreparaControlli();
-    CaricaDati();
+    {
+        CursoreOccupato cursore;
+        PreparaControlli();
+        CaricaDati();
+    }
     // Grow only as far as the controls need (larger fonts), and never past the screen: the memos' preferred
     // height would make the visit taller than a laptop's screen.
     QSize dimensione = size().expandedTo(minimumSizeHint());

@@ -230,6 +230,7 @@ void Confronta(DatabaseDiProva& db, const QString& tabella, int id, const Campi&
 void TestCampiEsami::cleanup()
 {
     NESSUNA_FINESTRA_APERTA();
+    QCOMPARE(QApplication::overrideCursor(), nullptr); // the busy cursor of the load is gone
     QCOMPARE(TestMessaggi::risposteRimaste(), 0);
 }
 
