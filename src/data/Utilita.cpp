@@ -9,6 +9,7 @@
 QString QuotaSQL(const QString& testo)
 {
     QString t = testo;
+    t.remove(QChar(0)); // the client library would end the statement there
     t.replace(u'\'', QStringLiteral("''"));
     return u'\'' + t + u'\'';
 }

@@ -7,7 +7,7 @@
 // SQL literals and value conversions. Every outside text reaches SQL through QuotaSQL (or a bound value):
 // statements are composed as text, so this is the one place that decides what a value can do to a statement.
 
-// 'text' with every inner single quote doubled; '' for an empty text. Never NULL.
+// 'text' with every inner single quote doubled and NUL characters dropped; '' for an empty text. Never NULL.
 QString QuotaSQL(const QString& testo);
 // 'mm/dd/yyyy' for a valid date, the bare word NULL otherwise.
 QString DataSQL(const QDate& data);

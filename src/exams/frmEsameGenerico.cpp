@@ -10,7 +10,6 @@
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Edit.h"
-#include "shell/ML_Filtri.h"
 #include "shell/ML_Memo.h"
 
 #include <QApplication>
@@ -22,16 +21,6 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-QString MisuraInTesto(double valore)
-{
-    return valore == 0.0 ? QStringLiteral("0") : RealeInTesto(valore);
-}
-
-QString InteroInCampo(int valore)
-{
-    return QString::number(valore);
-}
 
 TF_EsameGenerico::~TF_EsameGenerico() = default;
 
@@ -138,8 +127,11 @@ bool TF_EsameGenerico::Apri(int idEsame, TTipoStatoRecord stato, TTipoEsame tipo
     m_campiEsame = std::make_unique<TCampiFinestra>(TabellaEsame(), this);
     if (const TTabellaCampi* dettaglio = TabellaDettaglioEsame(tipo))
         m_campiDettaglio = std::make_unique<TCampiFinestra>(*dettaglio, this);
-    PreparaControlli();
-    CaricaDati();
+    {
+        CursoreOccupato cursore;
+        PreparaControlli();
+        CaricaDati();
+    }
     // Grow only as far as the controls need (larger fonts), and never past the screen: the memos' preferred
     // height would make the visit taller than a laptop's screen.
     QSize dimensione = size().expandedTo(minimumSizeHint());

@@ -75,8 +75,3 @@ private:
     std::unique_ptr<TCampiFinestra> m_campiEsame;
     std::unique_ptr<TCampiFinestra> m_campiDettaglio;
 };
-
-// A measure as its edit shows it: the shortest decimal form with a comma, "0" for zero.
-QString MisuraInTesto(double valore);
-// An integer as its edit shows it ("0" for zero).
-QString InteroInCampo(int valore);

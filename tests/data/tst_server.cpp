@@ -13,7 +13,7 @@
 #include "shell/ML_Edit.h"
 #include "shell/ML_Memo.h"
 #include "support/DatabaseDiProva.h"
-#include "support/Interazione.h"
+#include "support/FinestraModale.h"
 #include "support/ServerDiProva.h"
 
 #include <QPushButton>
@@ -63,7 +63,6 @@ void TestServer::initTestCase()
 
 void TestServer::cleanup()
 {
-    AnnullaAttese();
     DataModule().chiudi();
     ImpostaCartellaEseguibile(QString());
     if (m_server && !m_server->avviato())
@@ -85,14 +84,17 @@ void TestServer::avvioSulServer()
     QVERIFY(ScriviFileTesto(QStringLiteral("<impostazioni><database>") + database +
                                 QStringLiteral("</database></impostazioni>"),
                             PathImpostazioni()));
-    QuandoAppare(QStringLiteral("TF_Login"), [](QWidget* w) {
-        auto* login = qobject_cast<TF_Login*>(w);
-        login->MLE_User->setText(QStringLiteral("medico"));
-        login->MLE_Password->setText(QStringLiteral("pw"));
-        login->B_OKClick();
-    });
+    FinestraModale<> finestraLogin(
+        [](QWidget* w) {
+            auto* login = qobject_cast<TF_Login*>(w);
+            login->MLE_User->setText(QStringLiteral("medico"));
+            login->MLE_Password->setText(QStringLiteral("pw"));
+            login->B_OKClick();
+        },
+        QStringLiteral("TF_Login"));
     QString utente, percorso;
     QVERIFY2(AvvioProgramma(utente, percorso), qPrintable(TestMessaggi::testi().join(u'|')));
+    ATTENDI_FINESTRA(finestraLogin);
     QCOMPARE(percorso, database);
     QVERIFY(TestMessaggi::mostrati().isEmpty());
     QCOMPARE(Valore(QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = "
@@ -122,18 +124,21 @@ void TestServer::riavvioDuranteUnaModifica()
     // The record is loaded into its editor; the server restarts while the user types; "Salva" then writes it.
     bool salvata = false;
     bool ancoraAperta = false;
-    QuandoAppare(QStringLiteral("TF_GestioneCartella"), [&](QWidget* w) {
-        auto* editor = qobject_cast<TF_GestioneCartella*>(w);
-        editor->findChild<TML_Memo*>(QStringLiteral("MLM_Note"))
-            ->setText(QStringLiteral("Scritto mentre il server ripartiva"));
-        QVERIFY(m_server->riavvia());
-        editor->findChild<QPushButton*>(QStringLiteral("PSB_Salva"))->click();
-        ancoraAperta = editor->isVisible();
-        if (ancoraAperta)
-            editor->reject();
-    });
+    FinestraModale<> finestraEditor(
+        [&](QWidget* w) {
+            auto* editor = qobject_cast<TF_GestioneCartella*>(w);
+            editor->findChild<TML_Memo*>(QStringLiteral("MLM_Note"))
+                ->setText(QStringLiteral("Scritto mentre il server ripartiva"));
+            QVERIFY(m_server->riavvia());
+            editor->findChild<QPushButton*>(QStringLiteral("PSB_Salva"))->click();
+            ancoraAperta = editor->isVisible();
+            if (ancoraAperta)
+                editor->reject();
+        },
+        QStringLiteral("TF_GestioneCartella"));
     int anno = 2024, numero = 1;
     salvata = ApriCartella(tstrModify, anno, numero);
+    ATTENDI_FINESTRA(finestraEditor);
     QVERIFY2(TestMessaggi::mostrati().isEmpty(), qPrintable(TestMessaggi::testi().join(u'|')));
     QVERIFY(!ancoraAperta);
     QVERIFY(salvata);

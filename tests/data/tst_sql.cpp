@@ -24,6 +24,7 @@ void TestSql::quotaSql_data()
     QTest::newRow("iniezione") << QStringLiteral("x'); DELETE FROM UTENTI; --")
                                << QStringLiteral("'x''); DELETE FROM UTENTI; --'");
     QTest::newRow("accenti") << QStringLiteral("Società") << QStringLiteral("'Società'");
+    QTest::newRow("NUL") << (QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << QStringLiteral("'ab'");
 }
 
 void TestSql::quotaSql()

@@ -1,23 +1,23 @@
 #pragma once
 
-// Shared by the exam window tests: exams created as the record editor creates them, and the windows driven
-// through their controls while their modal loop runs.
+// Shared by the exam window tests: exams created as the record editor creates them, and the windows' controls
+// driven as the user drives them (the windows themselves through FinestraModale).
 
 #include "data/Costanti.h"
+#include "data/Orologio.h"
 #include "data/Settings.h"
 #include "data/Utilita.h"
 #include "exams/frmEsameGenerico.h"
 #include "records/EsamiCartella.h"
 #include "shell/MLMessage.h"
 #include "support/DatabaseDiProva.h"
+#include "support/FinestraModale.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
-#include <functional>
 
 namespace ProvaEsami {
 
@@ -34,14 +34,14 @@ inline int IdTabellaBase(DatabaseDiProva& db, int tipo, const QString& descrizio
                     QStringLiteral(" AND DESCRIZIONE = ") + QuotaSQL(descrizione));
 }
 
-// An exam of record 1/2013 with its detail row, written with the statements of the record editor: dated today,
-// outcome "Non patologico", empty note; the visit's findings from the settings' default texts.
+// An exam of record 1/2013 with its detail row, written with the statements of the record editor: dated today (the
+// program's clock), outcome "Non patologico", empty note; the visit's findings from the settings' default texts.
 inline bool CreaEsame(DatabaseDiProva& db, int id, TTipoEsame tipo, const QString& descrizione)
 {
     if (!db.esegui(QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, NOTE, OBBLIGATORIO, "
                                   "CARTELLA_NUMERO, CARTELLA_ANNO, ESITO_ID) VALUES (") +
                    QString::number(id) + QStringLiteral(", ") + QuotaSQL(descrizione) + QStringLiteral(", ") +
-                   DataSQL(QDate::currentDate()) + QStringLiteral(", '', 0, 1, 2013, ") +
+                   DataSQL(Orologio::Oggi()) + QStringLiteral(", '', 0, 1, 2013, ") +
                    QString::number(EsitoNonPatologico(db)) + u')'))
         return false;
     // The detail row exactly as the record editor writes it.
@@ -54,28 +54,6 @@ inline bool CreaEsame(DatabaseDiProva& db, int id, TTipoEsame tipo, const QStrin
 inline bool CreaEsame(DatabaseDiProva& db, int id, TTipoEsame tipo)
 {
     return CreaEsame(db, id, tipo, DatiEsame(tipo).descrizione);
-}
-
-// Runs an open routine; while its window is open, `azione` drives it and must close it (Salva or Annulla).
-// A window the action left open is cancelled, so that a failed check never hangs the test.
-inline bool Apri(const std::function<bool()>& apri, const std::function<void(TF_EsameGenerico*)>& azione,
-                 bool* aperta = nullptr)
-{
-    bool trovata = false;
-    QTimer::singleShot(0, [&] {
-        auto* finestra = qobject_cast<TF_EsameGenerico*>(QApplication::activeModalWidget());
-        if (!finestra)
-            return;
-        trovata = true;
-        QApplication::setActiveWindow(finestra);
-        azione(finestra);
-        if (finestra->isVisible())
-            finestra->reject();
-    });
-    const bool risultato = apri();
-    if (aperta)
-        *aperta = trovata;
-    return risultato;
 }
 
 template <typename T> T* Controllo(QWidget* finestra, const char* nome)
@@ -140,16 +118,6 @@ inline QStringList OrdineTab(QWidget* primo, int quanti)
         QTest::keyClick(w, Qt::Key_Tab);
     }
     return nomi;
-}
-
-// Top-level windows still shown (none should be, after a test).
-inline int FinestreAperte()
-{
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            ++n;
-    return n;
 }
 
 } // namespace ProvaEsami

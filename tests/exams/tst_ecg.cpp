@@ -33,7 +33,7 @@ QComboBox* Combo(QWidget* f, const char* nome)
 
 void TestECG::cleanup()
 {
-    QCOMPARE(FinestreAperte(), 0);
+    NESSUNA_FINESTRA_APERTA();
     QCOMPARE(TestMessaggi::risposteRimaste(), 0);
 }
 
@@ -42,29 +42,31 @@ void TestECG::riposo()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaEcgRiposo));
-    QVERIFY(Apri([] { return ApriECGRiposo(1, tstrModify); },
-                 [&](TF_EsameGenerico* f) {
-                     QCOMPARE(f->windowTitle(), QStringLiteral("ECG Riposo"));
-                     for (const char* n : {"MLE_FreqMedia", "MLE_PQ", "MLE_QT", "MLE_QRS"})
-                         QCOMPARE(Edit(f, n)->text(), QStringLiteral("0"));
-                     Scrivi(Edit(f, "MLE_FreqMedia"), QStringLiteral("6a2"));
-                     QCOMPARE(Edit(f, "MLE_FreqMedia")->text(), QStringLiteral("62")); // digits only
-                     // PQ takes any text; what is not a whole number is stored as 0.
-                     Scrivi(Edit(f, "MLE_PQ"), QStringLiteral("160 ms"));
-                     Scrivi(Edit(f, "MLE_QT"), QStringLiteral("380"));
-                     Scrivi(Edit(f, "MLE_QRS"), QStringLiteral("90"));
-                     Clic(f, "PSB_Salva");
-                 }));
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        QCOMPARE(f->windowTitle(), QStringLiteral("ECG Riposo"));
+        for (const char* n : {"MLE_FreqMedia", "MLE_PQ", "MLE_QT", "MLE_QRS"})
+            QCOMPARE(Edit(f, n)->text(), QStringLiteral("0"));
+        Scrivi(Edit(f, "MLE_FreqMedia"), QStringLiteral("6a2"));
+        QCOMPARE(Edit(f, "MLE_FreqMedia")->text(), QStringLiteral("62")); // digits only
+        // PQ takes any text; what is not a whole number is stored as 0.
+        Scrivi(Edit(f, "MLE_PQ"), QStringLiteral("160 ms"));
+        Scrivi(Edit(f, "MLE_QT"), QStringLiteral("380"));
+        Scrivi(Edit(f, "MLE_QRS"), QStringLiteral("90"));
+        Clic(f, "PSB_Salva");
+    });
+    QVERIFY(ApriECGRiposo(1, tstrModify));
+    ATTENDI_FINESTRA(finestra);
     QCOMPARE(db.righe(QStringLiteral("SELECT FREQUENZAMEDIA, PQ, QT, QRS FROM ESAMIECGRIPOSO WHERE ID = 1")),
              (QList<QVariantList>{{62, 0, 380, 90}}));
-    Apri([] { return ApriECGRiposo(1, tstrModify); },
-         [&](TF_EsameGenerico* f) {
-             QCOMPARE(Edit(f, "MLE_FreqMedia")->text(), QStringLiteral("62"));
-             QCOMPARE(Edit(f, "MLE_PQ")->text(), QStringLiteral("0"));
-             QCOMPARE(Edit(f, "MLE_QT")->text(), QStringLiteral("380"));
-             QCOMPARE(Edit(f, "MLE_QRS")->text(), QStringLiteral("90"));
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra2([&](TF_EsameGenerico* f) {
+        QCOMPARE(Edit(f, "MLE_FreqMedia")->text(), QStringLiteral("62"));
+        QCOMPARE(Edit(f, "MLE_PQ")->text(), QStringLiteral("0"));
+        QCOMPARE(Edit(f, "MLE_QT")->text(), QStringLiteral("380"));
+        QCOMPARE(Edit(f, "MLE_QRS")->text(), QStringLiteral("90"));
+        Clic(f, "PSB_Annulla");
+    });
+    ApriECGRiposo(1, tstrModify);
+    ATTENDI_FINESTRA(finestra2);
 }
 
 void TestECG::indiceDiRecupero_data()
@@ -94,17 +96,18 @@ void TestECG::indiceDiRecupero()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaEcgDopoSforzo));
-    Apri([] { return ApriECGDopoSforzo(1, tstrModify); },
-         [&](TF_EsameGenerico* f) {
-             // No count yet, so no index.
-             QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), QString());
-             Scrivi(Edit(f, "MLE_FC6090"), battiti);
-             QTest::keyClick(Edit(f, "MLE_FC6090"), Qt::Key_Tab);
-             QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), iri);
-             QCOMPARE(Combo(f, "MLCB_ValIri")->currentText(), classe);
-             QCOMPARE(Combo(f, "MLCB_ValIri")->currentIndex(), Combo(f, "MLCB_ValIri")->findText(classe));
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        // No count yet, so no index.
+        QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), QString());
+        Scrivi(Edit(f, "MLE_FC6090"), battiti);
+        QTest::keyClick(Edit(f, "MLE_FC6090"), Qt::Key_Tab);
+        QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), iri);
+        QCOMPARE(Combo(f, "MLCB_ValIri")->currentText(), classe);
+        QCOMPARE(Combo(f, "MLCB_ValIri")->currentIndex(), Combo(f, "MLCB_ValIri")->findText(classe));
+        Clic(f, "PSB_Annulla");
+    });
+    ApriECGDopoSforzo(1, tstrModify);
+    ATTENDI_FINESTRA(finestra);
 }
 
 void TestECG::dopoSforzoSalvatoERiaperto()
@@ -112,50 +115,53 @@ void TestECG::dopoSforzoSalvatoERiaperto()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 7, tesaEcgDopoSforzo));
-    QVERIFY(Apri([] { return ApriECGDopoSforzo(7, tstrModify); },
-                 [&](TF_EsameGenerico* f) {
-                     QCOMPARE(f->windowTitle(), QStringLiteral("ECG dopo Sforzo"));
-                     Scrivi(Edit(f, "MLE_FreqMassima"), QStringLiteral("178"));
-                     Scrivi(Edit(f, "MLE_PQ"), QStringLiteral("150"));
-                     Scrivi(Edit(f, "MLE_QT"), QStringLiteral("300"));
-                     Scrivi(Edit(f, "MLE_QRS"), QStringLiteral("80"));
-                     Scrivi(Edit(f, "MLE_FC6090"), QStringLiteral("50"));
-                     QTest::keyClick(Edit(f, "MLE_FC6090"), Qt::Key_Tab);
-                     QCOMPARE(Combo(f, "MLCB_ValIri")->currentText(), QStringLiteral("Discreto"));
-                     // The proposed class is only a proposal: the doctor's choice is what is stored.
-                     QVERIFY(Scegli(Combo(f, "MLCB_ValIri"), QStringLiteral("Buono")));
-                     Scrivi(Edit(f, "MLE_PrArtDopoSforzo"), QStringLiteral("170"));
-                     QVERIFY(Scegli(Combo(f, "MLCB_Modalita"), QStringLiteral("Ciclo Ergometro")));
-                     Clic(f, "PSB_Salva");
-                 }));
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        QCOMPARE(f->windowTitle(), QStringLiteral("ECG dopo Sforzo"));
+        Scrivi(Edit(f, "MLE_FreqMassima"), QStringLiteral("178"));
+        Scrivi(Edit(f, "MLE_PQ"), QStringLiteral("150"));
+        Scrivi(Edit(f, "MLE_QT"), QStringLiteral("300"));
+        Scrivi(Edit(f, "MLE_QRS"), QStringLiteral("80"));
+        Scrivi(Edit(f, "MLE_FC6090"), QStringLiteral("50"));
+        QTest::keyClick(Edit(f, "MLE_FC6090"), Qt::Key_Tab);
+        QCOMPARE(Combo(f, "MLCB_ValIri")->currentText(), QStringLiteral("Discreto"));
+        // The proposed class is only a proposal: the doctor's choice is what is stored.
+        QVERIFY(Scegli(Combo(f, "MLCB_ValIri"), QStringLiteral("Buono")));
+        Scrivi(Edit(f, "MLE_PrArtDopoSforzo"), QStringLiteral("170"));
+        QVERIFY(Scegli(Combo(f, "MLCB_Modalita"), QStringLiteral("Ciclo Ergometro")));
+        Clic(f, "PSB_Salva");
+    });
+    QVERIFY(ApriECGDopoSforzo(7, tstrModify));
+    ATTENDI_FINESTRA(finestra);
     QCOMPARE(
         db.righe(QStringLiteral("SELECT FREQUENZAMASSIMA, PQ, QT, QRS, FC6090, VALUTAZIONEIRISTRING, "
                                 "PRESSIONEARTERIOSADOPOSFORZO, MODALITASTRING FROM ESAMIECGSOTTOSFORZO")),
         (QList<QVariantList>{{178, 150, 300, 80, 50, QStringLiteral("Buono"), 170, QStringLiteral("Cicloergometro")}}));
 
-    QVERIFY(Apri([] { return ApriECGDopoSforzo(7, tstrModify); },
-                 [&](TF_EsameGenerico* f) {
-                     QCOMPARE(Edit(f, "MLE_FC6090")->text(), QStringLiteral("50"));
-                     QCOMPARE(Combo(f, "MLCB_ValIri")->currentText(), QStringLiteral("Buono"));
-                     QCOMPARE(Combo(f, "MLCB_Modalita")->currentText(), QStringLiteral("Ciclo Ergometro"));
-                     // The index of the stored count shows beside the stored class.
-                     QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), QStringLiteral("65,4"));
-                     Edit(f, "MLE_FC6090")->setFocus();
-                     QTest::keyClick(Edit(f, "MLE_FC6090"), Qt::Key_Tab);
-                     QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), QStringLiteral("65,4"));
-                     // The empty items are stored as "Nullo".
-                     QVERIFY(Scegli(Combo(f, "MLCB_ValIri"), QString()));
-                     QVERIFY(Scegli(Combo(f, "MLCB_Modalita"), QString()));
-                     Clic(f, "PSB_Salva");
-                 }));
+    FinestraModale<TF_EsameGenerico> finestra2([&](TF_EsameGenerico* f) {
+        QCOMPARE(Edit(f, "MLE_FC6090")->text(), QStringLiteral("50"));
+        QCOMPARE(Combo(f, "MLCB_ValIri")->currentText(), QStringLiteral("Buono"));
+        QCOMPARE(Combo(f, "MLCB_Modalita")->currentText(), QStringLiteral("Ciclo Ergometro"));
+        // The index of the stored count shows beside the stored class.
+        QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), QStringLiteral("65,4"));
+        Edit(f, "MLE_FC6090")->setFocus();
+        QTest::keyClick(Edit(f, "MLE_FC6090"), Qt::Key_Tab);
+        QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), QStringLiteral("65,4"));
+        // The empty items are stored as "Nullo".
+        QVERIFY(Scegli(Combo(f, "MLCB_ValIri"), QString()));
+        QVERIFY(Scegli(Combo(f, "MLCB_Modalita"), QString()));
+        Clic(f, "PSB_Salva");
+    });
+    QVERIFY(ApriECGDopoSforzo(7, tstrModify));
+    ATTENDI_FINESTRA(finestra2);
     QCOMPARE(db.righe(QStringLiteral("SELECT VALUTAZIONEIRISTRING, MODALITASTRING FROM ESAMIECGSOTTOSFORZO")),
              (QList<QVariantList>{{QStringLiteral("Nullo"), QStringLiteral("Nullo")}}));
-    Apri([] { return ApriECGDopoSforzo(7, tstrModify); },
-         [&](TF_EsameGenerico* f) {
-             QCOMPARE(Combo(f, "MLCB_ValIri")->currentText(), QString());
-             QCOMPARE(Combo(f, "MLCB_Modalita")->currentText(), QString());
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra3([&](TF_EsameGenerico* f) {
+        QCOMPARE(Combo(f, "MLCB_ValIri")->currentText(), QString());
+        QCOMPARE(Combo(f, "MLCB_Modalita")->currentText(), QString());
+        Clic(f, "PSB_Annulla");
+    });
+    ApriECGDopoSforzo(7, tstrModify);
+    ATTENDI_FINESTRA(finestra3);
 }
 
 // Codes that are in no list show the empty item and are written back as "Nullo".
@@ -166,12 +172,13 @@ void TestECG::codiciSconosciuti()
     QVERIFY(CreaEsame(db, 1, tesaEcgDopoSforzo));
     QVERIFY_SQL(db, QStringLiteral("UPDATE ESAMIECGSOTTOSFORZO SET VALUTAZIONEIRISTRING = 'buono', "
                                    "MODALITASTRING = 'Ciclo Ergometro' WHERE ID = 1"));
-    QVERIFY(Apri([] { return ApriECGDopoSforzo(1, tstrModify); },
-                 [&](TF_EsameGenerico* f) {
-                     QCOMPARE(Combo(f, "MLCB_ValIri")->currentText(), QString());
-                     QCOMPARE(Combo(f, "MLCB_Modalita")->currentText(), QString());
-                     Clic(f, "PSB_Salva");
-                 }));
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        QCOMPARE(Combo(f, "MLCB_ValIri")->currentText(), QString());
+        QCOMPARE(Combo(f, "MLCB_Modalita")->currentText(), QString());
+        Clic(f, "PSB_Salva");
+    });
+    QVERIFY(ApriECGDopoSforzo(1, tstrModify));
+    ATTENDI_FINESTRA(finestra);
     QCOMPARE(db.righe(QStringLiteral("SELECT VALUTAZIONEIRISTRING, MODALITASTRING FROM ESAMIECGSOTTOSFORZO")),
              (QList<QVariantList>{{QStringLiteral("Nullo"), QStringLiteral("Nullo")}}));
 }
@@ -181,21 +188,22 @@ void TestECG::ordineTabDopoSforzo()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaEcgDopoSforzo));
-    Apri([] { return ApriECGDopoSforzo(1, tstrModify); },
-         [&](TF_EsameGenerico* f) {
-             // The computed index is skipped.
-             const QStringList attesi = {QStringLiteral("MLE_FreqMassima"),
-                                         QStringLiteral("MLE_PQ"),
-                                         QStringLiteral("MLE_QT"),
-                                         QStringLiteral("MLE_QRS"),
-                                         QStringLiteral("MLE_FC6090"),
-                                         QStringLiteral("MLCB_ValIri"),
-                                         QStringLiteral("MLE_PrArtDopoSforzo"),
-                                         QStringLiteral("MLCB_Modalita"),
-                                         QStringLiteral("MLM_Note")};
-             QCOMPARE(OrdineTab(Edit(f, "MLE_FreqMassima"), attesi.size()), attesi);
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        // The computed index is skipped.
+        const QStringList attesi = {QStringLiteral("MLE_FreqMassima"),
+                                    QStringLiteral("MLE_PQ"),
+                                    QStringLiteral("MLE_QT"),
+                                    QStringLiteral("MLE_QRS"),
+                                    QStringLiteral("MLE_FC6090"),
+                                    QStringLiteral("MLCB_ValIri"),
+                                    QStringLiteral("MLE_PrArtDopoSforzo"),
+                                    QStringLiteral("MLCB_Modalita"),
+                                    QStringLiteral("MLM_Note")};
+        QCOMPARE(OrdineTab(Edit(f, "MLE_FreqMassima"), attesi.size()), attesi);
+        Clic(f, "PSB_Annulla");
+    });
+    ApriECGDopoSforzo(1, tstrModify);
+    ATTENDI_FINESTRA(finestra);
 }
 
 QTEST_MAIN(TestECG)

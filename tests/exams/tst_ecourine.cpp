@@ -74,7 +74,7 @@ QLineEdit* Edit(QWidget* f, const QString& nome)
 
 void TestEcoUrine::cleanup()
 {
-    QCOMPARE(FinestreAperte(), 0);
+    NESSUNA_FINESTRA_APERTA();
     QCOMPARE(TestMessaggi::risposteRimaste(), 0);
 }
 
@@ -83,16 +83,17 @@ void TestEcoUrine::nuovoEcocardiogramma()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaEcocardiogramma));
-    Apri([] { return ApriEcocardiogramma(1, tstrModify); },
-         [&](TF_EsameGenerico* f) {
-             QCOMPARE(f->windowTitle(), QStringLiteral("Ecocardiogramma"));
-             QCOMPARE(Misure.size(), 27);
-             for (const QString& m : Misure) {
-                 QVERIFY2(Edit(f, m), qPrintable(m));
-                 QCOMPARE(Edit(f, m)->text(), QStringLiteral("0"));
-             }
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        QCOMPARE(f->windowTitle(), QStringLiteral("Ecocardiogramma"));
+        QCOMPARE(Misure.size(), 27);
+        for (const QString& m : Misure) {
+            QVERIFY2(Edit(f, m), qPrintable(m));
+            QCOMPARE(Edit(f, m)->text(), QStringLiteral("0"));
+        }
+        Clic(f, "PSB_Annulla");
+    });
+    ApriEcocardiogramma(1, tstrModify);
+    ATTENDI_FINESTRA(finestra);
 }
 
 void TestEcoUrine::decimali_data()
@@ -119,18 +120,20 @@ void TestEcoUrine::decimali()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaEcocardiogramma));
-    QVERIFY(Apri([] { return ApriEcocardiogramma(1, tstrModify); },
-                 [&](TF_EsameGenerico* f) {
-                     Scrivi(Edit(f, QStringLiteral("MLE_SupCor")), digitato);
-                     Clic(f, "PSB_Salva");
-                 }));
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        Scrivi(Edit(f, QStringLiteral("MLE_SupCor")), digitato);
+        Clic(f, "PSB_Salva");
+    });
+    QVERIFY(ApriEcocardiogramma(1, tstrModify));
+    ATTENDI_FINESTRA(finestra);
     QCOMPARE(db.valore(QStringLiteral("SELECT SUPERFICIECORPOREA FROM ESAMIECOCARDIOGRAMMI WHERE ID = 1")).toDouble(),
              memorizzato);
-    Apri([] { return ApriEcocardiogramma(1, tstrModify); },
-         [&](TF_EsameGenerico* f) {
-             QCOMPARE(Edit(f, QStringLiteral("MLE_SupCor"))->text(), mostrato);
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra2([&](TF_EsameGenerico* f) {
+        QCOMPARE(Edit(f, QStringLiteral("MLE_SupCor"))->text(), mostrato);
+        Clic(f, "PSB_Annulla");
+    });
+    ApriEcocardiogramma(1, tstrModify);
+    ATTENDI_FINESTRA(finestra2);
 }
 
 // Every edit reaches its own column (a distinct value in each), and back.
@@ -140,23 +143,25 @@ void TestEcoUrine::ventisetteMisure()
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 5, tesaEcocardiogramma));
     auto valore = [](int i) { return QString::number(i + 1) + QStringLiteral(",") + QString::number(i % 10); };
-    QVERIFY(Apri([] { return ApriEcocardiogramma(5, tstrModify); },
-                 [&](TF_EsameGenerico* f) {
-                     for (int i = 0; i < Misure.size(); ++i)
-                         Scrivi(Edit(f, Misure[i]), valore(i));
-                     Clic(f, "PSB_Salva");
-                 }));
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        for (int i = 0; i < Misure.size(); ++i)
+            Scrivi(Edit(f, Misure[i]), valore(i));
+        Clic(f, "PSB_Salva");
+    });
+    QVERIFY(ApriEcocardiogramma(5, tstrModify));
+    ATTENDI_FINESTRA(finestra);
     const QList<QVariantList> r = db.righe(QStringLiteral("SELECT ") + Colonne.join(QStringLiteral(", ")) +
                                            QStringLiteral(" FROM ESAMIECOCARDIOGRAMMI WHERE ID = 5"));
     QCOMPARE(r.size(), 1);
     for (int i = 0; i < Misure.size(); ++i)
         QCOMPARE(r[0][i].toDouble(), StrToFloatZero(valore(i)));
-    Apri([] { return ApriEcocardiogramma(5, tstrModify); },
-         [&](TF_EsameGenerico* f) {
-             for (int i = 0; i < Misure.size(); ++i)
-                 QCOMPARE(Edit(f, Misure[i])->text(), RealeInTesto(StrToFloatZero(valore(i))));
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra2([&](TF_EsameGenerico* f) {
+        for (int i = 0; i < Misure.size(); ++i)
+            QCOMPARE(Edit(f, Misure[i])->text(), RealeInTesto(StrToFloatZero(valore(i))));
+        Clic(f, "PSB_Annulla");
+    });
+    ApriEcocardiogramma(5, tstrModify);
+    ATTENDI_FINESTRA(finestra2);
 }
 
 // Down the left column, then down the right one; the two columns sit side by side.
@@ -165,16 +170,17 @@ void TestEcoUrine::ordineTabDueColonne()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaEcocardiogramma));
-    Apri([] { return ApriEcocardiogramma(1, tstrModify); },
-         [&](TF_EsameGenerico* f) {
-             QCOMPARE(OrdineTab(Edit(f, Misure.first()), Misure.size() + 1),
-                      Misure + QStringList{QStringLiteral("MLM_Note")});
-             QWidget* sinistra = Edit(f, QStringLiteral("MLE_VSX_Insp_PP"));
-             QWidget* destra = Edit(f, QStringLiteral("MLE_VSX_Vol_TD"));
-             QVERIFY(destra->mapTo(f, QPoint()).x() > sinistra->mapTo(f, QPoint()).x());
-             QCOMPARE(Edit(f, QStringLiteral("MLE_SupCor"))->mapTo(f, QPoint()).y(), destra->mapTo(f, QPoint()).y());
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        QCOMPARE(OrdineTab(Edit(f, Misure.first()), Misure.size() + 1),
+                 Misure + QStringList{QStringLiteral("MLM_Note")});
+        QWidget* sinistra = Edit(f, QStringLiteral("MLE_VSX_Insp_PP"));
+        QWidget* destra = Edit(f, QStringLiteral("MLE_VSX_Vol_TD"));
+        QVERIFY(destra->mapTo(f, QPoint()).x() > sinistra->mapTo(f, QPoint()).x());
+        QCOMPARE(Edit(f, QStringLiteral("MLE_SupCor"))->mapTo(f, QPoint()).y(), destra->mapTo(f, QPoint()).y());
+        Clic(f, "PSB_Annulla");
+    });
+    ApriEcocardiogramma(1, tstrModify);
+    ATTENDI_FINESTRA(finestra);
 }
 
 void TestEcoUrine::urine_data()
@@ -209,24 +215,26 @@ void TestEcoUrine::urine()
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaEsameUrine));
     QVERIFY_SQL(db, QStringLiteral("UPDATE ESAMIURINE SET CAMPIONECONSEGNATO = ") + prima);
-    QVERIFY(Apri([] { return ApriEsameUrine(1, tstrModify); },
-                 [&](TF_EsameGenerico* f) {
-                     QCOMPARE(f->windowTitle(), QStringLiteral("Esame urine"));
-                     auto* combo = Controllo<QComboBox>(f, "MLCB_CampioneConsegnato");
-                     QCOMPARE(combo->count(), 3);
-                     QCOMPARE(combo->currentText(), mostrato);
-                     if (combo->findText(scelta) >= 0)
-                         QVERIFY(Scegli(combo, scelta));
-                     else
-                         Scrivi(combo->lineEdit(), scelta);
-                     Clic(f, "PSB_Salva");
-                 }));
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        QCOMPARE(f->windowTitle(), QStringLiteral("Esame urine"));
+        auto* combo = Controllo<QComboBox>(f, "MLCB_CampioneConsegnato");
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->currentText(), mostrato);
+        if (combo->findText(scelta) >= 0)
+            QVERIFY(Scegli(combo, scelta));
+        else
+            Scrivi(combo->lineEdit(), scelta);
+        Clic(f, "PSB_Salva");
+    });
+    QVERIFY(ApriEsameUrine(1, tstrModify));
+    ATTENDI_FINESTRA(finestra);
     QCOMPARE(db.valore(QStringLiteral("SELECT CAMPIONECONSEGNATO FROM ESAMIURINE WHERE ID = 1")).toInt(), salvato);
-    Apri([] { return ApriEsameUrine(1, tstrModify); },
-         [&](TF_EsameGenerico* f) {
-             QCOMPARE(Controllo<QComboBox>(f, "MLCB_CampioneConsegnato")->currentText(), riaperto);
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra2([&](TF_EsameGenerico* f) {
+        QCOMPARE(Controllo<QComboBox>(f, "MLCB_CampioneConsegnato")->currentText(), riaperto);
+        Clic(f, "PSB_Annulla");
+    });
+    ApriEsameUrine(1, tstrModify);
+    ATTENDI_FINESTRA(finestra2);
 }
 
 QTEST_MAIN(TestEcoUrine)

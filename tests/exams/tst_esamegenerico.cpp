@@ -34,7 +34,7 @@ private slots:
 
 void TestEsameGenerico::cleanup()
 {
-    QCOMPARE(FinestreAperte(), 0);
+    NESSUNA_FINESTRA_APERTA();
     QCOMPARE(TestMessaggi::risposteRimaste(), 0);
 }
 
@@ -64,21 +64,22 @@ void TestEsameGenerico::generico()
     QVERIFY_SQL(db, QStringLiteral("DELETE FROM ESAMI"));
     QVERIFY(CreaEsame(db, 3, tesaEsameGenerico, descrizione));
 
-    const bool salvato = Apri([] { return ApriEsameGenerico(3, tstrModify, tesaEsameGenerico); },
-                              [&](TF_EsameGenerico* f) {
-                                  QCOMPARE(f->windowTitle(), QStringLiteral("Esame generico"));
-                                  auto* tipo = Controllo<TML_ComboBox>(f, "MLCB_TipoEsame");
-                                  QVERIFY(tipo->isVisible());
-                                  QVERIFY(Controllo<QLabel>(f, "L_TipoEsame")->isVisible());
-                                  QVERIFY(Controllo<QToolButton>(f, "PBB_AddTipoEsame")->isVisible());
-                                  QCOMPARE(tipo->count(), 5);
-                                  // The stored description selects its item, or none when it is no item.
-                                  QCOMPARE(tipo->currentIndex(), tipo->findText(descrizione));
-                                  if (!scelta.isEmpty())
-                                      QVERIFY(Scegli(tipo, scelta));
-                                  Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("Referto dell'esame"));
-                                  Clic(f, "PSB_Salva");
-                              });
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        QCOMPARE(f->windowTitle(), QStringLiteral("Esame generico"));
+        auto* tipo = Controllo<TML_ComboBox>(f, "MLCB_TipoEsame");
+        QVERIFY(tipo->isVisible());
+        QVERIFY(Controllo<QLabel>(f, "L_TipoEsame")->isVisible());
+        QVERIFY(Controllo<QToolButton>(f, "PBB_AddTipoEsame")->isVisible());
+        QCOMPARE(tipo->count(), 5);
+        // The stored description selects its item, or none when it is no item.
+        QCOMPARE(tipo->currentIndex(), tipo->findText(descrizione));
+        if (!scelta.isEmpty())
+            QVERIFY(Scegli(tipo, scelta));
+        Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("Referto dell'esame"));
+        Clic(f, "PSB_Salva");
+    });
+    const bool salvato = ApriEsameGenerico(3, tstrModify, tesaEsameGenerico);
+    ATTENDI_FINESTRA(finestra);
     QVERIFY(salvato);
     QCOMPARE(db.valore(QStringLiteral("SELECT DESCRIZIONE FROM ESAMI WHERE ID = 3")).toString(), salvata);
     QCOMPARE(db.valore(QStringLiteral("SELECT NOTE FROM ESAMI WHERE ID = 3")).toString(),
@@ -86,14 +87,15 @@ void TestEsameGenerico::generico()
     QVERIFY(TestMessaggi::mostrati().isEmpty());
 
     // An exam whose description is now empty still opens in the generic window, with nothing chosen.
-    Apri([] { return ApriEsameGenerico(3, tstrModify, TipoEsameDaDescrizione(QString())); },
-         [&](TF_EsameGenerico* f) {
-             auto* tipo = Controllo<TML_ComboBox>(f, "MLCB_TipoEsame");
-             QVERIFY(tipo->isVisible());
-             QCOMPARE(tipo->currentText(), salvata);
-             QCOMPARE(Controllo<TML_Memo>(f, "MLM_Note")->toPlainText(), QStringLiteral("Referto dell'esame"));
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra2([&](TF_EsameGenerico* f) {
+        auto* tipo = Controllo<TML_ComboBox>(f, "MLCB_TipoEsame");
+        QVERIFY(tipo->isVisible());
+        QCOMPARE(tipo->currentText(), salvata);
+        QCOMPARE(Controllo<TML_Memo>(f, "MLM_Note")->toPlainText(), QStringLiteral("Referto dell'esame"));
+        Clic(f, "PSB_Annulla");
+    });
+    ApriEsameGenerico(3, tstrModify, TipoEsameDaDescrizione(QString()));
+    ATTENDI_FINESTRA(finestra2);
 }
 
 void TestEsameGenerico::tipiSenzaFinestraPropria_data()
@@ -116,19 +118,20 @@ void TestEsameGenerico::tipiSenzaFinestraPropria()
     const int patologico = IdTabellaBase(db, 9, QStringLiteral("Patologico"));
     QVERIFY(patologico > 0);
 
-    QVERIFY(Apri([t] { return ApriEsameGenerico(1, tstrModify, t); },
-                 [&](TF_EsameGenerico* f) {
-                     QCOMPARE(f->windowTitle(), DatiEsame(t).descrizione);
-                     QVERIFY(!Controllo<TML_ComboBox>(f, "MLCB_TipoEsame")->isVisible());
-                     QVERIFY(!Controllo<QLabel>(f, "L_TipoEsame")->isVisible());
-                     QVERIFY(!Controllo<QToolButton>(f, "PBB_AddTipoEsame")->isVisible());
-                     auto* esito = Controllo<TML_ComboBox>(f, "MLCB_Esito");
-                     QCOMPARE(esito->currentText(), QStringLiteral("Non patologico"));
-                     QCOMPARE(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame")->DataValue(), QDate::currentDate());
-                     QVERIFY(Scegli(esito, QStringLiteral("Patologico")));
-                     Scrivi(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame"), QStringLiteral("05032013"));
-                     Clic(f, "PSB_Salva");
-                 }));
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        QCOMPARE(f->windowTitle(), DatiEsame(t).descrizione);
+        QVERIFY(!Controllo<TML_ComboBox>(f, "MLCB_TipoEsame")->isVisible());
+        QVERIFY(!Controllo<QLabel>(f, "L_TipoEsame")->isVisible());
+        QVERIFY(!Controllo<QToolButton>(f, "PBB_AddTipoEsame")->isVisible());
+        auto* esito = Controllo<TML_ComboBox>(f, "MLCB_Esito");
+        QCOMPARE(esito->currentText(), QStringLiteral("Non patologico"));
+        QCOMPARE(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame")->DataValue(), Orologio::Oggi());
+        QVERIFY(Scegli(esito, QStringLiteral("Patologico")));
+        Scrivi(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame"), QStringLiteral("05032013"));
+        Clic(f, "PSB_Salva");
+    });
+    QVERIFY(ApriEsameGenerico(1, tstrModify, t));
+    ATTENDI_FINESTRA(finestra);
     const QList<QVariantList> r =
         db.righe(QStringLiteral("SELECT DESCRIZIONE, DATAESAME, ESITO_ID FROM ESAMI WHERE ID = 1"));
     QCOMPARE(r.size(), 1);
@@ -136,12 +139,13 @@ void TestEsameGenerico::tipiSenzaFinestraPropria()
     QCOMPARE(r[0][1].toDate(), QDate(2013, 3, 5));
     QCOMPARE(r[0][2].toInt(), patologico);
 
-    Apri([t] { return ApriEsameGenerico(1, tstrModify, t); },
-         [&](TF_EsameGenerico* f) {
-             QCOMPARE(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame")->Text(), QStringLiteral("05/03/2013"));
-             QCOMPARE(Controllo<TML_ComboBox>(f, "MLCB_Esito")->currentText(), QStringLiteral("Patologico"));
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra2([&](TF_EsameGenerico* f) {
+        QCOMPARE(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame")->Text(), QStringLiteral("05/03/2013"));
+        QCOMPARE(Controllo<TML_ComboBox>(f, "MLCB_Esito")->currentText(), QStringLiteral("Patologico"));
+        Clic(f, "PSB_Annulla");
+    });
+    ApriEsameGenerico(1, tstrModify, t);
+    ATTENDI_FINESTRA(finestra2);
 }
 
 void TestEsameGenerico::dataVuotaEdEsitoNessuno()
@@ -149,13 +153,14 @@ void TestEsameGenerico::dataVuotaEdEsitoNessuno()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaAudiometria));
-    QVERIFY(Apri([] { return ApriEsameGenerico(1, tstrModify, tesaAudiometria); },
-                 [&](TF_EsameGenerico* f) {
-                     Scrivi(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame"), QString());
-                     auto* esito = Controllo<TML_ComboBox>(f, "MLCB_Esito");
-                     Scrivi(esito->lineEdit(), QString());
-                     Clic(f, "PSB_Salva");
-                 }));
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        Scrivi(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame"), QString());
+        auto* esito = Controllo<TML_ComboBox>(f, "MLCB_Esito");
+        Scrivi(esito->lineEdit(), QString());
+        Clic(f, "PSB_Salva");
+    });
+    QVERIFY(ApriEsameGenerico(1, tstrModify, tesaAudiometria));
+    ATTENDI_FINESTRA(finestra);
     const QList<QVariantList> r = db.righe(QStringLiteral("SELECT DATAESAME, ESITO_ID FROM ESAMI WHERE ID = 1"));
     QCOMPARE(r.size(), 1);
     QVERIFY(r[0][0].isNull());
@@ -171,15 +176,16 @@ void TestEsameGenerico::annullaNonScrive()
     const QString riga = QStringLiteral("SELECT DESCRIZIONE, DATAESAME, NOTE, ESITO_ID FROM ESAMI WHERE ID = 1");
     const QList<QVariantList> prima = db.righe(riga);
     for (const bool conTasto : {false, true}) {
-        const bool salvato = Apri([] { return ApriEsameGenerico(1, tstrModify, tesaEsameOculistico); },
-                                  [&](TF_EsameGenerico* f) {
-                                      Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("da non salvare"));
-                                      Scrivi(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame"), QString());
-                                      if (conTasto)
-                                          Clic(f, "PSB_Annulla");
-                                      else
-                                          f->close(); // the window's close button
-                                  });
+        FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+            Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("da non salvare"));
+            Scrivi(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame"), QString());
+            if (conTasto)
+                Clic(f, "PSB_Annulla");
+            else
+                f->close(); // the window's close button
+        });
+        const bool salvato = ApriEsameGenerico(1, tstrModify, tesaEsameOculistico);
+        ATTENDI_FINESTRA(finestra);
         QVERIFY(!salvato);
         QCOMPARE(db.righe(riga), prima);
     }
@@ -190,17 +196,18 @@ void TestEsameGenerico::aggiungiTipoNonDisponibile()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaEsameGenerico));
-    Apri([] { return ApriEsameGenerico(1, tstrModify, tesaEsameGenerico); },
-         [&](TF_EsameGenerico* f) {
-             auto* aggiungi = Controllo<QToolButton>(f, "PBB_AddTipoEsame");
-             QCOMPARE(aggiungi->toolTip(), QStringLiteral("Aggiungi un nuovo Tipo di Esame"));
-             Clic(f, "PBB_AddTipoEsame");
-             QCOMPARE(TestMessaggi::testi(),
-                      QStringList{QStringLiteral("Funzione non ancora disponibile in questa versione del programma.")});
-             QCOMPARE(TestMessaggi::mostrati().at(0).tipo, tmsgInformazione);
-             QVERIFY(f->isVisible());
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        auto* aggiungi = Controllo<QToolButton>(f, "PBB_AddTipoEsame");
+        QCOMPARE(aggiungi->toolTip(), QStringLiteral("Aggiungi un nuovo Tipo di Esame"));
+        Clic(f, "PBB_AddTipoEsame");
+        QCOMPARE(TestMessaggi::testi(),
+                 QStringList{QStringLiteral("Funzione non ancora disponibile in questa versione del programma.")});
+        QCOMPARE(TestMessaggi::mostrati().at(0).tipo, tmsgInformazione);
+        QVERIFY(f->isVisible());
+        Clic(f, "PSB_Annulla");
+    });
+    ApriEsameGenerico(1, tstrModify, tesaEsameGenerico);
+    ATTENDI_FINESTRA(finestra);
 }
 
 // The exam was deleted (another window, another workstation) while its window was open: the UPDATE finds no row.
@@ -211,15 +218,16 @@ void TestEsameGenerico::esameEliminatoNelFrattempo()
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaSpirometria));
     bool rimastaAperta = false;
-    const bool salvato = Apri([] { return ApriSpirometria(1, tstrModify); },
-                              [&](TF_EsameGenerico* f) {
-                                  Scrivi(Controllo<QLineEdit>(f, "MLE_FVC"), QStringLiteral("4,5"));
-                                  QVERIFY_SQL(db, QStringLiteral("DELETE FROM ESAMI WHERE ID = 1"));
-                                  QVERIFY_SQL(db, QStringLiteral("DELETE FROM ESAMISPIROMETRIA WHERE ID = 1"));
-                                  Clic(f, "PSB_Salva");
-                                  rimastaAperta = f->isVisible();
-                                  Clic(f, "PSB_Annulla");
-                              });
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        Scrivi(Controllo<QLineEdit>(f, "MLE_FVC"), QStringLiteral("4,5"));
+        QVERIFY_SQL(db, QStringLiteral("DELETE FROM ESAMI WHERE ID = 1"));
+        QVERIFY_SQL(db, QStringLiteral("DELETE FROM ESAMISPIROMETRIA WHERE ID = 1"));
+        Clic(f, "PSB_Salva");
+        rimastaAperta = f->isVisible();
+        Clic(f, "PSB_Annulla");
+    });
+    const bool salvato = ApriSpirometria(1, tstrModify);
+    ATTENDI_FINESTRA(finestra);
     QVERIFY(!salvato);
     QVERIFY(rimastaAperta);
     const QList<TestMessaggi::Mostrato> m = TestMessaggi::mostrati();
@@ -239,14 +247,15 @@ void TestEsameGenerico::dettaglioMancante()
     QVERIFY(CreaEsame(db, 1, tesaEcgRiposo));
     QVERIFY_SQL(db, QStringLiteral("DELETE FROM ESAMIECGRIPOSO"));
     bool rimastaAperta = false;
-    const bool salvato = Apri([] { return ApriECGRiposo(1, tstrModify); },
-                              [&](TF_EsameGenerico* f) {
-                                  Scrivi(Controllo<QLineEdit>(f, "MLE_FreqMedia"), QStringLiteral("62"));
-                                  Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("ritmo sinusale"));
-                                  Clic(f, "PSB_Salva");
-                                  rimastaAperta = f->isVisible();
-                                  Clic(f, "PSB_Annulla");
-                              });
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        Scrivi(Controllo<QLineEdit>(f, "MLE_FreqMedia"), QStringLiteral("62"));
+        Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("ritmo sinusale"));
+        Clic(f, "PSB_Salva");
+        rimastaAperta = f->isVisible();
+        Clic(f, "PSB_Annulla");
+    });
+    const bool salvato = ApriECGRiposo(1, tstrModify);
+    ATTENDI_FINESTRA(finestra);
     QVERIFY(!salvato);
     QVERIFY(rimastaAperta);
     QCOMPARE(TestMessaggi::testi(), QStringList{QStringLiteral("Errori occorsi : i dati specifici dell'esame non "
@@ -266,17 +275,17 @@ void TestEsameGenerico::erroreDatabase()
     QVERIFY_SQL(db, QStringLiteral("CREATE TRIGGER ESAMI_BLOCCO FOR ESAMI BEFORE UPDATE AS BEGIN EXCEPTION "
                                    "ESAME_BLOCCATO; END"));
     bool secondoTentativo = false;
-    const bool salvato =
-        Apri([] { return ApriEsameGenerico(1, tstrModify, tesaAudiometria); },
-             [&](TF_EsameGenerico* f) {
-                 Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("nota importante"));
-                 Clic(f, "PSB_Salva");
-                 QVERIFY(f->isVisible());
-                 QCOMPARE(Controllo<TML_Memo>(f, "MLM_Note")->toPlainText(), QStringLiteral("nota importante"));
-                 QVERIFY_SQL(db, QStringLiteral("DROP TRIGGER ESAMI_BLOCCO"));
-                 Clic(f, "PSB_Salva");
-                 secondoTentativo = !f->isVisible();
-             });
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("nota importante"));
+        Clic(f, "PSB_Salva");
+        QVERIFY(f->isVisible());
+        QCOMPARE(Controllo<TML_Memo>(f, "MLM_Note")->toPlainText(), QStringLiteral("nota importante"));
+        QVERIFY_SQL(db, QStringLiteral("DROP TRIGGER ESAMI_BLOCCO"));
+        Clic(f, "PSB_Salva");
+        secondoTentativo = !f->isVisible();
+    });
+    const bool salvato = ApriEsameGenerico(1, tstrModify, tesaAudiometria);
+    ATTENDI_FINESTRA(finestra);
     QVERIFY(salvato);
     QVERIFY(secondoTentativo);
     const QList<TestMessaggi::Mostrato> m = TestMessaggi::mostrati();
@@ -299,15 +308,16 @@ void TestEsameGenerico::erroreDatabaseDettaglio()
     QVERIFY_SQL(db, QStringLiteral("CREATE TRIGGER ECG_BLOCCO FOR ESAMIECGRIPOSO BEFORE UPDATE AS BEGIN EXCEPTION "
                                    "ECG_BLOCCATO; END"));
     bool rimastaAperta = false;
-    const bool salvato = Apri([] { return ApriECGRiposo(1, tstrModify); },
-                              [&](TF_EsameGenerico* f) {
-                                  Scrivi(Controllo<QLineEdit>(f, "MLE_QT"), QStringLiteral("380"));
-                                  Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("da ripetere"));
-                                  Clic(f, "PSB_Salva");
-                                  rimastaAperta = f->isVisible();
-                                  QCOMPARE(Controllo<QLineEdit>(f, "MLE_QT")->text(), QStringLiteral("380"));
-                                  Clic(f, "PSB_Annulla");
-                              });
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        Scrivi(Controllo<QLineEdit>(f, "MLE_QT"), QStringLiteral("380"));
+        Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("da ripetere"));
+        Clic(f, "PSB_Salva");
+        rimastaAperta = f->isVisible();
+        QCOMPARE(Controllo<QLineEdit>(f, "MLE_QT")->text(), QStringLiteral("380"));
+        Clic(f, "PSB_Annulla");
+    });
+    const bool salvato = ApriECGRiposo(1, tstrModify);
+    ATTENDI_FINESTRA(finestra);
     QVERIFY(!salvato);
     QVERIFY(rimastaAperta);
     const QList<TestMessaggi::Mostrato> m = TestMessaggi::mostrati();

@@ -25,7 +25,7 @@ const char* const Misure[] = {"MLE_PEF", "MLE_FVC", "MLE_FEV1", "MLE_FEV1_FVC", 
 
 void TestSpirometria::cleanup()
 {
-    QCOMPARE(FinestreAperte(), 0);
+    NESSUNA_FINESTRA_APERTA();
     QCOMPARE(TestMessaggi::risposteRimaste(), 0);
 }
 
@@ -34,14 +34,15 @@ void TestSpirometria::nuovaSpirometria()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaSpirometria));
-    Apri([] { return ApriSpirometria(1, tstrModify); },
-         [&](TF_EsameGenerico* f) {
-             QCOMPARE(f->windowTitle(), QStringLiteral("Spirometria"));
-             for (const char* m : Misure)
-                 QCOMPARE(Controllo<QLineEdit>(f, m)->text(), QStringLiteral("0,00"));
-             QCOMPARE(Controllo<QComboBox>(f, "MLCB_Spirografia")->currentText(), QString());
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        QCOMPARE(f->windowTitle(), QStringLiteral("Spirometria"));
+        for (const char* m : Misure)
+            QCOMPARE(Controllo<QLineEdit>(f, m)->text(), QStringLiteral("0,00"));
+        QCOMPARE(Controllo<QComboBox>(f, "MLCB_Spirografia")->currentText(), QString());
+        Clic(f, "PSB_Annulla");
+    });
+    ApriSpirometria(1, tstrModify);
+    ATTENDI_FINESTRA(finestra);
 }
 
 void TestSpirometria::misure_data()
@@ -70,24 +71,26 @@ void TestSpirometria::misure()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaSpirometria));
-    QVERIFY(Apri([] { return ApriSpirometria(1, tstrModify); },
-                 [&](TF_EsameGenerico* f) {
-                     for (const char* m : Misure)
-                         Scrivi(Controllo<QLineEdit>(f, m), digitato);
-                     Clic(f, "PSB_Salva");
-                 }));
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        for (const char* m : Misure)
+            Scrivi(Controllo<QLineEdit>(f, m), digitato);
+        Clic(f, "PSB_Salva");
+    });
+    QVERIFY(ApriSpirometria(1, tstrModify));
+    ATTENDI_FINESTRA(finestra);
     const QList<QVariantList> r = db.righe(
         QStringLiteral("SELECT PICCOFLUSSOESPIRATORIO, CAPACITAVITALEFORZATA, VOLUMEESPIRATORIOMAX, INDICETIFFENAU, "
                        "VENTILAZIONEVOLANTARIAMAX FROM ESAMISPIROMETRIA WHERE ID = 1"));
     QCOMPARE(r.size(), 1);
     for (const QVariant& v : r[0])
         QCOMPARE(v.toDouble(), memorizzato);
-    Apri([] { return ApriSpirometria(1, tstrModify); },
-         [&](TF_EsameGenerico* f) {
-             for (const char* m : Misure)
-                 QCOMPARE(Controllo<QLineEdit>(f, m)->text(), mostrato);
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra2([&](TF_EsameGenerico* f) {
+        for (const char* m : Misure)
+            QCOMPARE(Controllo<QLineEdit>(f, m)->text(), mostrato);
+        Clic(f, "PSB_Annulla");
+    });
+    ApriSpirometria(1, tstrModify);
+    ATTENDI_FINESTRA(finestra2);
 }
 
 void TestSpirometria::verdetto_data()
@@ -122,21 +125,23 @@ void TestSpirometria::verdetto()
     QVERIFY(CreaEsame(db, 1, tesaSpirometria));
     if (!prima.isEmpty())
         QVERIFY_SQL(db, QStringLiteral("UPDATE ESAMISPIROMETRIA SET SPIROGRAFIASTRING = ") + QuotaSQL(prima));
-    QVERIFY(Apri([] { return ApriSpirometria(1, tstrModify); },
-                 [&](TF_EsameGenerico* f) {
-                     auto* combo = Controllo<QComboBox>(f, "MLCB_Spirografia");
-                     QCOMPARE(combo->currentText(), mostrato);
-                     if (scelta != QStringLiteral("-"))
-                         QVERIFY(Scegli(combo, scelta));
-                     Clic(f, "PSB_Salva");
-                 }));
+    FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
+        auto* combo = Controllo<QComboBox>(f, "MLCB_Spirografia");
+        QCOMPARE(combo->currentText(), mostrato);
+        if (scelta != QStringLiteral("-"))
+            QVERIFY(Scegli(combo, scelta));
+        Clic(f, "PSB_Salva");
+    });
+    QVERIFY(ApriSpirometria(1, tstrModify));
+    ATTENDI_FINESTRA(finestra);
     QCOMPARE(db.valore(QStringLiteral("SELECT SPIROGRAFIASTRING FROM ESAMISPIROMETRIA WHERE ID = 1")).toString(),
              salvato);
-    Apri([] { return ApriSpirometria(1, tstrModify); },
-         [&](TF_EsameGenerico* f) {
-             QCOMPARE(Controllo<QComboBox>(f, "MLCB_Spirografia")->currentText(), riaperto);
-             Clic(f, "PSB_Annulla");
-         });
+    FinestraModale<TF_EsameGenerico> finestra2([&](TF_EsameGenerico* f) {
+        QCOMPARE(Controllo<QComboBox>(f, "MLCB_Spirografia")->currentText(), riaperto);
+        Clic(f, "PSB_Annulla");
+    });
+    ApriSpirometria(1, tstrModify);
+    ATTENDI_FINESTRA(finestra2);
 }
 
 QTEST_MAIN(TestSpirometria)

@@ -1,71 +1,16 @@
 #pragma once
 
 // Driving the record windows offscreen, as the user does.
+#include "data/Orologio.h"
 #include "data/Utilita.h"
+#include "exams/frmEsameGenerico.h"
 #include "records/GestioneCartella.h"
 #include "support/DatabaseDiProva.h"
+#include "support/FinestraModale.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
-#include <QPointer>
-#include <QTimer>
-#include <functional>
-#include <memory>
-
-// Runs the action on the record editor once it is open and modal. A window the action leaves open is cancelled
-// (and *lasciataAperta set), so that a failing check never hangs the test.
-inline void QuandoSiApre(std::function<void(TF_GestioneCartella*)> azione, bool* eseguita,
-                         bool* lasciataAperta = nullptr)
-{
-    *eseguita = false;
-    auto tentativi = std::make_shared<int>(0);
-    auto prova = std::make_shared<std::function<void()>>();
-    *prova = [=] {
-        QPointer<TF_GestioneCartella> f = qobject_cast<TF_GestioneCartella*>(QApplication::activeModalWidget());
-        if (!f || !f->isVisible()) {
-            if (++*tentativi < 500)
-                QTimer::singleShot(10, *prova);
-            return;
-        }
-        azione(f);
-        *eseguita = true;
-        if (f && f->isVisible()) {
-            if (lasciataAperta)
-                *lasciataAperta = true;
-            f->reject();
-        }
-    };
-    QTimer::singleShot(0, *prova);
-}
-
-// While it lives, cancels every modal window but the record editor as soon as it opens: an exam window opened
-// from the editor's exam tab is closed as the user closes it without saving.
-class AnnullaFinestreEsame
-{
-public:
-    AnnullaFinestreEsame()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || qobject_cast<TF_GestioneCartella*>(w))
-                return;
-            ++m_annullate;
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->reject();
-            else
-                w->close();
-        });
-        m_timer.start();
-    }
-    int annullate() const { return m_annullate; }
-
-private:
-    QTimer m_timer;
-    int m_annullate = 0;
-};
 
 // Chooses an item through the combo's own list, as a click in the dropped-down list does: the list closes and
 // the combo reports the choice.
@@ -129,5 +74,5 @@ inline QString InsertCartellaSalvata(int numero, int anno, const QString& idonei
                           "12, 50, 1, 1, 1, 1, %4, %5)")
         .arg(numero)
         .arg(anno)
-        .arg(DataSQL(QDate::currentDate()), QuotaSQL(idoneita), QuotaSQL(pagamento));
+        .arg(DataSQL(Orologio::Oggi()), QuotaSQL(idoneita), QuotaSQL(pagamento));
 }

@@ -1,4 +1,5 @@
 // The exams of a record and the record's own statements, without windows.
+#include "data/Orologio.h"
 #include "data/Utilita.h"
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
@@ -7,6 +8,9 @@
 class TestEsamiCartella : public QObject
 {
     Q_OBJECT
+    // Every "today" of these tests: a fixed day, so that no result depends on when the tests run.
+    OrologioFermo m_orologio{QDate(2024, 5, 17)};
+
 private slots:
     void initTestCase() { PreparaAmbienteDiProva(); }
     void dividiStringa_data();
@@ -90,7 +94,7 @@ void TestEsamiCartella::creaEliminaEsame()
         "ESAMI E JOIN TABELLABASE T ON T.ID = E.ESITO_ID WHERE E.ID = 2"));
     QCOMPARE(righe.size(), 1);
     QCOMPARE(righe[0][0].toString(), descrizione);
-    QCOMPARE(righe[0][1].toDate(), QDate::currentDate());
+    QCOMPARE(righe[0][1].toDate(), Orologio::Oggi());
     QCOMPARE(righe[0][2].toInt(), 1);
     QCOMPARE(righe[0][3].toInt(), 3);
     QCOMPARE(righe[0][4].toInt(), 2013);

@@ -1,5 +1,6 @@
 // The record list of the main window and its commands, driven offscreen on a fresh database.
 #include "Guida.h"
+#include "data/Orologio.h"
 
 #include "data/Costanti.h"
 #include "data/Query.h"
@@ -58,6 +59,9 @@ QString NumeroNellEditor(TF_GestioneCartella* f)
 class TestFormMain : public QObject
 {
     Q_OBJECT
+    // Every "today" of these tests: a fixed day, so that no result depends on when the tests run.
+    OrologioFermo m_orologio{QDate(2024, 5, 17)};
+
 private slots:
     void initTestCase() { PreparaAmbienteDiProva(); }
     void init() { TestMessaggi::svuota(); }
@@ -87,7 +91,7 @@ void TestFormMain::elencoIniziale()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    const QDate oggi = QDate::currentDate();
+    const QDate oggi = Orologio::Oggi();
     const auto inserisci = [&](int numero, const QDate& data) {
         return db.esegui(QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, "
                                         "PRIMAVISITA) VALUES (%1, %2, %3, 12, 0, 1)")
@@ -121,16 +125,13 @@ void TestFormMain::elencoVuoto()
     QCOMPARE(p.m()->rowCount(), 1);
     QCOMPARE(p.testo(0, 0), QString());
     // "Modifica" on the empty row opens the editor on record 0/0: nothing to show, nothing to save.
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            QCOMPARE(NumeroNellEditor(f), QStringLiteral("0"));
-            QVERIFY(f->findChild<QComboBox*>(QStringLiteral("MLCB_Atleta"))->currentIndex() < 0);
-            f->findChild<QAbstractButton*>(QStringLiteral("PSB_Annulla"))->click();
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        QCOMPARE(NumeroNellEditor(f), QStringLiteral("0"));
+        QVERIFY(f->findChild<QComboBox*>(QStringLiteral("MLCB_Atleta"))->currentIndex() < 0);
+        f->findChild<QAbstractButton*>(QStringLiteral("PSB_Annulla"))->click();
+    });
     p.clicca("PSB_Modifica");
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 0);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
 }
@@ -140,18 +141,16 @@ void TestFormMain::nuovaCartella()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    const int anno = QDate::currentDate().year();
+    const int anno = Orologio::Oggi().year();
     QVERIFY_SQL(db, InsertCartellaSalvata(1, anno, QStringLiteral("Idoneo"), QStringLiteral("Pagato")));
     Principale p;
     QCOMPARE(p.m()->rowCount(), 1);
     QCOMPARE(p.colore(0, 0), ColoriCartelle::Bianco);
 
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) { CompilaESalva(f, QStringLiteral("Sospeso"), QStringLiteral("Non pagato")); },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor(
+        [&](TF_GestioneCartella* f) { CompilaESalva(f, QStringLiteral("Sospeso"), QStringLiteral("Non pagato")); });
     p.clicca("PSB_Nuovo");
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     QVERIFY(TestMessaggi::testi().isEmpty());
     // The saved record is the first row, coloured opposite to the row below it.
     QCOMPARE(p.m()->rowCount(), 2);
@@ -160,7 +159,7 @@ void TestFormMain::nuovaCartella()
     QCOMPARE(p.testo(0, TModelloCartelle::colAtleta), QStringLiteral("BIANCHI ANNA"));
     QCOMPARE(p.testo(0, TModelloCartelle::colSport), QStringLiteral("CALCIO"));
     QCOMPARE(p.testo(0, TModelloCartelle::colDottore), QStringLiteral("Verdi"));
-    QCOMPARE(p.testo(0, TModelloCartelle::colDataVisita), DataInTesto(QDate::currentDate()));
+    QCOMPARE(p.testo(0, TModelloCartelle::colDataVisita), DataInTesto(Orologio::Oggi()));
     for (int c : {0, 1, 2, 3, 4, 7, 8})
         QCOMPARE(p.colore(0, c), ColoriCartelle::Pallido);
     QCOMPARE(p.colore(0, TModelloCartelle::colIdoneita), ColoriCartelle::Arancio);
@@ -172,13 +171,11 @@ void TestFormMain::nuovaCartella()
     QCOMPARE(p.finestra.RigaCorrente(), 0);
 
     // The next one goes on top again, white over the pale one.
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            CompilaESalva(f, QStringLiteral("Non Idoneo"), QStringLiteral("Da pagare società"));
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor2([&](TF_GestioneCartella* f) {
+        CompilaESalva(f, QStringLiteral("Non Idoneo"), QStringLiteral("Da pagare società"));
+    });
     p.clicca("PSB_Nuovo");
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor2);
     QCOMPARE(p.m()->numero(0), 3);
     QCOMPARE(p.colore(0, 0), ColoriCartelle::Bianco);
     QCOMPARE(p.colore(0, TModelloCartelle::colIdoneita), ColoriCartelle::Rosso);
@@ -191,32 +188,27 @@ void TestFormMain::nuovoAnnullato()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    QVERIFY_SQL(db, InsertCartellaSalvata(6, QDate::currentDate().year(), QStringLiteral("Idoneo"), QString()));
+    QVERIFY_SQL(db, InsertCartellaSalvata(6, Orologio::Oggi().year(), QStringLiteral("Idoneo"), QString()));
     Principale p;
     QString primo, secondo;
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            primo = NumeroNellEditor(f);
-            QVERIFY(ScegliId(f->findChild<QComboBox*>(QStringLiteral("MLCB_Sport")), 1));
-            f->findChild<QAbstractButton*>(QStringLiteral("PSB_Annulla"))->click();
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        primo = NumeroNellEditor(f);
+        QVERIFY(ScegliId(f->findChild<QComboBox*>(QStringLiteral("MLCB_Sport")), 1));
+        f->findChild<QAbstractButton*>(QStringLiteral("PSB_Annulla"))->click();
+    });
     p.clicca("PSB_Nuovo");
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     QCOMPARE(p.m()->rowCount(), 1);
     QCOMPARE(p.m()->numero(0), 6);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 1);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
 
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            secondo = NumeroNellEditor(f);
-            f->findChild<QAbstractButton*>(QStringLiteral("PSB_Annulla"))->click();
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor2([&](TF_GestioneCartella* f) {
+        secondo = NumeroNellEditor(f);
+        f->findChild<QAbstractButton*>(QStringLiteral("PSB_Annulla"))->click();
+    });
     p.clicca("PSB_Nuovo");
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor2);
     QCOMPARE(primo, QStringLiteral("7"));
     QCOMPARE(secondo, primo);
     QCOMPARE(p.m()->rowCount(), 1);
@@ -227,29 +219,24 @@ void TestFormMain::modifica()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    const int anno = QDate::currentDate().year();
+    const int anno = Orologio::Oggi().year();
     for (int n = 1; n <= 3; ++n)
         QVERIFY_SQL(db, InsertCartellaSalvata(n, anno, QStringLiteral("Idoneo"), QStringLiteral("NonPagato")));
     Principale p;
     QCOMPARE(p.testo(1, TModelloCartelle::colPagamento), QStringLiteral("Non pagato"));
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            QCOMPARE(NumeroNellEditor(f), QStringLiteral("2"));
-            QVERIFY(
-                ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_Idoneita")), QStringLiteral("Non Idoneo")));
-            QVERIFY(
-                ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_StatoPagamento")), QStringLiteral("Pagato")));
-            f->findChild<QAbstractButton*>(QStringLiteral("PSB_Salva"))->click();
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        QCOMPARE(NumeroNellEditor(f), QStringLiteral("2"));
+        QVERIFY(ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_Idoneita")), QStringLiteral("Non Idoneo")));
+        QVERIFY(ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_StatoPagamento")), QStringLiteral("Pagato")));
+        f->findChild<QAbstractButton*>(QStringLiteral("PSB_Salva"))->click();
+    });
     // A double click on the row opens it as "Modifica" does.
     p.finestra.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p.finestra));
     const QRect cella = p.finestra.ASG_Cartelle->visualRect(p.m()->index(1, 3));
     QTest::mouseClick(p.finestra.ASG_Cartelle->viewport(), Qt::LeftButton, {}, cella.center());
     QTest::mouseDClick(p.finestra.ASG_Cartelle->viewport(), Qt::LeftButton, {}, cella.center());
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     // Only that row is read again.
     QCOMPARE(p.m()->rowCount(), 3);
     QCOMPARE(p.m()->numero(1), 2);
@@ -275,7 +262,7 @@ void TestFormMain::eliminaCartella()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    const int anno = QDate::currentDate().year();
+    const int anno = Orologio::Oggi().year();
     QVERIFY_SQL(db, InsertCartellaSalvata(1, anno, QStringLiteral("Idoneo"), QString()));
     QVERIFY_SQL(db, InsertCartellaSalvata(2, anno, QStringLiteral("Idoneo"), QString()));
     // Five exams of record 2, of kinds with and without detail rows; one exam of record 1.
@@ -327,7 +314,7 @@ void TestFormMain::trovaRiga()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
-    const int anno = QDate::currentDate().year();
+    const int anno = Orologio::Oggi().year();
     for (int n = 1; n <= 40; ++n)
         QVERIFY_SQL(db, InsertCartellaSalvata(n, anno, QStringLiteral("Idoneo"), QString()));
     Principale p;

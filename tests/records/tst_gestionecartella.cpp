@@ -1,5 +1,6 @@
 // The record editor, driven offscreen on a fresh database: a new record, its exams, validation, saving.
 #include "Guida.h"
+#include "data/Orologio.h"
 
 #include "data/Orologio.h"
 #include "data/Query.h"
@@ -56,13 +57,16 @@ QStringList RigheEsami(TF_GestioneCartella* f)
 
 QString Oggi()
 {
-    return DataInTesto(QDate::currentDate());
+    return DataInTesto(Orologio::Oggi());
 }
 } // namespace
 
 class TestGestioneCartella : public QObject
 {
     Q_OBJECT
+    // Every "today" of these tests: a fixed day, so that no result depends on when the tests run.
+    OrologioFermo m_orologio{QDate(2024, 5, 17)};
+
 private slots:
     void initTestCase() { PreparaAmbienteDiProva(); }
     void init() { TestMessaggi::svuota(); }
@@ -100,49 +104,46 @@ void TestGestioneCartella::nuovaCartella()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    const int anno = QDate::currentDate().year();
+    const int anno = Orologio::Oggi().year();
     QVERIFY_SQL(db, InsertCartellaSalvata(4, anno, QStringLiteral("Idoneo"), QStringLiteral("Pagato")));
 
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            QCOMPARE(f->windowTitle(), QStringLiteral("Cartella"));
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_Numero")->text(), QStringLiteral("5"));
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_Anno")->text(), QString::number(anno));
-            QVERIFY(!Campo<TML_Edit>(f, "MLE_Numero")->isEnabled());
-            QVERIFY(!Campo<TML_Edit>(f, "MLE_Anno")->isEnabled());
-            QCOMPARE(Campo<TML_DTEdit>(f, "MLDTE_DataVisita")->DataValue(), QDate::currentDate());
-            QVERIFY(Campo<TML_CheckBox>(f, "ChB_PrimaVisita")->isChecked());
-            QVERIFY(!Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("0,00"));
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_MesiValidita")->text(), QStringLiteral("0"));
-            QCOMPARE(Campo<TML_Memo>(f, "MLM_AnamnesiFamiliare")->text(), QStringLiteral("Negativa"));
-            QCOMPARE(Campo<TML_Memo>(f, "MLM_TerapieAtto")->text(), QStringLiteral("Nessuna"));
-            QCOMPARE(Combo(f, "MLCB_Fumo")->currentText(), QStringLiteral("Non fumatore"));
-            QCOMPARE(Combo(f, "MLCB_Livello")->currentText(), QStringLiteral("Dilettantistico"));
-            QCOMPARE(Campo<QTabWidget>(f, "PC_Details")->currentWidget()->objectName(), QStringLiteral("TS_Anamnesi"));
-            // The exam list stays empty until a sport is chosen.
-            QCOMPARE(RigheEsami(f), QStringList{QStringLiteral("Obbligatori||||")});
-            // The record exists already, with its defaults.
-            const QList<QVariantList> righe = db.righe(
-                QStringLiteral(
-                    "SELECT DATAVISITA, PRIMAVISITA, IMPORTO, MESIVALIDITA, ATLETA_ID, ANAMNESIFAMILIARE, FUMO_ID, "
-                    "SOCIETA_ID, IDONEITASTRING FROM CARTELLE WHERE NUMERO = 5 AND ANNO = %1")
-                    .arg(anno));
-            QCOMPARE(righe.size(), 1);
-            QCOMPARE(righe[0][0].toDate(), QDate::currentDate());
-            QCOMPARE(righe[0][1].toInt(), 1);
-            QCOMPARE(righe[0][4].toInt(), 0);
-            QCOMPARE(righe[0][5].toString(), QStringLiteral("Negativa"));
-            QCOMPARE(righe[0][6].toInt(), GetIdCombo(Combo(f, "MLCB_Fumo")));
-            QCOMPARE(righe[0][7].toInt(), 0);
-            QVERIFY(righe[0][8].isNull());
-            f->reject();
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        QCOMPARE(f->windowTitle(), QStringLiteral("Cartella"));
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_Numero")->text(), QStringLiteral("5"));
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_Anno")->text(), QString::number(anno));
+        QVERIFY(!Campo<TML_Edit>(f, "MLE_Numero")->isEnabled());
+        QVERIFY(!Campo<TML_Edit>(f, "MLE_Anno")->isEnabled());
+        QCOMPARE(Campo<TML_DTEdit>(f, "MLDTE_DataVisita")->DataValue(), Orologio::Oggi());
+        QVERIFY(Campo<TML_CheckBox>(f, "ChB_PrimaVisita")->isChecked());
+        QVERIFY(!Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("0,00"));
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_MesiValidita")->text(), QStringLiteral("0"));
+        QCOMPARE(Campo<TML_Memo>(f, "MLM_AnamnesiFamiliare")->text(), QStringLiteral("Negativa"));
+        QCOMPARE(Campo<TML_Memo>(f, "MLM_TerapieAtto")->text(), QStringLiteral("Nessuna"));
+        QCOMPARE(Combo(f, "MLCB_Fumo")->currentText(), QStringLiteral("Non fumatore"));
+        QCOMPARE(Combo(f, "MLCB_Livello")->currentText(), QStringLiteral("Dilettantistico"));
+        QCOMPARE(Campo<QTabWidget>(f, "PC_Details")->currentWidget()->objectName(), QStringLiteral("TS_Anamnesi"));
+        // The exam list stays empty until a sport is chosen.
+        QCOMPARE(RigheEsami(f), QStringList{QStringLiteral("Obbligatori||||")});
+        // The record exists already, with its defaults.
+        const QList<QVariantList> righe = db.righe(
+            QStringLiteral(
+                "SELECT DATAVISITA, PRIMAVISITA, IMPORTO, MESIVALIDITA, ATLETA_ID, ANAMNESIFAMILIARE, FUMO_ID, "
+                "SOCIETA_ID, IDONEITASTRING FROM CARTELLE WHERE NUMERO = 5 AND ANNO = %1")
+                .arg(anno));
+        QCOMPARE(righe.size(), 1);
+        QCOMPARE(righe[0][0].toDate(), Orologio::Oggi());
+        QCOMPARE(righe[0][1].toInt(), 1);
+        QCOMPARE(righe[0][4].toInt(), 0);
+        QCOMPARE(righe[0][5].toString(), QStringLiteral("Negativa"));
+        QCOMPARE(righe[0][6].toInt(), GetIdCombo(Combo(f, "MLCB_Fumo")));
+        QCOMPARE(righe[0][7].toInt(), 0);
+        QVERIFY(righe[0][8].isNull());
+        f->reject();
+    });
     int a = 0, n = 0;
     QVERIFY(!ApriCartella(tstrInsert, a, n));
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     QCOMPARE(a, anno);
     QCOMPARE(n, 5);
 }
@@ -152,18 +153,15 @@ void TestGestioneCartella::annullaNuova()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    const int anno = QDate::currentDate().year();
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 1));
-            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 3);
-            Clicca(f, "PSB_Annulla");
-        },
-        &eseguita);
+    const int anno = Orologio::Oggi().year();
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 1));
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 3);
+        Clicca(f, "PSB_Annulla");
+    });
     int a = 0, n = 0;
     QVERIFY(!ApriCartella(tstrInsert, a, n));
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     QCOMPARE(n, 1);
     // Cancelled: neither the record nor its exams nor their detail rows are left.
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 0);
@@ -175,10 +173,10 @@ void TestGestioneCartella::annullaNuova()
         QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0);
 
     // Closing the window is cancelling too; the number is given again.
-    QuandoSiApre([&](TF_GestioneCartella* f) { f->close(); }, &eseguita);
+    FinestraModale<TF_GestioneCartella> editor2([&](TF_GestioneCartella* f) { f->close(); });
     a = n = 0;
     QVERIFY(!ApriCartella(tstrInsert, a, n));
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor2);
     QCOMPARE(n, 1);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 0);
 }
@@ -235,38 +233,36 @@ void TestGestioneCartella::sceltaSport()
     QVERIFY_SQL(db, QStringLiteral("UPDATE SPORT SET ESAMISTRING = %1 WHERE ID = 1").arg(QuotaSQL(esamistring)));
     const int esami = static_cast<int>(righe.size()) - 1 - (dettagli.isEmpty() && esamistring.isEmpty() ? 1 : 0);
 
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            QAbstractItemModelTester tester(f->modelloEsami(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-            QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 1));
-            QCOMPARE(RigheEsami(f), righe);
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_MesiValidita")->text(), QStringLiteral("12"));
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("50,00"));
-            const int numero = StrToIntZero(Campo<TML_Edit>(f, "MLE_Numero")->text());
-            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE OBBLIGATORIO = 1 AND CARTELLA_NUMERO "
-                                             "= %1 AND DATAESAME = CURRENT_DATE")
-                                  .arg(numero)),
-                     esami);
-            for (const QString& t : dettagli)
-                QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1 D JOIN ESAMI E ON E.ID = D.ID").arg(t)), 1);
-            if (dettagli.contains(QStringLiteral("ESAMIVISITEMEDICHE"))) // the default findings of the settings
-                QCOMPARE(db.valore(QStringLiteral("SELECT ARTI FROM ESAMIVISITEMEDICHE")).toString(),
-                         QStringLiteral("Nella norma"));
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        QAbstractItemModelTester tester(f->modelloEsami(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 1));
+        QCOMPARE(RigheEsami(f), righe);
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_MesiValidita")->text(), QStringLiteral("12"));
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("50,00"));
+        const int numero = StrToIntZero(Campo<TML_Edit>(f, "MLE_Numero")->text());
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE OBBLIGATORIO = 1 AND CARTELLA_NUMERO "
+                                         "= %1 AND DATAESAME = %2")
+                              .arg(numero)
+                              .arg(DataSQL(Orologio::Oggi()))),
+                 esami);
+        for (const QString& t : dettagli)
+            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1 D JOIN ESAMI E ON E.ID = D.ID").arg(t)), 1);
+        if (dettagli.contains(QStringLiteral("ESAMIVISITEMEDICHE"))) // the default findings of the settings
+            QCOMPARE(db.valore(QStringLiteral("SELECT ARTI FROM ESAMIVISITEMEDICHE")).toString(),
+                     QStringLiteral("Nella norma"));
 
-            // Another sport: its validity and cost, and no exam more or less once the record has exams.
-            QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 3));
-            QCOMPARE(RigheEsami(f), dopoAltroSport);
-            if (esami > 0)
-                QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), esami);
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_MesiValidita")->text(), QStringLiteral("6"));
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("45,00"));
-            Clicca(f, "PSB_Annulla");
-        },
-        &eseguita);
+        // Another sport: its validity and cost, and no exam more or less once the record has exams.
+        QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 3));
+        QCOMPARE(RigheEsami(f), dopoAltroSport);
+        if (esami > 0)
+            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), esami);
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_MesiValidita")->text(), QStringLiteral("6"));
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("45,00"));
+        Clicca(f, "PSB_Annulla");
+    });
     int a = 0, n = 0;
     ApriCartella(tstrInsert, a, n);
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
     QVERIFY(TestMessaggi::testi().isEmpty());
 }
@@ -316,31 +312,28 @@ void TestGestioneCartella::validazione()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            if (atleta)
-                QVERIFY(ScegliId(Combo(f, "MLCB_Atleta"), atleta));
-            if (sport)
-                QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), sport));
-            if (dottore)
-                QVERIFY(ScegliId(Combo(f, "MLCB_Dottore"), dottore));
-            if (!idoneita.isNull())
-                QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), idoneita));
-            if (!dataVisita.isNull())
-                Campo<TML_DTEdit>(f, "MLDTE_DataVisita")->setText(dataVisita);
-            if (!dataChiusura.isNull())
-                Campo<TML_DTEdit>(f, "MLDTE_DataChiusura")->setText(dataChiusura);
-            Clicca(f, "PSB_Salva");
-            // Refused: the window stays open and nothing was written.
-            QVERIFY(f->isVisible());
-            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE WHERE ATLETA_ID <> 0")), 0);
-            Clicca(f, "PSB_Annulla");
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        if (atleta)
+            QVERIFY(ScegliId(Combo(f, "MLCB_Atleta"), atleta));
+        if (sport)
+            QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), sport));
+        if (dottore)
+            QVERIFY(ScegliId(Combo(f, "MLCB_Dottore"), dottore));
+        if (!idoneita.isNull())
+            QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), idoneita));
+        if (!dataVisita.isNull())
+            Campo<TML_DTEdit>(f, "MLDTE_DataVisita")->setText(dataVisita);
+        if (!dataChiusura.isNull())
+            Campo<TML_DTEdit>(f, "MLDTE_DataChiusura")->setText(dataChiusura);
+        Clicca(f, "PSB_Salva");
+        // Refused: the window stays open and nothing was written.
+        QVERIFY(f->isVisible());
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE WHERE ATLETA_ID <> 0")), 0);
+        Clicca(f, "PSB_Annulla");
+    });
     int a = 0, n = 0;
     QVERIFY(!ApriCartella(tstrInsert, a, n));
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     const QList<TestMessaggi::Mostrato> mostrati = TestMessaggi::mostrati();
     QCOMPARE(mostrati.size(), 1);
     QCOMPARE(mostrati[0].tipo, tmsgErrore);
@@ -356,37 +349,34 @@ void TestGestioneCartella::salvataggio()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            QVERIFY(ScegliId(Combo(f, "MLCB_Atleta"), 1));
-            QVERIFY(ScegliId(Combo(f, "MLCB_Societa"), 1));
-            QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 1));
-            QVERIFY(ScegliId(Combo(f, "MLCB_Dottore"), 2));
-            QVERIFY(ScegliId(Combo(f, "MLCB_Asl"), 1));
-            QVERIFY(ScegliTesto(Combo(f, "MLCB_StatoPagamento"), QStringLiteral("Da pagare società")));
-            QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), QStringLiteral("Non Idoneo")));
-            auto* importo = Campo<TML_Edit>(f, "MLE_Importo");
-            importo->clear();
-            QTest::keyClicks(importo, QStringLiteral("35,5"));
-            auto* ulteriori = Campo<TML_Edit>(f, "MLE_UlterioriSport");
-            QTest::keyClicks(ulteriori, QStringLiteral("nuoto"));
-            QCOMPARE(ulteriori->text(), QStringLiteral("NUOTO"));
-            Campo<TML_CheckBox>(f, "ChB_PrimaVisita")->click();
-            QVERIFY(Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
-            QTest::keyClicks(Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita"), QStringLiteral("2019"));
-            QTest::keyClicks(Campo<TML_Edit>(f, "MLE_LuogoPrimaVisita"), QStringLiteral("sant'anna"));
-            Campo<TML_CheckBox>(f, "ChB_PrimaVisita")->click(); // hidden again, still saved
-            QVERIFY(!Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
-            Campo<TML_DTEdit>(f, "MLDTE_DataChiusura")->setDataValue(QDate(2031, 3, 5));
-            Campo<TML_Memo>(f, "MLM_Note")->setText(QStringLiteral("Da rivedere; l'ECG"));
-            Campo<TML_Memo>(f, "MLM_AnamnesiFisiologica")->setText(lunga);
-            Clicca(f, "PSB_Salva");
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        QVERIFY(ScegliId(Combo(f, "MLCB_Atleta"), 1));
+        QVERIFY(ScegliId(Combo(f, "MLCB_Societa"), 1));
+        QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 1));
+        QVERIFY(ScegliId(Combo(f, "MLCB_Dottore"), 2));
+        QVERIFY(ScegliId(Combo(f, "MLCB_Asl"), 1));
+        QVERIFY(ScegliTesto(Combo(f, "MLCB_StatoPagamento"), QStringLiteral("Da pagare società")));
+        QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), QStringLiteral("Non Idoneo")));
+        auto* importo = Campo<TML_Edit>(f, "MLE_Importo");
+        importo->clear();
+        QTest::keyClicks(importo, QStringLiteral("35,5"));
+        auto* ulteriori = Campo<TML_Edit>(f, "MLE_UlterioriSport");
+        QTest::keyClicks(ulteriori, QStringLiteral("nuoto"));
+        QCOMPARE(ulteriori->text(), QStringLiteral("NUOTO"));
+        Campo<TML_CheckBox>(f, "ChB_PrimaVisita")->click();
+        QVERIFY(Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
+        QTest::keyClicks(Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita"), QStringLiteral("2019"));
+        QTest::keyClicks(Campo<TML_Edit>(f, "MLE_LuogoPrimaVisita"), QStringLiteral("sant'anna"));
+        Campo<TML_CheckBox>(f, "ChB_PrimaVisita")->click(); // hidden again, still saved
+        QVERIFY(!Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
+        Campo<TML_DTEdit>(f, "MLDTE_DataChiusura")->setDataValue(QDate(2031, 3, 5));
+        Campo<TML_Memo>(f, "MLM_Note")->setText(QStringLiteral("Da rivedere; l'ECG"));
+        Campo<TML_Memo>(f, "MLM_AnamnesiFisiologica")->setText(lunga);
+        Clicca(f, "PSB_Salva");
+    });
     int a = 0, n = 0;
     QVERIFY(ApriCartella(tstrInsert, a, n));
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     QVERIFY2(TestMessaggi::testi().isEmpty(), qPrintable(TestMessaggi::testi().join(u'\n')));
     const QList<QVariantList> righe = db.righe(
         QStringLiteral("SELECT ATLETA_ID, SOCIETA_ID, SPORT_ID, DOTTORE_ID, ASL_ID, STATOPAGAMENTOSTRING, IMPORTO, "
@@ -433,35 +423,32 @@ void TestGestioneCartella::modificaCartellaEsistente()
                     .arg(QuotaSQL(lunga)));
     QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, OBBLIGATORIO, CARTELLA_NUMERO, "
                                    "CARTELLA_ANNO, ESITO_ID) VALUES (7, 'Audiometria', '03/05/2013', 0, 3, 2013, 0)"));
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_Numero")->text(), QStringLiteral("3"));
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_Anno")->text(), QStringLiteral("2013"));
-            QCOMPARE(Campo<TML_DTEdit>(f, "MLDTE_DataVisita")->DataValue(), QDate(2013, 3, 5));
-            QVERIFY(!Campo<TML_DTEdit>(f, "MLDTE_DataChiusura")->DataValue().isValid());
-            QCOMPARE(Combo(f, "MLCB_StatoPagamento")->currentText(), QStringLiteral("Non pagato"));
-            QCOMPARE(Combo(f, "MLCB_Idoneita")->currentText(), QString());
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_UlterioriSport")->text(), QStringLiteral("NUOTO TENNIS"));
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("40,50"));
-            QVERIFY(!Campo<TML_CheckBox>(f, "ChB_PrimaVisita")->isChecked());
-            QVERIFY(Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->text(), QStringLiteral("2011"));
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_LuogoPrimaVisita")->text(), QStringLiteral("PADOVA"));
-            QCOMPARE(Combo(f, "MLCB_Societa")->currentIndex(), -1); // a club that no longer exists
-            QCOMPARE(Combo(f, "MLCB_Fumo")->currentIndex(), -1);
-            // A record with only additional exams: "Obbligatori" right above "Integrativi"; the sport adds none.
-            const QStringList integrativi = {QStringLiteral("Obbligatori||||"), QStringLiteral("Integrativi||||"),
-                                             QStringLiteral("Audiometria|05/03/2013|||No")};
-            QCOMPARE(RigheEsami(f), integrativi);
-            QCOMPARE(Campo<TML_Memo>(f, "MLM_AnamnesiFamiliare")->text(), lunga);
-            QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), QStringLiteral("Idoneo")));
-            Clicca(f, "PSB_Salva");
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_Numero")->text(), QStringLiteral("3"));
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_Anno")->text(), QStringLiteral("2013"));
+        QCOMPARE(Campo<TML_DTEdit>(f, "MLDTE_DataVisita")->DataValue(), QDate(2013, 3, 5));
+        QVERIFY(!Campo<TML_DTEdit>(f, "MLDTE_DataChiusura")->DataValue().isValid());
+        QCOMPARE(Combo(f, "MLCB_StatoPagamento")->currentText(), QStringLiteral("Non pagato"));
+        QCOMPARE(Combo(f, "MLCB_Idoneita")->currentText(), QString());
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_UlterioriSport")->text(), QStringLiteral("NUOTO TENNIS"));
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("40,50"));
+        QVERIFY(!Campo<TML_CheckBox>(f, "ChB_PrimaVisita")->isChecked());
+        QVERIFY(Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->text(), QStringLiteral("2011"));
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_LuogoPrimaVisita")->text(), QStringLiteral("PADOVA"));
+        QCOMPARE(Combo(f, "MLCB_Societa")->currentIndex(), -1); // a club that no longer exists
+        QCOMPARE(Combo(f, "MLCB_Fumo")->currentIndex(), -1);
+        // A record with only additional exams: "Obbligatori" right above "Integrativi"; the sport adds none.
+        const QStringList integrativi = {QStringLiteral("Obbligatori||||"), QStringLiteral("Integrativi||||"),
+                                         QStringLiteral("Audiometria|05/03/2013|||No")};
+        QCOMPARE(RigheEsami(f), integrativi);
+        QCOMPARE(Campo<TML_Memo>(f, "MLM_AnamnesiFamiliare")->text(), lunga);
+        QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), QStringLiteral("Idoneo")));
+        Clicca(f, "PSB_Salva");
+    });
     int a = 2013, n = 3;
     QVERIFY(ApriCartella(tstrModify, a, n));
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     const QList<QVariantList> righe = db.righe(
         QStringLiteral("SELECT STATOPAGAMENTOSTRING, ULTERIORISPORT, IDONEITASTRING, IMPORTO, SOCIETA_ID, "
                        "ANNOVISITAPRECEDENTE, VISITAPRECEDENTEESEGUITAPRESSO, ANAMNESIFAMILIARE FROM CARTELLE"));
@@ -477,8 +464,9 @@ void TestGestioneCartella::modificaCartellaEsistente()
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
 
     // Cancelling an existing record deletes nothing.
-    QuandoSiApre([&](TF_GestioneCartella* f) { Clicca(f, "PSB_Annulla"); }, &eseguita);
+    FinestraModale<TF_GestioneCartella> editor2([&](TF_GestioneCartella* f) { Clicca(f, "PSB_Annulla"); });
     QVERIFY(!ApriCartella(tstrModify, a, n));
+    ATTENDI_FINESTRA(editor2);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 1);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
 }
@@ -490,17 +478,11 @@ void TestGestioneCartella::letturaFallita()
     QVERIFY(PreparaArchivio(db));
     QVERIFY_SQL(db, QStringLiteral("DROP TABLE CARTELLE"));
     // Should the window open all the same, it is closed at once and the test fails instead of hanging.
-    auto aperta = std::make_shared<bool>(false);
-    QTimer::singleShot(0, [aperta] {
-        if (auto* f = qobject_cast<TF_GestioneCartella*>(QApplication::activeModalWidget())) {
-            *aperta = true;
-            f->reject();
-        }
-    });
+    FinestraModale<TF_GestioneCartella> editor([](TF_GestioneCartella* f) { f->reject(); }, QString(), false, 500);
     int a = 2013, n = 3;
     QVERIFY(!ApriCartella(tstrModify, a, n));
-    QCoreApplication::processEvents();
-    QVERIFY(!*aperta);
+    QTRY_VERIFY(editor.conclusa());
+    QVERIFY(!editor.eseguita());
     const QList<TestMessaggi::Mostrato> mostrati = TestMessaggi::mostrati();
     QCOMPARE(mostrati.size(), 1);
     QVERIFY2(mostrati[0].testo.startsWith(QStringLiteral("Errori occorsi : ")), qPrintable(mostrati[0].testo));
@@ -513,33 +495,30 @@ void TestGestioneCartella::esamiIntegrativi()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            Clicca(f, "PSB_NuovoEsame");
-            auto* menu = f->findChild<QMenu*>(QStringLiteral("PopupMenuNuovoEsame"));
-            QVERIFY(menu);
-            QStringList voci;
-            for (QAction* a : menu->actions())
-                voci << a->text();
-            QCOMPARE(voci, (QStringList{QStringLiteral("Audiometria"), QStringLiteral("ECG dopo Sforzo"),
-                                        QStringLiteral("ECG Riposo"), QStringLiteral("Ecocardiogramma"),
-                                        QStringLiteral("EEG Prima Visita"), QStringLiteral("Esame generico"),
-                                        QStringLiteral("Esame neurologico"), QStringLiteral("Esame oculistico"),
-                                        QStringLiteral("Esame Otorinolangoiatrico"), QStringLiteral("Esame urine"),
-                                        QStringLiteral("Spirometria"), QStringLiteral("Visita medica")}));
-            menu->hide();
-            // The spirometry window is cancelled: neither the exam nor its detail row stays.
-            AnnullaFinestreEsame annulla;
-            menu->actions().at(10)->trigger();
-            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
-            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMISPIROMETRIA")), 0);
-            Clicca(f, "PSB_Annulla");
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        Clicca(f, "PSB_NuovoEsame");
+        auto* menu = f->findChild<QMenu*>(QStringLiteral("PopupMenuNuovoEsame"));
+        QVERIFY(menu);
+        QStringList voci;
+        for (QAction* a : menu->actions())
+            voci << a->text();
+        QCOMPARE(voci, (QStringList{QStringLiteral("Audiometria"), QStringLiteral("ECG dopo Sforzo"),
+                                    QStringLiteral("ECG Riposo"), QStringLiteral("Ecocardiogramma"),
+                                    QStringLiteral("EEG Prima Visita"), QStringLiteral("Esame generico"),
+                                    QStringLiteral("Esame neurologico"), QStringLiteral("Esame oculistico"),
+                                    QStringLiteral("Esame Otorinolangoiatrico"), QStringLiteral("Esame urine"),
+                                    QStringLiteral("Spirometria"), QStringLiteral("Visita medica")}));
+        menu->hide();
+        // The spirometry window is cancelled: neither the exam nor its detail row stays.
+        FinestraModale<TF_EsameGenerico> annulla([](TF_EsameGenerico* e) { e->reject(); }, QString(), true);
+        menu->actions().at(10)->trigger();
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMISPIROMETRIA")), 0);
+        Clicca(f, "PSB_Annulla");
+    });
     int a = 0, n = 0;
     ApriCartella(tstrInsert, a, n);
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
 }
 
 void TestGestioneCartella::eliminaEsame()
@@ -547,54 +526,50 @@ void TestGestioneCartella::eliminaEsame()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 1));
-            auto* griglia = Campo<QTableView>(f, "ASG_Esami");
-            const TModelloEsami* m = f->modelloEsami();
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        QVERIFY(ScegliId(Combo(f, "MLCB_Sport"), 1));
+        auto* griglia = Campo<QTableView>(f, "ASG_Esami");
+        const TModelloEsami* m = f->modelloEsami();
 
-            // The heading is no exam.
-            griglia->setCurrentIndex(m->index(0, 0));
+        // The heading is no exam.
+        griglia->setCurrentIndex(m->index(0, 0));
+        Clicca(f, "PSB_ModificaEsame");
+        Clicca(f, "PSB_EliminaEsame");
+        QCOMPARE(TestMessaggi::testi(), (QStringList{QStringLiteral("Selezionare un esame valido."),
+                                                     QStringLiteral("Selezionare un esame valido.")}));
+        TestMessaggi::svuota();
+
+        // "No" keeps it.
+        griglia->setCurrentIndex(m->index(2, 0));
+        const int id = m->idEsame(2);
+        Clicca(f, "PSB_EliminaEsame");
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE ID = %1").arg(id)), 1);
+
+        TestMessaggi::rispondi(IDB_SI);
+        Clicca(f, "PSB_EliminaEsame");
+        QCOMPARE(TestMessaggi::testi().last(),
+                 QStringLiteral("Sei sicuro di voler eliminare l'esame correntemente selezionato?"));
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE ID = %1").arg(id)), 0);
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMISPIROMETRIA")), 0);
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 2);
+        QCOMPARE(RigheEsami(f).size(), 3);
+        QVERIFY(!RigheEsami(f).join(u'\n').contains(QStringLiteral("Spirometria")));
+
+        // Opening an exam goes to its window; closed without saving, its row is read again.
+        griglia->setCurrentIndex(m->index(1, 0));
+        QVERIFY_SQL(db, QStringLiteral("UPDATE ESAMI SET NOTE = 'Scritta altrove' WHERE ID = %1").arg(m->idEsame(1)));
+        {
+            FinestraModale<TF_EsameGenerico> annulla([](TF_EsameGenerico* e) { e->reject(); }, QString(), true);
             Clicca(f, "PSB_ModificaEsame");
-            Clicca(f, "PSB_EliminaEsame");
-            QCOMPARE(TestMessaggi::testi(), (QStringList{QStringLiteral("Selezionare un esame valido."),
-                                                         QStringLiteral("Selezionare un esame valido.")}));
-            TestMessaggi::svuota();
-
-            // "No" keeps it.
-            griglia->setCurrentIndex(m->index(2, 0));
-            const int id = m->idEsame(2);
-            Clicca(f, "PSB_EliminaEsame");
-            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE ID = %1").arg(id)), 1);
-
-            TestMessaggi::rispondi(IDB_SI);
-            Clicca(f, "PSB_EliminaEsame");
-            QCOMPARE(TestMessaggi::testi().last(),
-                     QStringLiteral("Sei sicuro di voler eliminare l'esame correntemente selezionato?"));
-            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE ID = %1").arg(id)), 0);
-            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMISPIROMETRIA")), 0);
-            QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 2);
-            QCOMPARE(RigheEsami(f).size(), 3);
-            QVERIFY(!RigheEsami(f).join(u'\n').contains(QStringLiteral("Spirometria")));
-
-            // Opening an exam goes to its window; closed without saving, its row is read again.
-            griglia->setCurrentIndex(m->index(1, 0));
-            QVERIFY_SQL(db,
-                        QStringLiteral("UPDATE ESAMI SET NOTE = 'Scritta altrove' WHERE ID = %1").arg(m->idEsame(1)));
-            {
-                AnnullaFinestreEsame annulla;
-                Clicca(f, "PSB_ModificaEsame");
-            }
-            QCOMPARE(RigheEsami(f).at(1),
-                     QStringLiteral("ECG Riposo|") + Oggi() + QStringLiteral("|Non patologico|Scritta altrove|Sì"));
-            QCOMPARE(RigheEsami(f).size(), 3);
-            Clicca(f, "PSB_Annulla");
-        },
-        &eseguita);
+        }
+        QCOMPARE(RigheEsami(f).at(1),
+                 QStringLiteral("ECG Riposo|") + Oggi() + QStringLiteral("|Non patologico|Scritta altrove|Sì"));
+        QCOMPARE(RigheEsami(f).size(), 3);
+        Clicca(f, "PSB_Annulla");
+    });
     int a = 0, n = 0;
     ApriCartella(tstrInsert, a, n);
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMIVISITEMEDICHE")), 0);
 }
@@ -604,24 +579,21 @@ void TestGestioneCartella::datiFemminili()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            auto* menarca = Combo(f, "MLCB_Menarca");
-            auto* ciclo = Campo<QLabel>(f, "L_Ciclo");
-            QVERIFY(menarca->isEnabled());
-            QVERIFY(ScegliId(Combo(f, "MLCB_Atleta"), 1));
-            QVERIFY(!menarca->isEnabled());
-            QVERIFY(!ciclo->isEnabled());
-            QVERIFY(ScegliId(Combo(f, "MLCB_Atleta"), 2));
-            QVERIFY(menarca->isEnabled());
-            QVERIFY(ciclo->isEnabled());
-            Clicca(f, "PSB_Annulla");
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        auto* menarca = Combo(f, "MLCB_Menarca");
+        auto* ciclo = Campo<QLabel>(f, "L_Ciclo");
+        QVERIFY(menarca->isEnabled());
+        QVERIFY(ScegliId(Combo(f, "MLCB_Atleta"), 1));
+        QVERIFY(!menarca->isEnabled());
+        QVERIFY(!ciclo->isEnabled());
+        QVERIFY(ScegliId(Combo(f, "MLCB_Atleta"), 2));
+        QVERIFY(menarca->isEnabled());
+        QVERIFY(ciclo->isEnabled());
+        Clicca(f, "PSB_Annulla");
+    });
     int a = 0, n = 0;
     ApriCartella(tstrInsert, a, n);
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
 }
 
 void TestGestioneCartella::nonDisponibili_data()
@@ -637,17 +609,14 @@ void TestGestioneCartella::nonDisponibili()
     QFETCH(QString, bottone);
     DatabaseDiProva db;
     QVERIFY(db.valido());
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            Clicca(f, qPrintable(bottone));
-            QVERIFY(f->isVisible());
-            Clicca(f, "PSB_Annulla");
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        Clicca(f, qPrintable(bottone));
+        QVERIFY(f->isVisible());
+        Clicca(f, "PSB_Annulla");
+    });
     int a = 0, n = 0;
     ApriCartella(tstrInsert, a, n);
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     const QList<TestMessaggi::Mostrato> mostrati = TestMessaggi::mostrati();
     QCOMPARE(mostrati.size(), 1);
     QCOMPARE(mostrati[0].testo, NonDisponibile);
@@ -673,23 +642,20 @@ void TestGestioneCartella::annoNuovo()
     for (int n = 1; n <= 7; ++n)
         QVERIFY_SQL(db, InsertCartellaSalvata(n, 2025, QStringLiteral("Idoneo"), QString()));
     OrologioFermo orologio(oggi, QTime(23, 59));
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_Numero")->text(), QString::number(numero));
-            QCOMPARE(Campo<TML_Edit>(f, "MLE_Anno")->text(), QString::number(anno));
-            QCOMPARE(Campo<TML_DTEdit>(f, "MLDTE_DataVisita")->DataValue(), oggi);
-            QCOMPARE(db.valore(QStringLiteral("SELECT DATAVISITA FROM CARTELLE WHERE NUMERO = %1 AND ANNO = %2")
-                                   .arg(numero)
-                                   .arg(anno))
-                         .toDate(),
-                     oggi);
-            Clicca(f, "PSB_Annulla");
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_Numero")->text(), QString::number(numero));
+        QCOMPARE(Campo<TML_Edit>(f, "MLE_Anno")->text(), QString::number(anno));
+        QCOMPARE(Campo<TML_DTEdit>(f, "MLDTE_DataVisita")->DataValue(), oggi);
+        QCOMPARE(db.valore(QStringLiteral("SELECT DATAVISITA FROM CARTELLE WHERE NUMERO = %1 AND ANNO = %2")
+                               .arg(numero)
+                               .arg(anno))
+                     .toDate(),
+                 oggi);
+        Clicca(f, "PSB_Annulla");
+    });
     int a = 0, n = 0;
     QVERIFY(!ApriCartella(tstrInsert, a, n));
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     QCOMPARE(a, anno);
     QCOMPARE(n, numero);
 }
@@ -713,28 +679,25 @@ void TestGestioneCartella::altraPostazione()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
-    const int anno = QDate::currentDate().year();
+    const int anno = Orologio::Oggi().year();
     QVERIFY_SQL(db, InsertCartellaSalvata(3, anno, QStringLiteral("Idoneo"), QStringLiteral("Pagato")));
     AltraPostazione altra;
     QVERIFY2(altra.aperta(), qPrintable(altra.errore()));
-    bool eseguita = false;
-    QuandoSiApre(
-        [&](TF_GestioneCartella* f) {
-            auto* memo = Campo<TML_Memo>(f, "MLM_Note");
-            memo->setText(QStringLiteral("Scritta qui"));
-            // Meanwhile, on the other workstation.
-            QVERIFY2(altra.esegui(altrove), qPrintable(altra.errore()));
-            Clicca(f, "PSB_Salva");
-            // Refused, said so, and what was typed is still there.
-            QVERIFY(f->isVisible());
-            QCOMPARE(TestMessaggi::testi(), QStringList{MessaggioEsitoSalvataggio(TEsitoSalvataggio(esito))});
-            QCOMPARE(memo->text(), QStringLiteral("Scritta qui"));
-            Clicca(f, "PSB_Annulla");
-        },
-        &eseguita);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        auto* memo = Campo<TML_Memo>(f, "MLM_Note");
+        memo->setText(QStringLiteral("Scritta qui"));
+        // Meanwhile, on the other workstation.
+        QVERIFY2(altra.esegui(altrove), qPrintable(altra.errore()));
+        Clicca(f, "PSB_Salva");
+        // Refused, said so, and what was typed is still there.
+        QVERIFY(f->isVisible());
+        QCOMPARE(TestMessaggi::testi(), QStringList{MessaggioEsitoSalvataggio(TEsitoSalvataggio(esito))});
+        QCOMPARE(memo->text(), QStringLiteral("Scritta qui"));
+        Clicca(f, "PSB_Annulla");
+    });
     int a = anno, n = 3;
     QVERIFY(!ApriCartella(tstrModify, a, n));
-    QVERIFY(eseguita);
+    ATTENDI_FINESTRA(editor);
     QCOMPARE(db.valore(QStringLiteral("SELECT DESCRIZIONENONIDONEITA FROM CARTELLE")).toString(), note);
 }
 

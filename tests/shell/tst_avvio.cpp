@@ -9,10 +9,11 @@
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
 #include "support/DatabaseDiProva.h"
-#include "support/Interazione.h"
+#include "support/FinestraModale.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 namespace {
 
@@ -95,7 +96,6 @@ void TestAvvio::init()
 
 void TestAvvio::cleanup()
 {
-    AnnullaAttese();
     DataModule().chiudi();
     ImpostaCartellaEseguibile(QString());
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -105,22 +105,31 @@ void TestAvvio::cleanup()
 void TestAvvio::primoAvvio()
 {
     const QString cartella = m_cartella->path() + u'/';
-    QuandoAppare(QStringLiteral("TF_PrimoAmministratore"), [](QWidget* w) {
-        auto* primo = qobject_cast<TF_PrimoAmministratore*>(w);
-        primo->MLE_User->setText(QStringLiteral("admin"));
-        primo->MLE_Password->setText(QStringLiteral("Segreta1"));
-        primo->MLE_Conferma->setText(QStringLiteral("Segreta2"));
-        primo->findChild<QPushButton*>(QStringLiteral("PSB_Salva"))->click(); // refused: they differ
-        QCOMPARE(TestMessaggi::mostrati().size(), 1);
-        primo->MLE_Conferma->setText(QStringLiteral("Segreta1"));
-        QuandoAppare(QStringLiteral("TF_Login"), [](QWidget* login) {
-            QCOMPARE(qobject_cast<TF_Login*>(login)->MLE_User->text(), QStringLiteral("admin"));
-            Entra(login, QStringLiteral("admin"), QStringLiteral("Segreta1"));
-        });
-        primo->findChild<QPushButton*>(QStringLiteral("PSB_Salva"))->click();
-    });
+    // The login is already open under the first administrator's window: it is driven once that one is saved.
+    std::optional<FinestraModale<>> login;
+    FinestraModale<> primo(
+        [&](QWidget* w) {
+            auto* primo = qobject_cast<TF_PrimoAmministratore*>(w);
+            primo->MLE_User->setText(QStringLiteral("admin"));
+            primo->MLE_Password->setText(QStringLiteral("Segreta1"));
+            primo->MLE_Conferma->setText(QStringLiteral("Segreta2"));
+            primo->findChild<QPushButton*>(QStringLiteral("PSB_Salva"))->click(); // refused: they differ
+            QCOMPARE(TestMessaggi::mostrati().size(), 1);
+            primo->MLE_Conferma->setText(QStringLiteral("Segreta1"));
+            login.emplace(
+                [](QWidget* login) {
+                    QCOMPARE(qobject_cast<TF_Login*>(login)->MLE_User->text(), QStringLiteral("admin"));
+                    Entra(login, QStringLiteral("admin"), QStringLiteral("Segreta1"));
+                },
+                QStringLiteral("TF_Login"));
+            primo->findChild<QPushButton*>(QStringLiteral("PSB_Salva"))->click();
+        },
+        QStringLiteral("TF_PrimoAmministratore"));
     QString utente, percorso;
     QVERIFY(AvvioProgramma(utente, percorso));
+    ATTENDI_FINESTRA(primo);
+    QVERIFY(login);
+    ATTENDI_FINESTRA(*login);
     QCOMPARE(utente, QStringLiteral("admin"));
     QCOMPARE(percorso, cartella + QStringLiteral("Database/Ergalon.fdb"));
     QVERIFY(QFile::exists(percorso));
@@ -150,10 +159,11 @@ void TestAvvio::elementoDatabaseVuoto()
     PreparaDatabase(cartella, HashPassword(QStringLiteral("pw")));
     QVERIFY(ScriviFileTesto(QStringLiteral("<impostazioni><database></database></impostazioni>"),
                             cartella + QStringLiteral("Impostazioni.xml")));
-    QuandoAppare(QStringLiteral("TF_Login"),
-                 [](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); });
+    FinestraModale<> login([](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); },
+                           QStringLiteral("TF_Login"));
     QString utente, percorso;
     QVERIFY(AvvioProgramma(utente, percorso));
+    ATTENDI_FINESTRA(login);
     QCOMPARE(percorso, PathDatabaseDefault());
     QVERIFY(LeggiFile(cartella + QStringLiteral("Impostazioni.xml")).contains(PathDatabaseDefault()));
     QCOMPARE(PathDocumenti(), cartella); // treated as a first run
@@ -166,10 +176,11 @@ void TestAvvio::configurazioneEsistente()
     const QString xml = QStringLiteral("<impostazioni><database>") + PathDatabaseDefault() +
                         QStringLiteral("</database></impostazioni>");
     QVERIFY(ScriviFileTesto(xml, cartella + QStringLiteral("Impostazioni.xml")));
-    QuandoAppare(QStringLiteral("TF_Login"),
-                 [](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); });
+    FinestraModale<> login([](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); },
+                           QStringLiteral("TF_Login"));
     QString utente, percorso;
     QVERIFY(AvvioProgramma(utente, percorso));
+    ATTENDI_FINESTRA(login);
     QCOMPARE(LeggiFile(cartella + QStringLiteral("Impostazioni.xml")), xml + u'\n'); // not rewritten
     QCOMPARE(PathDocumenti(), QString());                                            // left as it was, even empty
     QVERIFY(TestMessaggi::mostrati().isEmpty());
@@ -193,13 +204,12 @@ void TestAvvio::configurazioneIllegibile()
             QStringLiteral("<impostazioni><database>") + database + QStringLiteral("</database></impostazioni>");
     QVERIFY(ScriviFileTesto(contenuto, file));
     bool loginMostrato = false;
-    QuandoAppare(
-        QStringLiteral("TF_Login"),
+    FinestraModale<> login(
         [&](QWidget* w) {
             loginMostrato = true;
             qobject_cast<TF_Login*>(w)->reject();
         },
-        500);
+        QStringLiteral("TF_Login"), false, 500);
     QString utente, percorso;
     QVERIFY(!AvvioProgramma(utente, percorso));
     QVERIFY(!loginMostrato);
@@ -240,14 +250,15 @@ void TestAvvio::archivioMancante()
     QDir::setCurrent(altrove.path());
     TestMessaggi::rispondi(crea ? IDB_SI : IDB_NO);
     bool loginMostrato = false;
-    QuandoAppare(
-        QStringLiteral("TF_PrimoAmministratore"),
+    // The login under the first administrator's window is cancelled once that one is.
+    std::optional<FinestraModale<>> login;
+    FinestraModale<> primo(
         [&](QWidget* w) {
             loginMostrato = true;
             qobject_cast<QDialog*>(w)->reject();
-            QuandoAppare(QStringLiteral("TF_Login"), [](QWidget* l) { qobject_cast<TF_Login*>(l)->reject(); });
+            login.emplace([](QWidget* l) { qobject_cast<TF_Login*>(l)->reject(); }, QStringLiteral("TF_Login"));
         },
-        20000);
+        QStringLiteral("TF_PrimoAmministratore"), false, 20000);
     QString utente, percorso;
     const bool avviato = AvvioProgramma(utente, percorso);
     QDir::setCurrent(corrente);
@@ -284,10 +295,11 @@ void TestAvvio::archivioMancante()
 void TestAvvio::loginAnnullato()
 {
     PreparaDatabase(m_cartella->path(), HashPassword(QStringLiteral("pw")));
-    QuandoAppare(QStringLiteral("TF_Login"),
-                 [](QWidget* w) { QTest::keyClick(qobject_cast<TF_Login*>(w)->MLE_User, Qt::Key_Escape); });
+    FinestraModale<> login([](QWidget* w) { QTest::keyClick(qobject_cast<TF_Login*>(w)->MLE_User, Qt::Key_Escape); },
+                           QStringLiteral("TF_Login"));
     QString utente, percorso;
     QVERIFY(!AvvioProgramma(utente, percorso));
+    ATTENDI_FINESTRA(login);
     QVERIFY(TestMessaggi::mostrati().isEmpty());
     QVERIFY(!DataModule().aperta());
 }
@@ -302,10 +314,11 @@ void TestAvvio::settingsMancante()
         QVERIFY(q.esegui(QStringLiteral("DELETE FROM SETTINGS")));
     }
     DataModule().chiudi();
-    QuandoAppare(QStringLiteral("TF_Login"),
-                 [](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); });
+    FinestraModale<> login([](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); },
+                           QStringLiteral("TF_Login"));
     QString utente, percorso;
     const bool avviato = AvvioProgramma(utente, percorso);
+    ATTENDI_FINESTRA(login);
     QVERIFY2(avviato, qPrintable(TestMessaggi::testi().join(u'|')));
     QCOMPARE(PathDocumenti(), QStringLiteral("<nessuna riga>"));
     QVERIFY(TestMessaggi::mostrati().isEmpty());
