@@ -7,6 +7,7 @@
 #include "shell/Dialog_CaricamentoInCorso.h"
 
 #include <QSqlError>
+#include <utility>
 
 namespace {
 const QStringList Intestazioni = {QStringLiteral("Numero"),    QStringLiteral("Anno"),    QStringLiteral("Data visita"),
@@ -112,6 +113,16 @@ void TModelloCartelle::SostituisciRighe(QList<RigaCartella> righe)
     endResetModel();
 }
 
+void TModelloCartelle::AggiungiRighe(QList<RigaCartella> righe)
+{
+    if (righe.isEmpty())
+        return;
+    const int primo = static_cast<int>(m_righe.size());
+    beginInsertRows(QModelIndex(), primo, primo + static_cast<int>(righe.size()) - 1);
+    m_righe.append(std::move(righe));
+    endInsertRows();
+}
+
 void TModelloCartelle::ImpostaRiga(int r, const RigaCartella& riga)
 {
     if (r < 0)
@@ -195,21 +206,28 @@ void IntestazioniCartelle(TModelloCartelle& griglia, int riga)
         griglia.ImpostaRiga(riga, RigaCartella());
 }
 
+namespace {
+// The rows shown before anything else: more than a screenful, few enough to be read in a few milliseconds.
+constexpr int PrimeRighe = 100;
+
+int ContaCartelle(const FiltroCartelle& filtro, bool* ok)
+{
+    SqlQuery conteggio;
+    *ok = conteggio.apri(ComponiConteggioCartelle(filtro));
+    if (!*ok) {
+        ChiudiCaricamento();
+        MostraErroreDatabase(conteggio.errore());
+        return 0;
+    }
+    return conteggio.next() ? conteggio.intero(0) : 0;
+}
+} // namespace
+
 bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtro, int rigaDestinazione)
 {
-    // The count first, so that the rows are then read once, forward only, without caching the whole result.
-    int totale = 0;
-    {
-        SqlQuery conteggio;
-        if (!conteggio.apri(ComponiConteggioCartelle(filtro))) {
-            MostraErroreDatabase(conteggio.errore());
-            return false;
-        }
-        if (conteggio.next())
-            totale = conteggio.intero(0);
-    }
+    // Read once, forward only, nothing cached; the grid's own columns, not the statistics' wider set.
     SqlQuery q;
-    if (!q.apriSequenziale(ComponiQueryCartelle(filtro))) {
+    if (!q.apriSequenziale(ComponiQueryGrigliaCartelle(filtro))) {
         MostraErroreDatabase(q.errore());
         return false;
     }
@@ -226,14 +244,25 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
     const QString dott = QStringLiteral("Dott. ");
 
     const bool tutta = rigaDestinazione == TuttaLaGriglia;
-    if (!tutta)
-        IntestazioniCartelle(griglia, rigaDestinazione);
-    QList<RigaCartella> righe;
-    if (tutta)
-        righe.reserve(totale);
-
     ChiusuraCaricamento chiusura;
-    ApriCaricamento(totale, QStringLiteral("Caricamento cartelle in corso"));
+    ApriCaricamento(0, QStringLiteral("Caricamento cartelle in corso"));
+    // A whole list is shown as soon as its first rows are read; the count for the progress window comes after
+    // them, and the rest is appended in blocks at each repaint of the progress window. Each step leaves the
+    // model whole: the first block replaces the old rows, later ones are appended.
+    const auto conta = [&] {
+        bool ok = false;
+        const int totale = ContaCartelle(filtro, &ok);
+        if (ok)
+            ImpostaTotaleCaricamento(totale);
+        return ok;
+    };
+    if (!tutta) {
+        if (!conta())
+            return false;
+        IntestazioniCartelle(griglia, rigaDestinazione);
+    }
+    QList<RigaCartella> blocco;
+    bool mostrata = !tutta;
     int r = tutta ? 0 : rigaDestinazione;
     int lette = 0;
     while (q.next()) {
@@ -252,19 +281,36 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         riga.dottore.remove(dott);
         riga.note = q.testo(iNote);
         ColoraRigaCartella(riga, idoneita, pagamento, ColoreAlternato(r));
-        if (tutta)
-            righe.append(std::move(riga));
-        else
-            griglia.ImpostaRiga(r, riga);
         ++r;
-        AggiornaCaricamento(++lette);
+        ++lette;
+        if (!tutta) {
+            griglia.ImpostaRiga(r - 1, riga);
+            AggiornaCaricamento(lette);
+            continue;
+        }
+        blocco.append(std::move(riga));
+        if (!mostrata && lette == PrimeRighe) {
+            griglia.SostituisciRighe(std::exchange(blocco, {}));
+            mostrata = true;
+            AggiornaCaricamentoSubito(lette);
+            if (!conta())
+                return true;
+            continue;
+        }
+        if (mostrata && AggiornamentoDovuto(lette))
+            griglia.AggiungiRighe(std::exchange(blocco, {}));
+        AggiornaCaricamento(lette);
+    }
+    if (tutta) {
+        if (mostrata)
+            griglia.AggiungiRighe(std::move(blocco));
+        else
+            griglia.SostituisciRighe(std::move(blocco));
     }
     if (q.query().lastError().isValid()) {
         // The progress window goes first, so that the error is not shown behind it.
         ChiudiCaricamento();
         MostraErroreDatabase(q.query().lastError().text().trimmed());
     }
-    if (tutta)
-        griglia.SostituisciRighe(std::move(righe));
     return lette > 0;
 }

@@ -75,6 +75,8 @@ public:
 
     // Replaces every row (an empty list keeps one empty row).
     void SostituisciRighe(QList<RigaCartella> righe);
+    // Appends rows after the last one (the blocks of a list being loaded).
+    void AggiungiRighe(QList<RigaCartella> righe);
     void ImpostaRiga(int r, const RigaCartella& riga);
     void InserisciRigaVuota(int r);
     void RimuoviRiga(int r);
@@ -98,6 +100,8 @@ constexpr int TuttaLaGriglia = -1;
 void IntestazioniCartelle(TModelloCartelle& griglia, int riga);
 
 // Loads the records that pass the filter, with the progress window. TuttaLaGriglia rebuilds the list (the first
-// row white, then alternately pale); a row index reloads the record(s) found into the rows from that one on.
-// True when the query returned at least one row. A database error goes to the default error display.
+// row white, then alternately pale): its first rows are shown at once and the others follow in blocks while the
+// windows keep repainting; clicks and keys are ignored until the load ends. A row index reloads the record(s)
+// found into the rows from that one on. True when the query returned at least one row. A database error is
+// shown; the rows read before it stay.
 bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtro, int rigaDestinazione);
