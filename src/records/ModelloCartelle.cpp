@@ -6,7 +6,9 @@
 #include "data/Utilita.h"
 #include "shell/Dialog_CaricamentoInCorso.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
+#include <QStringBuilder>
 #include <utility>
 
 namespace {
@@ -104,13 +106,19 @@ int TModelloCartelle::anno(int r) const
     return r >= 0 && r < m_righe.size() ? m_righe.at(r).anno : 0;
 }
 
-void TModelloCartelle::SostituisciRighe(QList<RigaCartella> righe)
+void TModelloCartelle::Riserva(int righe)
+{
+    m_righe.reserve(righe);
+}
+
+QList<RigaCartella> TModelloCartelle::SostituisciRighe(QList<RigaCartella> righe)
 {
     if (righe.isEmpty())
         righe.resize(1);
     beginResetModel();
-    m_righe = std::move(righe);
+    std::swap(m_righe, righe);
     endResetModel();
+    return righe;
 }
 
 void TModelloCartelle::AggiungiRighe(QList<RigaCartella> righe)
@@ -209,6 +217,9 @@ void IntestazioniCartelle(TModelloCartelle& griglia, int riga)
 namespace {
 // The rows shown before anything else: more than a screenful, few enough to be read in a few milliseconds.
 constexpr int PrimeRighe = 100;
+// The later rows reach the view in blocks, at most one a second.
+constexpr qint64 IntervalloBlocchiMs = 1000;
+constexpr int RigheBloccoPrevisto = 32768;
 
 int ContaCartelle(const FiltroCartelle& filtro, bool* ok)
 {
@@ -246,15 +257,18 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
     const bool tutta = rigaDestinazione == TuttaLaGriglia;
     ChiusuraCaricamento chiusura;
     ApriCaricamento(0, QStringLiteral("Caricamento cartelle in corso"));
-    // A whole list is shown as soon as its first rows are read; the count for the progress window comes after
-    // them, and the rest is appended in blocks at each repaint of the progress window. Each step leaves the
-    // model whole: the first block replaces the old rows, later ones are appended.
+    // A whole list is shown as soon as its first rows are read; the rest is appended in blocks while the progress
+    // window runs. Each step leaves the model whole: the first block replaces the old rows, later ones are appended.
+    // The total for the progress window. A whole list counts it once its first rows are painted (false: the count
+    // failed and said why; the load stops with the rows it has).
     const auto conta = [&] {
         bool ok = false;
         const int totale = ContaCartelle(filtro, &ok);
-        if (ok)
-            ImpostaTotaleCaricamento(totale);
-        return ok;
+        if (!ok)
+            return false;
+        ImpostaTotaleCaricamento(totale);
+        griglia.Riserva(totale);
+        return true;
     };
     if (!tutta) {
         if (!conta())
@@ -262,6 +276,8 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         IntestazioniCartelle(griglia, rigaDestinazione);
     }
     QList<RigaCartella> blocco;
+    QList<RigaCartella> precedenti; // freed once the load is over, not before the first rows are painted
+    QElapsedTimer ultimoBlocco;
     bool mostrata = !tutta;
     int r = tutta ? 0 : rigaDestinazione;
     int lette = 0;
@@ -271,16 +287,17 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         riga.numero = q.intero(iNumero);
         riga.anno = q.intero(iAnno);
         riga.dataVisita = q.data(iDataVisita);
-        riga.atleta = q.testo(iCognome) + u' ' + q.testo(iNome);
+        riga.atleta = q.testo(iCognome) % u' ' % q.testo(iNome);
         riga.sport = q.testo(iSport);
-        const QString idoneita = q.testo(iIdoneita);
-        const QString pagamento = q.testo(iPagamento);
-        riga.idoneita = idoneita;
-        riga.pagamento = DescrizioneStatoPagamento(pagamento);
+        riga.idoneita = q.testo(iIdoneita);
+        riga.pagamento = q.testo(iPagamento);
         riga.dottore = q.testo(iDottore);
-        riga.dottore.remove(dott);
+        if (riga.dottore.contains(dott))
+            riga.dottore.remove(dott);
         riga.note = q.testo(iNote);
-        ColoraRigaCartella(riga, idoneita, pagamento, ColoreAlternato(r));
+        // Coloured on the stored payment text, then shown mapped.
+        ColoraRigaCartella(riga, riga.idoneita, riga.pagamento, ColoreAlternato(r));
+        riga.pagamento = DescrizioneStatoPagamento(riga.pagamento);
         ++r;
         ++lette;
         if (!tutta) {
@@ -290,22 +307,29 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         }
         blocco.append(std::move(riga));
         if (!mostrata && lette == PrimeRighe) {
-            griglia.SostituisciRighe(std::exchange(blocco, {}));
+            precedenti = griglia.SostituisciRighe(std::exchange(blocco, {}));
             mostrata = true;
             AggiornaCaricamentoSubito(lette);
             if (!conta())
                 return true;
+            blocco.reserve(RigheBloccoPrevisto);
+            ultimoBlocco.start();
             continue;
         }
-        if (mostrata && AggiornamentoDovuto(lette))
+        // Each block costs the view a new layout and a repaint, so blocks are handed over more seldom than the
+        // progress window repaints.
+        if (mostrata && ultimoBlocco.elapsed() >= IntervalloBlocchiMs && AggiornamentoDovuto(lette)) {
             griglia.AggiungiRighe(std::exchange(blocco, {}));
+            blocco.reserve(RigheBloccoPrevisto);
+            ultimoBlocco.start();
+        }
         AggiornaCaricamento(lette);
     }
     if (tutta) {
         if (mostrata)
             griglia.AggiungiRighe(std::move(blocco));
         else
-            griglia.SostituisciRighe(std::move(blocco));
+            precedenti = griglia.SostituisciRighe(std::move(blocco));
     }
     if (q.query().lastError().isValid()) {
         // The progress window goes first, so that the error is not shown behind it.

@@ -73,8 +73,11 @@ public:
     int numero(int r) const;
     int anno(int r) const;
 
-    // Replaces every row (an empty list keeps one empty row).
-    void SostituisciRighe(QList<RigaCartella> righe);
+    // Replaces every row (an empty list keeps one empty row) and hands back the old ones, so that the caller can
+    // free a long list when it suits it.
+    QList<RigaCartella> SostituisciRighe(QList<RigaCartella> righe);
+    // Room for this many rows, when a load knows how many are coming.
+    void Riserva(int righe);
     // Appends rows after the last one (the blocks of a list being loaded).
     void AggiungiRighe(QList<RigaCartella> righe);
     void ImpostaRiga(int r, const RigaCartella& riga);

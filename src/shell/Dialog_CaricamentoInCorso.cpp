@@ -121,6 +121,11 @@ void ImpostaTotaleCaricamento(int totale)
     s.finestra->L_Progressione->setText(QStringLiteral("%1 di %2").arg(qMax(s.ultimoValore, 1)).arg(totale));
 }
 
+int TotaleCaricamento()
+{
+    return CaricamentoVisibile() ? Corrente().finestra->m_nTotali : 0;
+}
+
 bool AggiornamentoDovuto(int corrente)
 {
     const Stato& s = Corrente();

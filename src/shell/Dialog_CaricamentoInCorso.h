@@ -21,6 +21,8 @@ public:
 void ApriCaricamento(int totale, const QString& messaggio);
 // The total, when it is known only once the operation has started.
 void ImpostaTotaleCaricamento(int totale);
+// The total shown by the progress window (0 when there is none or it is not known).
+int TotaleCaricamento();
 // True when AggiornaCaricamento with this value would repaint now (a caller may hand over its rows first).
 bool AggiornamentoDovuto(int corrente);
 // As AggiornaCaricamento, repainting at once.
