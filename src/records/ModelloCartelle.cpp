@@ -8,7 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QSqlError>
-#include <QStringBuilder>
 #include <utility>
 
 namespace {
@@ -56,7 +55,7 @@ QVariant TModelloCartelle::data(const QModelIndex& indice, int ruolo) const
         case colDataVisita:
             return DataInTesto(r.dataVisita);
         case colAtleta:
-            return r.atleta;
+            return r.cognome + u' ' + r.nome;
         case colSport:
             return r.sport;
         case colIdoneita:
@@ -64,7 +63,7 @@ QVariant TModelloCartelle::data(const QModelIndex& indice, int ruolo) const
         case colPagamento:
             return r.pagamento;
         case colDottore:
-            return r.dottore;
+            return QString(r.dottore).remove(QStringLiteral("Dott. "));
         case colNote:
             return r.note;
         }
@@ -252,7 +251,6 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
     const int iPagamento = q.indice(QStringLiteral("STATOPAGAMENTOSTRING"));
     const int iDottore = q.indice(QStringLiteral("DOTTORE"));
     const int iNote = q.indice(QStringLiteral("DESCRIZIONENONIDONEITA"));
-    const QString dott = QStringLiteral("Dott. ");
 
     const bool tutta = rigaDestinazione == TuttaLaGriglia;
     ChiusuraCaricamento chiusura;
@@ -287,13 +285,12 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         riga.numero = q.intero(iNumero);
         riga.anno = q.intero(iAnno);
         riga.dataVisita = q.data(iDataVisita);
-        riga.atleta = q.testo(iCognome) % u' ' % q.testo(iNome);
+        riga.cognome = q.testo(iCognome);
+        riga.nome = q.testo(iNome);
         riga.sport = q.testo(iSport);
         riga.idoneita = q.testo(iIdoneita);
         riga.pagamento = q.testo(iPagamento);
         riga.dottore = q.testo(iDottore);
-        if (riga.dottore.contains(dott))
-            riga.dottore.remove(dott);
         riga.note = q.testo(iNote);
         // Coloured on the stored payment text, then shown mapped.
         ColoraRigaCartella(riga, riga.idoneita, riga.pagamento, ColoreAlternato(r));

@@ -26,7 +26,10 @@ struct RigaCartella
     int numero = 0;
     int anno = 0;
     QDate dataVisita;
-    QString atleta;
+    // Kept as read (no text is built per row while a long list loads): the list shows "surname name" and the
+    // doctor without "Dott. ".
+    QString cognome;
+    QString nome;
     QString sport;
     QString idoneita;
     QString pagamento;

@@ -57,7 +57,7 @@ Stato& Corrente()
     return s;
 }
 
-constexpr qint64 IntervalloAggiornamentoMs = 80;
+constexpr qint64 IntervalloAggiornamentoMs = 150;
 } // namespace
 
 TDialogCaricamentoInCorso::TDialogCaricamentoInCorso(QWidget* parent) : QDialog(parent)
