@@ -22,11 +22,14 @@ inline void QuandoSiApre(std::function<void(TF_GestioneCartella*)> azione, bool*
     *eseguita = false;
     auto tentativi = std::make_shared<int>(0);
     auto prova = std::make_shared<std::function<void()>>();
+    // The attempt refers to itself weakly: each queued call holds it, and it is freed after the last one.
+    std::weak_ptr<std::function<void()>> stessa = prova;
     *prova = [=] {
         QPointer<TF_GestioneCartella> f = qobject_cast<TF_GestioneCartella*>(QApplication::activeModalWidget());
         if (!f || !f->isVisible()) {
-            if (++*tentativi < 500)
-                QTimer::singleShot(10, *prova);
+            auto p = stessa.lock();
+            if (p && ++*tentativi < 500)
+                QTimer::singleShot(10, [p] { (*p)(); });
             return;
         }
         azione(f);
@@ -37,7 +40,7 @@ inline void QuandoSiApre(std::function<void(TF_GestioneCartella*)> azione, bool*
             f->reject();
         }
     };
-    QTimer::singleShot(0, *prova);
+    QTimer::singleShot(0, [prova] { (*prova)(); });
 }
 
 // While it lives, cancels every modal window but the record editor as soon as it opens: an exam window opened

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSqlRecord>
 #include <QUuid>
+#include <ibase.h>
 
 namespace {
 QString ImprontaRisorse()
@@ -27,10 +28,20 @@ QString ImprontaRisorse()
 }
 } // namespace
 
+namespace {
+// The embedded engine stops its threads when the test program ends, and then waits for them: the leak check of
+// the sanitizer build, which runs last, must not find them half-stopped.
+void ArrestaMotore()
+{
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+}
+} // namespace
+
 void PreparaAmbienteDiProva()
 {
     InizializzaApplicazione();
     TestMessaggi::attiva();
+    qAddPostRoutine(ArrestaMotore);
 }
 
 QString DatabaseDiProva::Modello(QString* errore)
