@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on Debian 12.
 #   scripts/ergalon.sh run    installs what is missing, builds, starts the program (embedded database)
-#   scripts/ergalon.sh test   installs what is missing, builds, runs every test, then again under ASan + UBSan
+#   scripts/ergalon.sh test   installs what is missing, builds, runs every test
 #   scripts/ergalon.sh bench  builds and runs the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")/.."
