@@ -1,5 +1,6 @@
-// The record list of the main window on the archive of a busy practice: the raw fetch of the list query against
-// the full load of the grid for the same rows. The load must stay within 1.3 times the fetch.
+// The record list of the main window on the archive of a busy practice: how soon the first rows are painted after
+// the load starts (at most 100 ms), and the whole load of the grid against the raw fetch of the grid's own query
+// for the same rows (at most 1.15 times).
 #include "GeneratoreArchivio.h"
 
 #include "data/Query.h"
@@ -11,24 +12,79 @@
 #include "shell/Impostazioni.h"
 #include "shell/MLMessage.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QSqlRecord>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
-constexpr double RapportoMassimo = 1.3;
+constexpr double RapportoMassimo = 1.15;
+constexpr double PrimeRigheMassimoMs = 100;
 constexpr int Giri = 5;
+
+// Processor time of the calling thread: on a machine shared with other work it measures what the list itself costs
+// the user-interface thread, which wall time cannot while the other processes come and go.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 struct Misura
 {
     double ms = 0;
-    double primaRigaMs = 0;
+    double cpuMs = 0;
+    double primaRigaMs = 0; // first row read (fetch) or first rows painted (load)
     int righe = 0;
+};
+
+// Notes the first paint of the grid after the load has replaced its rows.
+class OsservaPrimeRighe : public QObject
+{
+public:
+    OsservaPrimeRighe(QWidget* area, QAbstractItemModel* modello) : m_area(area)
+    {
+        area->installEventFilter(this);
+        QObject::connect(modello, &QAbstractItemModel::modelReset, this, [this] { m_nuove = m_avviato; });
+    }
+    void avvia()
+    {
+        m_avviato = true;
+        m_nuove = false;
+        m_ms = -1;
+        m_orologio.start();
+    }
+    void ferma() { m_avviato = false; }
+    double ms() const { return m_ms; }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (oggetto == m_area && evento->type() == QEvent::Paint && m_nuove && m_ms < 0) {
+            // Time taken when the paint ends: the rows are on the screen then.
+            m_area->removeEventFilter(this);
+            QCoreApplication::sendEvent(m_area, evento);
+            m_area->installEventFilter(this);
+            m_ms = m_orologio.nsecsElapsed() / 1e6;
+            return true;
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    QWidget* m_area;
+    QElapsedTimer m_orologio;
+    bool m_avviato = false;
+    bool m_nuove = false;
+    double m_ms = -1;
 };
 
 // What the driver gives at best: every row read once, forward only, every column's value taken.
@@ -36,6 +92,7 @@ Misura LetturaGrezza(const QString& sql)
 {
     Misura m;
     QElapsedTimer t;
+    const double cpu = CpuMs();
     t.start();
     SqlQuery q;
     if (!q.apriSequenziale(sql)) {
@@ -52,19 +109,25 @@ Misura LetturaGrezza(const QString& sql)
         ++m.righe;
     }
     m.ms = t.nsecsElapsed() / 1e6;
+    m.cpuMs = CpuMs() - cpu;
     if (nulli < 0)
         std::puts("");
     return m;
 }
 
-Misura CaricamentoGriglia(TF_Main& finestra, const QDate& da, const QDate& a)
+Misura CaricamentoGriglia(TF_Main& finestra, OsservaPrimeRighe& osserva, const QDate& da, const QDate& a)
 {
     Misura m;
     QElapsedTimer t;
+    const double cpu = CpuMs();
+    osserva.avvia();
     t.start();
     finestra.CaricaGriglia(0, 0, TuttaLaGriglia, da, a);
-    QApplication::processEvents(); // the view lays out and paints the new rows
+    QApplication::processEvents(); // the view lays out and paints the last rows
     m.ms = t.nsecsElapsed() / 1e6;
+    m.cpuMs = CpuMs() - cpu;
+    osserva.ferma();
+    m.primaRigaMs = osserva.ms();
     m.righe = finestra.modelloCartelle()->rowCount();
     return m;
 }
@@ -119,46 +182,61 @@ int main(int argc, char* argv[])
         filtro.dataVisitaDa = q.data(0);
         filtro.dataVisitaA = q.data(1);
     }
-    const QString sql = ComponiQueryCartelle(filtro);
+    // The grid's own statement: the raw fetch is measured on what the grid reads.
+    const QString sql = ComponiQueryGrigliaCartelle(filtro);
 
     TF_Main finestra;
     finestra.resize(1280, 800);
     finestra.show();
     QApplication::processEvents();
+    OsservaPrimeRighe osserva(finestra.ASG_Cartelle->viewport(), finestra.modelloCartelle());
 
     LetturaGrezza(sql); // warms the engine's page cache
-    QList<double> grezza, griglia, primaRiga;
+    QList<double> grezza, griglia, primaRiga, primeRighe, grezzaCpu, grigliaCpu;
     int righeGrezza = 0, righeGriglia = 0;
     for (int giro = 0; giro < Giri; ++giro) {
         const Misura g = LetturaGrezza(sql);
-        const Misura c = CaricamentoGriglia(finestra, filtro.dataVisitaDa, filtro.dataVisitaA);
+        const Misura c = CaricamentoGriglia(finestra, osserva, filtro.dataVisitaDa, filtro.dataVisitaA);
         grezza << g.ms;
         primaRiga << g.primaRigaMs;
         griglia << c.ms;
+        primeRighe << (c.primaRigaMs < 0 ? c.ms : c.primaRigaMs);
         righeGrezza = g.righe;
         righeGriglia = c.righe;
-        std::printf("giro %d: lettura %.0f ms, griglia %.0f ms\n", giro + 1, g.ms, c.ms);
+        grezzaCpu << g.cpuMs;
+        grigliaCpu << c.cpuMs;
+        std::printf("giro %d: lettura %.0f ms (cpu %.0f), griglia %.0f ms (cpu %.0f), prime righe a %.1f ms\n",
+                    giro + 1, g.ms, g.cpuMs, c.ms, c.cpuMs, primeRighe.last());
     }
     const double tGrezza = Minimo(grezza);
     const double tGriglia = Minimo(griglia);
+    const double tPrime = Minimo(primeRighe);
     const double rapporto = tGriglia / tGrezza;
     std::printf("\nElenco cartelle, %d righe (il migliore di %d giri)\n", righeGrezza, Giri);
-    std::printf("  lettura grezza della query : %8.0f ms (prima riga %.1f ms)\n", tGrezza, Minimo(primaRiga));
-    std::printf("  caricamento della griglia  : %8.0f ms (%d righe)\n", tGriglia, righeGriglia);
-    std::printf("  rapporto                   : %8.2f (massimo %.2f)\n", rapporto, RapportoMassimo);
-    std::printf("  memoria del processo       : %s (picco %s)\n", qPrintable(Memoria("VmRSS:")),
+    std::printf("  lettura grezza della query della griglia : %8.0f ms (prima riga %.1f ms)\n", tGrezza,
+                Minimo(primaRiga));
+    std::printf("  prime righe disegnate dall'avvio          : %8.1f ms (massimo %.0f ms)\n", tPrime,
+                PrimeRigheMassimoMs);
+    std::printf("  caricamento della griglia                 : %8.0f ms (%d righe)\n", tGriglia, righeGriglia);
+    std::printf("  caricamento / lettura grezza              : %8.2f (massimo %.2f)\n", rapporto, RapportoMassimo);
+    std::printf("  memoria del processo                      : %s (picco %s)\n", qPrintable(Memoria("VmRSS:")),
                 qPrintable(Memoria("VmHWM:")));
     for (const QString& t : TestMessaggi::testi())
         std::printf("  messaggio: %s\n", qPrintable(t));
     finestra.close();
     DataModule().chiudi();
+    int esito = 0;
     if (righeGriglia != righeGrezza || !TestMessaggi::testi().isEmpty()) {
         std::printf("ERRORE: la griglia non ha le stesse righe della query\n");
-        return 1;
+        esito = 1;
+    }
+    if (tPrime > PrimeRigheMassimoMs) {
+        std::printf("ERRORE: le prime righe compaiono dopo %.0f ms\n", PrimeRigheMassimoMs);
+        esito = 1;
     }
     if (rapporto > RapportoMassimo) {
         std::printf("ERRORE: il caricamento supera %.2f volte la lettura grezza\n", RapportoMassimo);
-        return 1;
+        esito = 1;
     }
-    return 0;
+    return esito;
 }

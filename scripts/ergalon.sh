@@ -35,12 +35,36 @@ run)
     ;;
 test)
     cmake --build "$build" --parallel
-    cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+    # Then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, in their own build folder,
+    # so that a memory fault fails the run too (ERGALON_SANITIZER=0 skips them on a developer's machine).
+    if [ "${ERGALON_SANITIZER:-1}" != 0 ]; then
+        asan=${ERGALON_BUILD_ASAN:-build-asan}
+        cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DERGALON_SANITIZERS=ON >/dev/null
+        cmake --build "$asan" --parallel
+        (cd "$asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+    fi
     ;;
 bench)
     cmake --build "$build" --parallel
-    for b in "$build"/bench/bench_*; do [ -x "$b" ] && QT_QPA_PLATFORM=offscreen "$b"; done
+    # Every benchmark executable (the build also leaves bench_*_autogen folders there), each run to its end; the
+    # exit status is 0 only when every one of them kept its limits.
+    falliti=()
+    eseguiti=0
+    for b in "$build"/bench/bench_*; do
+        [ -f "$b" ] && [ -x "$b" ] || continue
+        eseguiti=$((eseguiti + 1))
+        echo "== $(basename "$b")"
+        QT_QPA_PLATFORM=offscreen "$b" || falliti+=("$(basename "$b")")
+    done
+    if [ "$eseguiti" -eq 0 ]; then
+        echo "nessun benchmark trovato in $build/bench" >&2
+        exit 1
+    fi
+    if [ ${#falliti[@]} -gt 0 ]; then
+        echo "limiti non rispettati: ${falliti[*]}" >&2
+        exit 1
+    fi
     ;;
 *)
     echo "uso: $0 run|test|bench" >&2

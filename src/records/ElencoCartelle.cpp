@@ -45,6 +45,7 @@ const QString Join = QStringLiteral(
     " FROM CARTELLE LEFT OUTER JOIN ATLETI ON CARTELLE.ATLETA_ID = ATLETI.ID LEFT OUTER JOIN SOCIETA ON "
     "CARTELLE.SOCIETA_ID = SOCIETA.ID LEFT OUTER JOIN SPORT ON CARTELLE.SPORT_ID = SPORT.ID LEFT OUTER JOIN DOTTORI "
     "ON CARTELLE.DOTTORE_ID = DOTTORI.ID");
+const QString Ordine = QStringLiteral(" ORDER BY ANNO DESC, NUMERO DESC");
 } // namespace
 
 QString ComponiQueryCartelle(const FiltroCartelle& filtro)
@@ -55,7 +56,19 @@ QString ComponiQueryCartelle(const FiltroCartelle& filtro)
                "ATLETI.SESSOSTRING AS SESSO, ATLETI.DATANASCITA, ATLETI.DISABILE, SOCIETA.RAGIONESOCIALE AS SOCIETA, "
                "SPORT.DESCRIZIONE AS SPORT, SPORT.SIGLA AS TABELLA_SPORT, SPORT.SPORTSTATISTICHESTRING, "
                "DOTTORI.NOMINATIVO AS DOTTORE") +
-           Join + ClausolaCartelle(filtro) + QStringLiteral(" ORDER BY ANNO DESC, NUMERO DESC");
+           Join + ClausolaCartelle(filtro) + Ordine;
+}
+
+QString ComponiQueryGrigliaCartelle(const FiltroCartelle& filtro)
+{
+    // No club join: no filter reads a column of SOCIETA (the club filter is CARTELLE.SOCIETA_ID).
+    return QStringLiteral(
+               "SELECT CARTELLE.NUMERO, CARTELLE.ANNO, CARTELLE.DATAVISITA, CARTELLE.IDONEITASTRING, "
+               "CARTELLE.STATOPAGAMENTOSTRING, CARTELLE.DESCRIZIONENONIDONEITA, ATLETI.COGNOME, ATLETI.NOME, "
+               "SPORT.DESCRIZIONE AS SPORT, DOTTORI.NOMINATIVO AS DOTTORE FROM CARTELLE LEFT OUTER JOIN ATLETI ON "
+               "CARTELLE.ATLETA_ID = ATLETI.ID LEFT OUTER JOIN SPORT ON CARTELLE.SPORT_ID = SPORT.ID LEFT OUTER JOIN "
+               "DOTTORI ON CARTELLE.DOTTORE_ID = DOTTORI.ID") +
+           ClausolaCartelle(filtro) + Ordine;
 }
 
 QString ComponiConteggioCartelle(const FiltroCartelle& filtro)

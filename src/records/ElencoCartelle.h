@@ -24,5 +24,9 @@ struct FiltroCartelle
 // record search and the statistics read it; the statistics also read its further columns.
 QString ComponiQueryCartelle(const FiltroCartelle& filtro);
 
+// The same rows with only the columns the record grid shows (and only the joins they and the filters need), in
+// the same order.
+QString ComponiQueryGrigliaCartelle(const FiltroCartelle& filtro);
+
 // The number of rows the same SELECT returns, for the progress window of a load read once from first to last row.
 QString ComponiConteggioCartelle(const FiltroCartelle& filtro);

@@ -6,7 +6,9 @@
 #include "data/Utilita.h"
 #include "shell/Dialog_CaricamentoInCorso.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
+#include <utility>
 
 namespace {
 const QStringList Intestazioni = {QStringLiteral("Numero"),    QStringLiteral("Anno"),    QStringLiteral("Data visita"),
@@ -53,7 +55,7 @@ QVariant TModelloCartelle::data(const QModelIndex& indice, int ruolo) const
         case colDataVisita:
             return DataInTesto(r.dataVisita);
         case colAtleta:
-            return r.atleta;
+            return r.cognome + u' ' + r.nome;
         case colSport:
             return r.sport;
         case colIdoneita:
@@ -61,7 +63,7 @@ QVariant TModelloCartelle::data(const QModelIndex& indice, int ruolo) const
         case colPagamento:
             return r.pagamento;
         case colDottore:
-            return r.dottore;
+            return QString(r.dottore).remove(QStringLiteral("Dott. "));
         case colNote:
             return r.note;
         }
@@ -103,13 +105,29 @@ int TModelloCartelle::anno(int r) const
     return r >= 0 && r < m_righe.size() ? m_righe.at(r).anno : 0;
 }
 
-void TModelloCartelle::SostituisciRighe(QList<RigaCartella> righe)
+void TModelloCartelle::Riserva(int righe)
+{
+    m_righe.reserve(righe);
+}
+
+QList<RigaCartella> TModelloCartelle::SostituisciRighe(QList<RigaCartella> righe)
 {
     if (righe.isEmpty())
         righe.resize(1);
     beginResetModel();
-    m_righe = std::move(righe);
+    std::swap(m_righe, righe);
     endResetModel();
+    return righe;
+}
+
+void TModelloCartelle::AggiungiRighe(QList<RigaCartella> righe)
+{
+    if (righe.isEmpty())
+        return;
+    const int primo = static_cast<int>(m_righe.size());
+    beginInsertRows(QModelIndex(), primo, primo + static_cast<int>(righe.size()) - 1);
+    m_righe.append(std::move(righe));
+    endInsertRows();
 }
 
 void TModelloCartelle::ImpostaRiga(int r, const RigaCartella& riga)
@@ -195,21 +213,31 @@ void IntestazioniCartelle(TModelloCartelle& griglia, int riga)
         griglia.ImpostaRiga(riga, RigaCartella());
 }
 
+namespace {
+// The rows shown before anything else: more than a screenful, few enough to be read in a few milliseconds.
+constexpr int PrimeRighe = 100;
+// The later rows reach the view in blocks, at most one a second.
+constexpr qint64 IntervalloBlocchiMs = 1000;
+constexpr int RigheBloccoPrevisto = 32768;
+
+int ContaCartelle(const FiltroCartelle& filtro, bool* ok)
+{
+    SqlQuery conteggio;
+    *ok = conteggio.apri(ComponiConteggioCartelle(filtro));
+    if (!*ok) {
+        ChiudiCaricamento();
+        MostraErroreDatabase(conteggio.errore());
+        return 0;
+    }
+    return conteggio.next() ? conteggio.intero(0) : 0;
+}
+} // namespace
+
 bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtro, int rigaDestinazione)
 {
-    // The count first, so that the rows are then read once, forward only, without caching the whole result.
-    int totale = 0;
-    {
-        SqlQuery conteggio;
-        if (!conteggio.apri(ComponiConteggioCartelle(filtro))) {
-            MostraErroreDatabase(conteggio.errore());
-            return false;
-        }
-        if (conteggio.next())
-            totale = conteggio.intero(0);
-    }
+    // Read once, forward only, nothing cached; the grid's own columns, not the statistics' wider set.
     SqlQuery q;
-    if (!q.apriSequenziale(ComponiQueryCartelle(filtro))) {
+    if (!q.apriSequenziale(ComponiQueryGrigliaCartelle(filtro))) {
         MostraErroreDatabase(q.errore());
         return false;
     }
@@ -223,17 +251,32 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
     const int iPagamento = q.indice(QStringLiteral("STATOPAGAMENTOSTRING"));
     const int iDottore = q.indice(QStringLiteral("DOTTORE"));
     const int iNote = q.indice(QStringLiteral("DESCRIZIONENONIDONEITA"));
-    const QString dott = QStringLiteral("Dott. ");
 
     const bool tutta = rigaDestinazione == TuttaLaGriglia;
-    if (!tutta)
-        IntestazioniCartelle(griglia, rigaDestinazione);
-    QList<RigaCartella> righe;
-    if (tutta)
-        righe.reserve(totale);
-
     ChiusuraCaricamento chiusura;
-    ApriCaricamento(totale, QStringLiteral("Caricamento cartelle in corso"));
+    ApriCaricamento(0, QStringLiteral("Caricamento cartelle in corso"));
+    // A whole list is shown as soon as its first rows are read; the rest is appended in blocks while the progress
+    // window runs. Each step leaves the model whole: the first block replaces the old rows, later ones are appended.
+    // The total for the progress window. A whole list counts it once its first rows are painted (false: the count
+    // failed and said why; the load stops with the rows it has).
+    const auto conta = [&] {
+        bool ok = false;
+        const int totale = ContaCartelle(filtro, &ok);
+        if (!ok)
+            return false;
+        ImpostaTotaleCaricamento(totale);
+        griglia.Riserva(totale);
+        return true;
+    };
+    if (!tutta) {
+        if (!conta())
+            return false;
+        IntestazioniCartelle(griglia, rigaDestinazione);
+    }
+    QList<RigaCartella> blocco;
+    QList<RigaCartella> precedenti; // freed once the load is over, not before the first rows are painted
+    QElapsedTimer ultimoBlocco;
+    bool mostrata = !tutta;
     int r = tutta ? 0 : rigaDestinazione;
     int lette = 0;
     while (q.next()) {
@@ -242,29 +285,53 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         riga.numero = q.intero(iNumero);
         riga.anno = q.intero(iAnno);
         riga.dataVisita = q.data(iDataVisita);
-        riga.atleta = q.testo(iCognome) + u' ' + q.testo(iNome);
+        riga.cognome = q.testo(iCognome);
+        riga.nome = q.testo(iNome);
         riga.sport = q.testo(iSport);
-        const QString idoneita = q.testo(iIdoneita);
-        const QString pagamento = q.testo(iPagamento);
-        riga.idoneita = idoneita;
-        riga.pagamento = DescrizioneStatoPagamento(pagamento);
+        riga.idoneita = q.testo(iIdoneita);
+        riga.pagamento = q.testo(iPagamento);
         riga.dottore = q.testo(iDottore);
-        riga.dottore.remove(dott);
         riga.note = q.testo(iNote);
-        ColoraRigaCartella(riga, idoneita, pagamento, ColoreAlternato(r));
-        if (tutta)
-            righe.append(std::move(riga));
-        else
-            griglia.ImpostaRiga(r, riga);
+        // Coloured on the stored payment text, then shown mapped.
+        ColoraRigaCartella(riga, riga.idoneita, riga.pagamento, ColoreAlternato(r));
+        riga.pagamento = DescrizioneStatoPagamento(riga.pagamento);
         ++r;
-        AggiornaCaricamento(++lette);
+        ++lette;
+        if (!tutta) {
+            griglia.ImpostaRiga(r - 1, riga);
+            AggiornaCaricamento(lette);
+            continue;
+        }
+        blocco.append(std::move(riga));
+        if (!mostrata && lette == PrimeRighe) {
+            precedenti = griglia.SostituisciRighe(std::exchange(blocco, {}));
+            mostrata = true;
+            AggiornaCaricamentoSubito(lette);
+            if (!conta())
+                return true;
+            blocco.reserve(RigheBloccoPrevisto);
+            ultimoBlocco.start();
+            continue;
+        }
+        // Each block costs the view a new layout and a repaint, so blocks are handed over more seldom than the
+        // progress window repaints.
+        if (mostrata && ultimoBlocco.elapsed() >= IntervalloBlocchiMs && AggiornamentoDovuto(lette)) {
+            griglia.AggiungiRighe(std::exchange(blocco, {}));
+            blocco.reserve(RigheBloccoPrevisto);
+            ultimoBlocco.start();
+        }
+        AggiornaCaricamento(lette);
+    }
+    if (tutta) {
+        if (mostrata)
+            griglia.AggiungiRighe(std::move(blocco));
+        else
+            precedenti = griglia.SostituisciRighe(std::move(blocco));
     }
     if (q.fallita()) {
         // The progress window goes first, so that the error is not shown behind it.
         ChiudiCaricamento();
         MostraErroreDatabase(q.errore());
     }
-    if (tutta)
-        griglia.SostituisciRighe(std::move(righe));
     return lette > 0;
 }

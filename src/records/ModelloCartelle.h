@@ -26,7 +26,10 @@ struct RigaCartella
     int numero = 0;
     int anno = 0;
     QDate dataVisita;
-    QString atleta;
+    // Kept as read (no text is built per row while a long list loads): the list shows "surname name" and the
+    // doctor without "Dott. ".
+    QString cognome;
+    QString nome;
     QString sport;
     QString idoneita;
     QString pagamento;
@@ -73,8 +76,13 @@ public:
     int numero(int r) const;
     int anno(int r) const;
 
-    // Replaces every row (an empty list keeps one empty row).
-    void SostituisciRighe(QList<RigaCartella> righe);
+    // Replaces every row (an empty list keeps one empty row) and hands back the old ones, so that the caller can
+    // free a long list when it suits it.
+    QList<RigaCartella> SostituisciRighe(QList<RigaCartella> righe);
+    // Room for this many rows, when a load knows how many are coming.
+    void Riserva(int righe);
+    // Appends rows after the last one (the blocks of a list being loaded).
+    void AggiungiRighe(QList<RigaCartella> righe);
     void ImpostaRiga(int r, const RigaCartella& riga);
     void InserisciRigaVuota(int r);
     void RimuoviRiga(int r);
@@ -98,6 +106,8 @@ constexpr int TuttaLaGriglia = -1;
 void IntestazioniCartelle(TModelloCartelle& griglia, int riga);
 
 // Loads the records that pass the filter, with the progress window. TuttaLaGriglia rebuilds the list (the first
-// row white, then alternately pale); a row index reloads the record(s) found into the rows from that one on.
-// True when the query returned at least one row. A database error goes to the default error display.
+// row white, then alternately pale): its first rows are shown at once and the others follow in blocks while the
+// windows keep repainting; clicks and keys are ignored until the load ends. A row index reloads the record(s)
+// found into the rows from that one on. True when the query returned at least one row. A database error is
+// shown; the rows read before it stay.
 bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtro, int rigaDestinazione);

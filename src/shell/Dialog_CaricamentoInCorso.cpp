@@ -1,14 +1,52 @@
 #include "shell/Dialog_CaricamentoInCorso.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
+// While a long operation runs, the window system's messages are processed so that every window repaints, but
+// what the user types or clicks is dropped: a click handled in the middle of a load would act on a half-built
+// window (a record opened from a list still being filled, a second load started inside the first).
+class FiltroInput : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        case QEvent::Close:
+            // The window manager's close button; the program's own close() is not spontaneous.
+            return evento->spontaneous();
+        default:
+            return QObject::eventFilter(oggetto, evento);
+        }
+    }
+};
+
 struct Stato
 {
     QPointer<TDialogCaricamentoInCorso> finestra;
+    QPointer<FiltroInput> filtro;
     QElapsedTimer ultimoAggiornamento;
     int ultimoValore = 0;
 };
@@ -19,7 +57,7 @@ Stato& Corrente()
     return s;
 }
 
-constexpr qint64 IntervalloAggiornamentoMs = 80;
+constexpr qint64 IntervalloAggiornamentoMs = 150;
 } // namespace
 
 TDialogCaricamentoInCorso::TDialogCaricamentoInCorso(QWidget* parent) : QDialog(parent)
@@ -63,10 +101,46 @@ void ApriCaricamento(int totale, const QString& messaggio)
     }
     if (!messaggio.isEmpty())
         f->L_Messaggio->setText(messaggio);
+    auto* filtro = new FiltroInput(f);
+    QCoreApplication::instance()->installEventFilter(filtro);
+    Corrente().filtro = filtro;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     f->show();
     f->raise();
     f->repaint();
+    Corrente().ultimoValore = 0;
     Corrente().ultimoAggiornamento.start();
+}
+
+void ImpostaTotaleCaricamento(int totale)
+{
+    if (!CaricamentoVisibile())
+        return;
+    Stato& s = Corrente();
+    s.finestra->m_nTotali = totale;
+    s.finestra->L_Progressione->setText(QStringLiteral("%1 di %2").arg(qMax(s.ultimoValore, 1)).arg(totale));
+}
+
+int TotaleCaricamento()
+{
+    return CaricamentoVisibile() ? Corrente().finestra->m_nTotali : 0;
+}
+
+bool AggiornamentoDovuto(int corrente)
+{
+    const Stato& s = Corrente();
+    if (!CaricamentoVisibile())
+        return false;
+    return !s.ultimoAggiornamento.isValid() || s.ultimoAggiornamento.elapsed() >= IntervalloAggiornamentoMs ||
+           corrente == s.finestra->m_nTotali;
+}
+
+void AggiornaCaricamentoSubito(int corrente)
+{
+    if (!CaricamentoVisibile())
+        return;
+    Corrente().ultimoAggiornamento.invalidate();
+    AggiornaCaricamento(corrente);
 }
 
 void AggiornaCaricamento(int corrente)
@@ -75,8 +149,7 @@ void AggiornaCaricamento(int corrente)
         return;
     Stato& s = Corrente();
     s.ultimoValore = corrente;
-    if (s.ultimoAggiornamento.isValid() && s.ultimoAggiornamento.elapsed() < IntervalloAggiornamentoMs &&
-        corrente != s.finestra->m_nTotali)
+    if (!AggiornamentoDovuto(corrente))
         return;
     if (corrente != 0)
         s.finestra->L_Progressione->setText(QStringLiteral("%1 di %2").arg(corrente).arg(s.finestra->m_nTotali));
@@ -90,7 +163,9 @@ void ChiudiCaricamento()
         return;
     TDialogCaricamentoInCorso* f = Corrente().finestra;
     Corrente().finestra = nullptr;
-    delete f;
+    Corrente().filtro = nullptr;
+    QApplication::restoreOverrideCursor();
+    delete f; // with its input filter
 }
 
 bool CaricamentoVisibile()

@@ -20,10 +20,33 @@
 #include <QVBoxLayout>
 
 namespace {
-const QStringList VociMenu = {
-    QStringLiteral("Dottori"),      QStringLiteral("Sport"), QStringLiteral("Società sportive"),
-    QStringLiteral("Atleti"),       QStringLiteral("ASL"),   QStringLiteral("Statistiche"),
-    QStringLiteral("Impostazioni"), QStringLiteral("Esci")};
+// One entry per command: its side button, caption and picture. The hidden list holds the same entries in this
+// order, each item carrying its command, so no command is found by its caption.
+struct VoceMenu
+{
+    TComandoMenu comando;
+    const char* bottone;
+    QString didascalia;
+    QString icona;
+};
+
+const QList<VoceMenu>& VociMenu()
+{
+    static const QList<VoceMenu> voci = {
+        {tcmDottori, "PngSpeedButton2", QStringLiteral("Dottori"), QStringLiteral(":/ergalon/icone/dottori.svg")},
+        {tcmSport, "PngSpeedButton3", QStringLiteral("Sport"), QStringLiteral(":/ergalon/icone/sport.svg")},
+        {tcmSocieta, "PngSpeedButton4", QStringLiteral("Società sportive"),
+         QStringLiteral(":/ergalon/icone/societa.svg")},
+        {tcmAtleti, "PngSpeedButton5", QStringLiteral("Atleti"), QStringLiteral(":/ergalon/icone/atleti.svg")},
+        {tcmAsl, "PngSpeedButton6", QStringLiteral("ASL"), QStringLiteral(":/ergalon/icone/asl.svg")},
+        {tcmStatistiche, "PngSpeedButton7", QStringLiteral("Statistiche"),
+         QStringLiteral(":/ergalon/icone/statistiche.svg")},
+        {tcmImpostazioni, "PngSpeedButton8", QStringLiteral("Impostazioni"),
+         QStringLiteral(":/ergalon/icone/impostazioni.svg")},
+        {tcmEsci, "PngSpeedButton1", QStringLiteral("Esci"), QStringLiteral(":/ergalon/icone/esci.svg")},
+    };
+    return voci;
+}
 
 // Initial widths of the nine columns of the record list.
 const int LarghezzeColonne[] = {55, 50, 80, 175, 125, 90, 130, 120, 97};
@@ -64,28 +87,19 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
     sinistra->setStyleSheet(QStringLiteral("#P_Left { background: white; }"));
     auto* colonnaSinistra = new QVBoxLayout(sinistra);
     colonnaSinistra->setContentsMargins(2, 2, 2, 2);
-    const QList<std::tuple<QString, int, QStyle::StandardPixmap>> laterali = {
-        {QStringLiteral("PngSpeedButton2"), 0, QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("PngSpeedButton3"), 1, QStyle::SP_DialogApplyButton},
-        {QStringLiteral("PngSpeedButton4"), 2, QStyle::SP_DirHomeIcon},
-        {QStringLiteral("PngSpeedButton5"), 3, QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("PngSpeedButton6"), 4, QStyle::SP_ComputerIcon},
-        {QStringLiteral("PngSpeedButton7"), 5, QStyle::SP_FileDialogInfoView},
-        {QStringLiteral("PngSpeedButton8"), 6, QStyle::SP_FileDialogListView},
-        {QStringLiteral("PngSpeedButton1"), 7, QStyle::SP_DialogCloseButton},
-    };
-    for (const auto& [nome, voce, icona] : laterali) {
-        QToolButton* b = BottoneLaterale(nome, VociMenu[voce], icona);
-        connect(b, &QToolButton::clicked, this, [this, voce = voce] { LV_MenuClick(voce); });
+    for (const VoceMenu& v : VociMenu()) {
+        QToolButton* b = BottoneLaterale(QString::fromLatin1(v.bottone), v.didascalia, v.icona);
+        connect(b, &QToolButton::clicked, this, [this, c = v.comando] { EseguiComando(c); });
         colonnaSinistra->addWidget(b);
     }
     colonnaSinistra->addStretch();
 
     LV_Menu = new QListWidget(centro);
     LV_Menu->setObjectName(QStringLiteral("LV_Menu"));
-    LV_Menu->addItems(VociMenu);
-    for (const auto& [nome, voce, icona] : laterali)
-        LV_Menu->item(voce)->setIcon(style()->standardIcon(icona));
+    for (const VoceMenu& v : VociMenu()) {
+        auto* voce = new QListWidgetItem(QIcon(v.icona), v.didascalia, LV_Menu);
+        voce->setData(Qt::UserRole, static_cast<int>(v.comando));
+    }
     LV_Menu->hide();
     connect(LV_Menu, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* voce) { LV_MenuClick(LV_Menu->row(voce)); });
@@ -96,18 +110,20 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
     strumenti->setStyleSheet(QStringLiteral("#P_Strumenti { background: white; }"));
     auto* rigaStrumenti = new QHBoxLayout(strumenti);
     rigaStrumenti->setContentsMargins(4, 2, 4, 2);
-    connect(BottoneComando(QStringLiteral("PSB_Nuovo"), QStringLiteral("&Nuovo"), QStyle::SP_FileIcon),
-            &QToolButton::clicked, this, &TF_Main::PSB_NuovoClick);
-    connect(
-        BottoneComando(QStringLiteral("PSB_Modifica"), QStringLiteral("&Modifica"), QStyle::SP_FileDialogDetailedView),
-        &QToolButton::clicked, this, &TF_Main::PSB_ModificaClick);
-    connect(BottoneComando(QStringLiteral("PSB_Elimina"), QStringLiteral("&Elimina"), QStyle::SP_TrashIcon),
-            &QToolButton::clicked, this, &TF_Main::PSB_EliminaClick);
-    connect(
-        BottoneComando(QStringLiteral("PSB_Ricerca"), QStringLiteral("&Ricerca"), QStyle::SP_FileDialogContentsView),
-        &QToolButton::clicked, this, &TF_Main::PSB_RicercaClick);
-    for (auto* b : strumenti->findChildren<QToolButton*>())
+    const auto comando = [&](const char* nome, const QString& testo, const char* icona) {
+        QToolButton* b = BottoneComando(strumenti, QString::fromLatin1(nome), testo,
+                                        QStringLiteral(":/ergalon/icone/") + QString::fromLatin1(icona));
         rigaStrumenti->addWidget(b);
+        return b;
+    };
+    connect(comando("PSB_Nuovo", QStringLiteral("&Nuovo"), "nuovo.svg"), &QToolButton::clicked, this,
+            &TF_Main::PSB_NuovoClick);
+    connect(comando("PSB_Modifica", QStringLiteral("&Modifica"), "modifica.svg"), &QToolButton::clicked, this,
+            &TF_Main::PSB_ModificaClick);
+    connect(comando("PSB_Elimina", QStringLiteral("&Elimina"), "elimina.svg"), &QToolButton::clicked, this,
+            &TF_Main::PSB_EliminaClick);
+    connect(comando("PSB_Ricerca", QStringLiteral("&Ricerca"), "ricerca.svg"), &QToolButton::clicked, this,
+            &TF_Main::PSB_RicercaClick);
     rigaStrumenti->addStretch();
 
     ASG_Cartelle = new QTableView(centro);
@@ -149,12 +165,12 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
     resize(1100, 700);
 }
 
-QToolButton* TF_Main::BottoneLaterale(const QString& nome, const QString& testo, QStyle::StandardPixmap icona)
+QToolButton* TF_Main::BottoneLaterale(const QString& nome, const QString& testo, const QString& icona)
 {
     auto* b = new QToolButton(this);
     b->setObjectName(nome);
     b->setText(testo);
-    b->setIcon(style()->standardIcon(icona));
+    b->setIcon(QIcon(icona));
     b->setIconSize(QSize(32, 32));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
@@ -162,13 +178,10 @@ QToolButton* TF_Main::BottoneLaterale(const QString& nome, const QString& testo,
     return b;
 }
 
-QToolButton* TF_Main::BottoneComando(const QString& nome, const QString& testo, QStyle::StandardPixmap icona)
+QToolButton* TF_Main::BottoneComando(QWidget* banda, const QString& nome, const QString& testo, const QString& icona)
 {
     QToolButton* b = BottoneLaterale(nome, testo, icona);
-    b->setParent(centralWidget() ? centralWidget() : this);
-    b->setObjectName(nome);
-    if (auto* strumenti = findChild<QWidget*>(QStringLiteral("P_Strumenti")))
-        b->setParent(strumenti);
+    b->setParent(banda);
     return b;
 }
 
@@ -251,18 +264,28 @@ void TF_Main::FunzioneNonDisponibile()
 
 void TF_Main::LV_MenuClick(int voce)
 {
-    if (voce < 0 || voce >= VociMenu.size())
+    const QListWidgetItem* item = LV_Menu->item(voce);
+    if (!item)
         return;
-    EseguiComandoMenu(VociMenu[voce]);
+    EseguiComando(static_cast<TComandoMenu>(item->data(Qt::UserRole).toInt()));
 }
 
-void TF_Main::EseguiComandoMenu(const QString& didascalia)
+void TF_Main::EseguiComando(TComandoMenu comando)
 {
-    if (didascalia == QStringLiteral("Esci")) {
+    switch (comando) {
+    case tcmEsci:
         close();
         return;
+    case tcmDottori:
+    case tcmSport:
+    case tcmSocieta:
+    case tcmAtleti:
+    case tcmAsl:
+    case tcmStatistiche:
+    case tcmImpostazioni:
+        FunzioneNonDisponibile();
+        return;
     }
-    FunzioneNonDisponibile();
 }
 
 void TF_Main::PSB_NuovoClick()

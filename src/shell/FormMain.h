@@ -2,12 +2,24 @@
 
 #include <QDate>
 #include <QMainWindow>
-#include <QStyle>
 
 class QListWidget;
 class QTableView;
 class QToolButton;
 class TModelloCartelle;
+
+// The commands of the side column and of the hidden command list, in the list's order.
+enum TComandoMenu
+{
+    tcmDottori = 0,
+    tcmSport,
+    tcmSocieta,
+    tcmAtleti,
+    tcmAsl,
+    tcmStatistiche,
+    tcmImpostazioni,
+    tcmEsci
+};
 
 // The main window: the record list and the commands of the program.
 class TF_Main : public QMainWindow
@@ -33,7 +45,9 @@ public:
     void PSB_ModificaClick();
     void PSB_EliminaClick();
     void PSB_RicercaClick();
+    // A click on the item at that position of the hidden command list.
     void LV_MenuClick(int voce);
+    void EseguiComando(TComandoMenu comando);
 
     TModelloCartelle* modelloCartelle() const { return m_modello; }
     // The current row of the list, -1 when there is none.
@@ -49,10 +63,9 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    QToolButton* BottoneLaterale(const QString& nome, const QString& testo, QStyle::StandardPixmap icona);
-    QToolButton* BottoneComando(const QString& nome, const QString& testo, QStyle::StandardPixmap icona);
+    QToolButton* BottoneLaterale(const QString& nome, const QString& testo, const QString& icona);
+    QToolButton* BottoneComando(QWidget* banda, const QString& nome, const QString& testo, const QString& icona);
     void FunzioneNonDisponibile();
-    void EseguiComandoMenu(const QString& didascalia);
     void ImpostaRigaCorrente(int riga);
 
     TModelloCartelle* m_modello = nullptr;

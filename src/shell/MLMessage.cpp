@@ -106,7 +106,8 @@ TF_DlgErrMsg::TF_DlgErrMsg(QWidget* parent) : QDialog(parent)
         b->setObjectName(QStringLiteral("PSB_%1").arg(i));
         b->setFixedSize(112, 31);
         b->setFont(fontBottoni);
-        b->setAutoDefault(false);
+        // Enter presses the button that has the focus (the first one when the dialog opens).
+        b->setAutoDefault(true);
         b->hide();
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
         colonnaBottoni->addWidget(b);
@@ -124,6 +125,7 @@ TF_DlgErrMsg::TF_DlgErrMsg(QWidget* parent) : QDialog(parent)
     m_dettagli->setObjectName(QStringLiteral("ME_Dettagli"));
     m_dettagli->setReadOnly(true);
     m_dettagli->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_dettagli->setTabChangesFocus(true); // read-only: Tab goes on to the buttons
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::Monospace);
     courier.setPointSize(8);

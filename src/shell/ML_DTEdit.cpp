@@ -250,17 +250,15 @@ void TML_DTEdit::keyPressEvent(QKeyEvent* evento)
         evento->accept();
         return;
     }
-    if (!m_bEnableChanging || !m_OnChanging) {
-        QLineEdit::keyPressEvent(evento);
-        return;
-    }
-    // The key is applied with the change event detached, then OnChanging decides whether it stays.
+    // The key is applied with the change event detached; then OnChanging, when there is one, decides whether the
+    // new text stays, and the change event fires once if the text changed.
     const QString prima = Text();
     const int cursore = cursorPosition();
     m_bCambioSospeso = true;
+    SvuotaAnnoSovrascritto(evento);
     QLineEdit::keyPressEvent(evento);
     const QString dopo = Text();
-    if (dopo != prima) {
+    if (dopo != prima && m_bEnableChanging && m_OnChanging) {
         QString nuovo = dopo;
         bool puoCambiare = true;
         m_OnChanging(this, prima, nuovo, puoCambiare);
@@ -270,11 +268,27 @@ void TML_DTEdit::keyPressEvent(QKeyEvent* evento)
             m_bCambioSospeso = false;
             return;
         }
-        m_bCambioSospeso = false;
-        Change();
-        return;
     }
     m_bCambioSospeso = false;
+    if (dopo != prima)
+        Change();
+}
+
+void TML_DTEdit::SvuotaAnnoSovrascritto(const QKeyEvent* evento)
+{
+    // A digit typed on the first place of a full year starts a new year: the places after it are emptied, so that
+    // "45" typed over 2026 is the short year 45 (1945), not 4526.
+    const QString tasto = evento->text();
+    if (tasto.size() != 1 || !tasto.at(0).isDigit() || hasSelectedText())
+        return;
+    int posizione = cursorPosition();
+    if (posizione == 5)
+        posizione = 6; // on the separator, the digit goes to the year's first place
+    const QString testo = Text();
+    if (posizione != 6 || testo.size() != TestoVuoto.size() || testo.mid(7).trimmed().isEmpty())
+        return;
+    QLineEdit::setText(testo.left(7) + QString(testo.size() - 7, u' '));
+    setCursorPosition(6);
 }
 
 QString DataToSQL(const TML_DTEdit* campo)

@@ -86,6 +86,7 @@ private:
     QDate CorreggiData(bool correggiTesto, bool mostraMessaggio);
     void PrendiFuoco();
     void SpostaData(int tasto, Qt::KeyboardModifiers modificatori);
+    void SvuotaAnnoSovrascritto(const QKeyEvent* evento);
 
     bool m_bAmmDateNulle = false;
     int m_nMax_Anni_Futuro = 15;

@@ -37,6 +37,10 @@ void TestDatabase::nuovoDatabase()
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM (SELECT TIPOTABELLAID FROM TABELLABASE WHERE ISDEFAULT = 1 "
                                      "GROUP BY TIPOTABELLAID HAVING COUNT(*) > 1)")),
              0);
+    // No starter default states a clinical fact about the athlete (a habit, a finding, a cycle): the one left
+    // says that the value is not known.
+    QCOMPARE(db.righe(QStringLiteral("SELECT TIPOTABELLAID, DESCRIZIONE FROM TABELLABASE WHERE ISDEFAULT = 1")),
+             (QList<QVariantList>{{1, QStringLiteral("Non noto")}}));
 }
 
 void TestDatabase::testiEstraneiRestanoTesti()

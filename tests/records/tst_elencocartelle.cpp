@@ -3,11 +3,15 @@
 #include "data/Utilita.h"
 #include "records/ElencoCartelle.h"
 #include "records/ModelloCartelle.h"
+#include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/MLMessage.h"
 #include "support/DatabaseDiProva.h"
 
 #include <QAbstractItemModelTester>
 #include <QFont>
+#include <QSignalSpy>
+#include <QSqlRecord>
+#include <QTimer>
 
 namespace {
 const QString Select = QStringLiteral(
@@ -19,6 +23,13 @@ const QString Select = QStringLiteral(
     "LEFT OUTER JOIN SPORT ON CARTELLE.SPORT_ID = SPORT.ID LEFT OUTER JOIN DOTTORI ON CARTELLE.DOTTORE_ID = "
     "DOTTORI.ID");
 const QString Ordine = QStringLiteral(" ORDER BY ANNO DESC, NUMERO DESC");
+// The grid's own statement: the columns it shows and the joins they and the filters need.
+const QString SelectGriglia = QStringLiteral(
+    "SELECT CARTELLE.NUMERO, CARTELLE.ANNO, CARTELLE.DATAVISITA, CARTELLE.IDONEITASTRING, "
+    "CARTELLE.STATOPAGAMENTOSTRING, CARTELLE.DESCRIZIONENONIDONEITA, ATLETI.COGNOME, ATLETI.NOME, SPORT.DESCRIZIONE "
+    "AS SPORT, DOTTORI.NOMINATIVO AS DOTTORE FROM CARTELLE LEFT OUTER JOIN ATLETI ON CARTELLE.ATLETA_ID = ATLETI.ID "
+    "LEFT OUTER JOIN SPORT ON CARTELLE.SPORT_ID = SPORT.ID LEFT OUTER JOIN DOTTORI ON CARTELLE.DOTTORE_ID = "
+    "DOTTORI.ID");
 
 // A record with the columns the list shows; the references are given, the rest takes the usual defaults.
 QString InsertCartella(int numero, int anno, const QDate& visita, int atleta, int sport, int dottore,
@@ -56,6 +67,7 @@ private slots:
     void elencoVuoto();
     void ricaricaRiga();
     void modello();
+    void caricamentoABlocchi();
 };
 
 void TestElencoCartelle::query_data()
@@ -135,6 +147,7 @@ void TestElencoCartelle::query()
     QFETCH(FiltroCartelle, filtro);
     QFETCH(QString, where);
     QCOMPARE(ComponiQueryCartelle(filtro), Select + where + Ordine);
+    QCOMPARE(ComponiQueryGrigliaCartelle(filtro), SelectGriglia + where + Ordine);
 }
 
 void TestElencoCartelle::colori_data()
@@ -312,6 +325,10 @@ void TestElencoCartelle::filtriSulDatabase()
     for (int r = 0; r < modello.rowCount(); ++r)
         lette << QStringLiteral("%1/%2").arg(modello.numero(r)).arg(modello.anno(r));
     QCOMPARE(lette, attese);
+    // The load reads the grid's statement, which reads the ten columns shown and nothing more.
+    SqlQuery griglia;
+    QVERIFY2(griglia.apri(ComponiQueryGrigliaCartelle(filtro)), qPrintable(griglia.errore()));
+    QCOMPARE(griglia.query().record().count(), 10);
     SqlQuery conteggio;
     QVERIFY(conteggio.apri(ComponiConteggioCartelle(filtro)));
     QVERIFY(conteggio.next());
@@ -399,6 +416,52 @@ void TestElencoCartelle::modello()
     QCOMPARE(modello.numero(3), 0);
     IntestazioniCartelle(modello, TuttaLaGriglia);
     QCOMPARE(modello.rowCount(), 1);
+}
+
+void TestElencoCartelle::caricamentoABlocchi()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO SPORT (ID, DESCRIZIONE, SIGLA) VALUES (1, 'CALCIO', 'B1')"));
+    for (int n = 1; n <= 250; ++n)
+        QVERIFY_SQL(db, InsertCartella(n, 2013, QDate(2013, 1, 1).addDays(n), 0, 1, 0,
+                                       n % 7 == 0 ? QStringLiteral("Sospeso") : QStringLiteral("Idoneo"), QString()));
+    TModelloCartelle modello;
+    // An old list first: the load replaces it.
+    RigaCartella vecchia;
+    vecchia.vuota = false;
+    vecchia.numero = 999;
+    modello.ImpostaRiga(0, vecchia);
+    QAbstractItemModelTester tester(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy azzeramenti(&modello, &QAbstractItemModel::modelReset);
+
+    // The first rows reach the model, and the events are processed, while the load is still running.
+    int righeAMeta = -1;
+    int primaAMeta = 0;
+    bool finestraAMeta = false;
+    QTimer::singleShot(0, [&] {
+        righeAMeta = modello.rowCount();
+        primaAMeta = modello.numero(0);
+        finestraAMeta = CaricamentoVisibile();
+    });
+    QVERIFY(CaricaElencoCartelle(modello, FiltroCartelle(), TuttaLaGriglia));
+    QVERIFY(finestraAMeta);
+    QVERIFY2(righeAMeta > 0 && righeAMeta < 250, qPrintable(QString::number(righeAMeta)));
+    QCOMPARE(primaAMeta, 250);
+    QCOMPARE(azzeramenti.size(), 1);
+    QVERIFY(!CaricamentoVisibile());
+
+    // The whole list, newest first, the bands alternating across the blocks.
+    QCOMPARE(modello.rowCount(), 250);
+    for (int r = 0; r < 250; ++r) {
+        QCOMPARE(modello.numero(r), 250 - r);
+        QCOMPARE(modello.index(r, 0).data(Qt::BackgroundRole).value<QColor>(),
+                 r % 2 == 0 ? ColoriCartelle::Bianco : ColoriCartelle::Pallido);
+    }
+    QCOMPARE(modello.index(250 - 7, TModelloCartelle::colIdoneita).data(Qt::BackgroundRole).value<QColor>(),
+             ColoriCartelle::Arancio);
+    QCOMPARE(modello.index(249, TModelloCartelle::colSport).data().toString(), QStringLiteral("CALCIO"));
+    QVERIFY(TestMessaggi::testi().isEmpty());
 }
 
 QTEST_MAIN(TestElencoCartelle)

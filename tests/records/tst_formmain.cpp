@@ -3,15 +3,18 @@
 #include "data/Orologio.h"
 
 #include "data/Costanti.h"
+#include "data/Orologio.h"
 #include "data/Query.h"
 #include "records/EsamiCartella.h"
 #include "records/ModelloCartelle.h"
+#include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/FormMain.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -78,6 +81,10 @@ private slots:
     void colonnaNote();
     void nonDisponibili_data();
     void nonDisponibili();
+    void menuNascosto_data();
+    void menuNascosto();
+    void iconeDistinte();
+    void inputIgnoratoDuranteIlCaricamento();
 };
 
 void TestFormMain::cleanup()
@@ -367,6 +374,115 @@ void TestFormMain::nonDisponibili()
     Principale p;
     p.finestra.findChild<QToolButton*>(bottone)->click();
     QCOMPARE(TestMessaggi::testi(), QStringList{NonDisponibile});
+}
+
+void TestFormMain::menuNascosto_data()
+{
+    QTest::addColumn<int>("voce");
+    QTest::addColumn<QString>("didascalia");
+    const QStringList didascalie = {
+        QStringLiteral("Dottori"),      QStringLiteral("Sport"), QStringLiteral("Società sportive"),
+        QStringLiteral("Atleti"),       QStringLiteral("ASL"),   QStringLiteral("Statistiche"),
+        QStringLiteral("Impostazioni"), QStringLiteral("Esci")};
+    for (int i = 0; i < didascalie.size(); ++i)
+        QTest::newRow(qPrintable(didascalie[i])) << i << didascalie[i];
+}
+
+void TestFormMain::menuNascosto()
+{
+    QFETCH(int, voce);
+    QFETCH(QString, didascalia);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    Principale p;
+    p.finestra.show();
+    QCOMPARE(p.finestra.LV_Menu->item(voce)->text(), didascalia);
+    p.finestra.LV_MenuClick(voce);
+    if (didascalia == QStringLiteral("Esci")) {
+        QVERIFY(!p.finestra.isVisible());
+        QVERIFY(TestMessaggi::testi().isEmpty());
+    } else {
+        QVERIFY(p.finestra.isVisible());
+        QCOMPARE(TestMessaggi::testi(), QStringList{NonDisponibile});
+        p.finestra.close();
+    }
+}
+
+void TestFormMain::iconeDistinte()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    Principale p;
+    const auto immagine = [](const QIcon& icona) { return icona.pixmap(32, 32).toImage(); };
+    QList<QImage> viste;
+    QStringList nomi;
+    const QStringList laterali = {QStringLiteral("PngSpeedButton2"), QStringLiteral("PngSpeedButton3"),
+                                  QStringLiteral("PngSpeedButton4"), QStringLiteral("PngSpeedButton5"),
+                                  QStringLiteral("PngSpeedButton6"), QStringLiteral("PngSpeedButton7"),
+                                  QStringLiteral("PngSpeedButton8"), QStringLiteral("PngSpeedButton1")};
+    for (const QString& nome : laterali + QStringList{QStringLiteral("PSB_Nuovo"), QStringLiteral("PSB_Modifica"),
+                                                      QStringLiteral("PSB_Elimina"), QStringLiteral("PSB_Ricerca")}) {
+        auto* b = p.finestra.findChild<QToolButton*>(nome);
+        QVERIFY2(b, qPrintable(nome));
+        const QImage i = immagine(b->icon());
+        QVERIFY2(!i.isNull(), qPrintable(nome));
+        for (int k = 0; k < viste.size(); ++k)
+            QVERIFY2(viste[k] != i, qPrintable(nome + QStringLiteral(" ha la figura di ") + nomi[k]));
+        viste << i;
+        nomi << nome;
+    }
+    // The hidden list offers the same commands with the same pictures, in the same order.
+    QCOMPARE(p.finestra.LV_Menu->count(), laterali.size());
+    for (int v = 0; v < laterali.size(); ++v) {
+        QCOMPARE(p.finestra.LV_Menu->item(v)->text(), p.finestra.findChild<QToolButton*>(laterali[v])->text());
+        QCOMPARE(immagine(p.finestra.LV_Menu->item(v)->icon()), viste[v]);
+    }
+}
+
+void TestFormMain::inputIgnoratoDuranteIlCaricamento()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    // More rows than the first block, so that the load hands its first rows to the view and repaints midway.
+    const QDate oggi = Orologio::Oggi();
+    for (int n = 1; n <= 150; ++n)
+        QVERIFY_SQL(db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, "
+                                       "PRIMAVISITA) VALUES (%1, %2, %3, 12, 0, 1)")
+                            .arg(n)
+                            .arg(oggi.year())
+                            .arg(DataSQL(oggi)));
+    TF_Main finestra;
+    QAbstractItemModelTester tester(finestra.modelloCartelle(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    auto* ricerca = finestra.findChild<QToolButton*>(QStringLiteral("PSB_Ricerca"));
+    auto* esci = finestra.findChild<QToolButton*>(QStringLiteral("PngSpeedButton1"));
+
+    bool aMetaCaricamento = false;
+    int righeAMeta = 0;
+    QTimer::singleShot(0, [&] {
+        // Timers and paints go on while the list loads; the first rows are there already.
+        aMetaCaricamento = CaricamentoVisibile();
+        righeAMeta = finestra.modelloCartelle()->rowCount();
+        QTest::mouseClick(ricerca, Qt::LeftButton);
+        QTest::keyClick(&finestra, Qt::Key_R, Qt::AltModifier);
+        QTest::mouseClick(esci, Qt::LeftButton);
+        QTest::keyClick(finestra.ASG_Cartelle, Qt::Key_Down);
+    });
+    finestra.CaricaElencoIniziale();
+    QVERIFY(aMetaCaricamento);
+    QVERIFY(righeAMeta > 0 && righeAMeta < 150);
+    QCoreApplication::processEvents();
+    QCOMPARE(finestra.modelloCartelle()->rowCount(), 150);
+    QCOMPARE(finestra.modelloCartelle()->numero(0), 150);
+    QVERIFY(TestMessaggi::testi().isEmpty());
+    QVERIFY(finestra.isVisible());
+    QCOMPARE(finestra.RigaCorrente(), 0);
+    QVERIFY(!CaricamentoVisibile());
+    // Once loaded, the same click is handled.
+    QTest::mouseClick(ricerca, Qt::LeftButton);
+    QCOMPARE(TestMessaggi::testi(), QStringList{NonDisponibile});
+    finestra.close();
 }
 
 QTEST_MAIN(TestFormMain)

@@ -120,8 +120,10 @@ void TestGestioneCartella::nuovaCartella()
         QCOMPARE(Campo<TML_Edit>(f, "MLE_MesiValidita")->text(), QStringLiteral("0"));
         QCOMPARE(Campo<TML_Memo>(f, "MLM_AnamnesiFamiliare")->text(), QStringLiteral("Negativa"));
         QCOMPARE(Campo<TML_Memo>(f, "MLM_TerapieAtto")->text(), QStringLiteral("Nessuna"));
-        QCOMPARE(Combo(f, "MLCB_Fumo")->currentText(), QStringLiteral("Non fumatore"));
-        QCOMPARE(Combo(f, "MLCB_Livello")->currentText(), QStringLiteral("Dilettantistico"));
+        // The starter defaults state no clinical fact: only "not known" is proposed.
+        QCOMPARE(Combo(f, "MLCB_GruppoSanguigno")->currentText(), QStringLiteral("Non noto"));
+        QCOMPARE(Combo(f, "MLCB_Fumo")->currentIndex(), -1);
+        QCOMPARE(Combo(f, "MLCB_Livello")->currentIndex(), -1);
         QCOMPARE(Campo<QTabWidget>(f, "PC_Details")->currentWidget()->objectName(), QStringLiteral("TS_Anamnesi"));
         // The exam list stays empty until a sport is chosen.
         QCOMPARE(RigheEsami(f), QStringList{QStringLiteral("Obbligatori||||")});

@@ -81,6 +81,8 @@ private slots:
     void uscitaDallaData_data();
     void uscitaDallaData();
     void cifraCancellata();
+    void annoSovrascritto_data();
+    void annoSovrascritto();
     void dataNonNulla();
     void frecce_data();
     void frecce();
@@ -210,6 +212,53 @@ void TestControlli::cifraCancellata()
     QCOMPARE(TestMessaggi::testi(), QStringList{NonCorretta});
     QCOMPARE(f.campo->Text(), QStringLiteral("15/08/2 13"));
     QVERIFY(f.campo->hasFocus());
+}
+
+void TestControlli::annoSovrascritto_data()
+{
+    // A prefilled 15/08/2026 (the clock says 2013), overtyped from a place of the field.
+    QTest::addColumn<int>("cursore");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<bool>("controllo"); // Check_Data_Massima
+    QTest::addColumn<QString>("atteso");
+    QTest::addColumn<QString>("messaggio");
+    const QString nessuno;
+    QTest::newRow("45 sull'anno") << 6 << QStringLiteral("45") << false << QStringLiteral("15/08/1945") << nessuno;
+    QTest::newRow("45 sull'anno, con controllo")
+        << 6 << QStringLiteral("45") << true << QStringLiteral("15/08/1945") << nessuno;
+    QTest::newRow("10 sull'anno") << 6 << QStringLiteral("10") << false << QStringLiteral("15/08/2010") << nessuno;
+    QTest::newRow("una cifra sull'anno") << 6 << QStringLiteral("7") << false << QStringLiteral("15/08/2007")
+                                         << nessuno;
+    QTest::newRow("dal separatore") << 5 << QStringLiteral("45") << false << QStringLiteral("15/08/1945") << nessuno;
+    QTest::newRow("anno intero") << 6 << QStringLiteral("2027") << false << QStringLiteral("15/08/2027") << nessuno;
+    QTest::newRow("data intera") << 0 << QStringLiteral("01022013") << false << QStringLiteral("01/02/2013") << nessuno;
+    QTest::newRow("giorno e mese, anno lasciato")
+        << 0 << QStringLiteral("0102") << false << QStringLiteral("01/02/2026") << nessuno;
+    QTest::newRow("ultime due cifre") << 8 << QStringLiteral("45") << false << QStringLiteral("15/08/2045") << nessuno;
+    QTest::newRow("anno assurdo avvisato")
+        << 6 << QStringLiteral("4526") << true << QStringLiteral("15/08/4526") << Supera(4526 - 2013);
+}
+
+void TestControlli::annoSovrascritto()
+{
+    QFETCH(int, cursore);
+    QFETCH(QString, digitato);
+    QFETCH(bool, controllo);
+    QFETCH(QString, atteso);
+    QFETCH(QString, messaggio);
+    Finestra<TML_DTEdit> f;
+    f.campo->setConDateNulle(true);
+    f.campo->setCheck_Data_Massima(controllo);
+    f.campo->setDataValue(QDate(2026, 8, 15));
+    QSignalSpy cambi(f.campo, &TML_DTEdit::cambiato);
+    f.entra();
+    f.campo->setCursorPosition(cursore);
+    QTest::keyClicks(f.campo, digitato);
+    f.esci();
+    QCOMPARE(f.campo->Text(), atteso);
+    QCOMPARE(f.campo->DataValue(), QDate::fromString(atteso, QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(TestMessaggi::testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    QVERIFY(!cambi.isEmpty()); // the window learns that the date was changed
 }
 
 void TestControlli::dataNonNulla()

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 QStringList DidascalieVisibili(const TF_DlgErrMsg& d)
@@ -29,6 +30,8 @@ private slots:
     void dettagliAvantiEIndietro();
     void chiusuraSenzaRisposta();
     void rispostaDalBottone();
+    void invioPremeIlBottoneInFuoco_data();
+    void invioPremeIlBottoneInFuoco();
     void seamRegistraERisponde();
     void caricamentoAnnidato();
     void caricamentoSenzaTotale();
@@ -128,6 +131,62 @@ void TestMessaggi_::rispostaDalBottone()
         d->findChild<QPushButton*>(QStringLiteral("PSB_2"))->click();
     });
     QCOMPARE(MostraMessaggio(QStringLiteral("Procedere?"), {IDB_NO, IDB_SI}, tmsgDomanda), IDB_SI);
+}
+
+void TestMessaggi_::invioPremeIlBottoneInFuoco_data()
+{
+    QTest::addColumn<int>("tab"); // Tab presses before Enter
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<int>("atteso");
+    QTest::newRow("invio sul primo") << 0 << int(Qt::Key_Return) << int(IDB_NO);
+    QTest::newRow("tab e invio") << 1 << int(Qt::Key_Return) << int(IDB_SI);
+    QTest::newRow("invio del tastierino") << 1 << int(Qt::Key_Enter) << int(IDB_SI);
+    QTest::newRow("giro completo") << 3 << int(Qt::Key_Return) << int(IDB_SI);
+}
+
+void TestMessaggi_::invioPremeIlBottoneInFuoco()
+{
+    QFETCH(int, tab);
+    QFETCH(int, tasto);
+    QFETCH(int, atteso);
+    // The real modal dialog, driven from the keyboard alone; with details, the details button is in the Tab
+    // order too and Enter on it unfolds them without answering.
+    TestMessaggi::disattiva();
+    bool eseguita = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TF_DlgErrMsg*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        // Whatever fails below, the dialog is answered with a click ("Annulla", never asked for), so that the
+        // test ends with its failure instead of waiting on the dialog.
+        const auto chiudi = qScopeGuard([d] {
+            if (d->isVisible()) {
+                d->PreparaBottoni({IDB_ANNULLA}, false);
+                d->bottoni().first()->click();
+            }
+        });
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("PSB_1"));
+        if (tab == 3) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("PSB_5"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(d->dettagliAperti());
+            QVERIFY(d->isVisible());
+            // Round the Tab order (the details text is in it now) to "Sì".
+            for (int i = 0; i < 5 && QApplication::focusWidget()->objectName() != QStringLiteral("PSB_2"); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("PSB_2"));
+        } else {
+            for (int i = 0; i < tab; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(tasto));
+        eseguita = true;
+    });
+    const QString dettagli = tab == 3 ? QStringLiteral("violazione di chiave") : QString();
+    QCOMPARE(MostraMessaggio(QStringLiteral("Procedere?"), {IDB_NO, IDB_SI}, tmsgDomanda, dettagli), atteso);
+    QVERIFY(eseguita);
 }
 
 void TestMessaggi_::seamRegistraERisponde()

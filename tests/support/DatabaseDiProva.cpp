@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUuid>
+#include <ibase.h>
 
 namespace {
 QString ImprontaRisorse()
@@ -28,10 +29,20 @@ QString ImprontaRisorse()
 }
 } // namespace
 
+namespace {
+// The embedded engine stops its threads when the test program ends, and then waits for them: the leak check of
+// the sanitizer build, which runs last, must not find them half-stopped.
+void ArrestaMotore()
+{
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+}
+} // namespace
+
 void PreparaAmbienteDiProva()
 {
     InizializzaApplicazione();
     TestMessaggi::attiva();
+    qAddPostRoutine(ArrestaMotore);
 }
 
 QString DatabaseDiProva::Modello(QString* errore)
