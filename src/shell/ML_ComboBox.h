@@ -22,16 +22,26 @@ public:
 signals:
     // The field was left (the exit event), after its text was matched against the items.
     void uscita();
+    // The user has made a choice (the close-up of the list): an item taken from the open list, at once; a choice
+    // made on the closed field (typing, arrow keys, the mouse wheel) once it is confirmed by Enter or by leaving
+    // the field, so that the items passed over on the way count for nothing. Programmatic selections are no
+    // choice of the user and are not reported.
+    void sceltaConfermata();
 
 protected:
     void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
 
 private:
     void TestoCambiato(const QString& testo);
     int CercaVoce(const QString& testo) const;
+    void Attivata();
+    void ConfermaScelta();
 
     StatoFuoco m_fuoco;
     int m_Enter = 0;
+    bool m_listaAperta = false;  // the list is open, or has just closed on the item being taken
+    bool m_daConfermare = false; // the user changed the choice on the closed field
 };
