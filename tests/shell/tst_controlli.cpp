@@ -9,6 +9,7 @@
 #include "shell/ML_Memo.h"
 #include "support/DatabaseDiProva.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
