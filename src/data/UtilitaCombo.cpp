@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "data/Utilita.h"
 
+#include <QAbstractListModel>
 #include <QCollator>
 #include <QComboBox>
 #include <QListWidget>
@@ -27,11 +28,103 @@ QCollator Collatore()
     return c;
 }
 
+// The items of a lookup list: text and carried integer, nothing more. A list of thousands of athletes is handed
+// over in one insertion instead of one model row (and one round of combo box bookkeeping) per item.
+class ModelloVoci : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : int(m_voci.size()); }
+
+    QVariant data(const QModelIndex& indice, int ruolo) const override
+    {
+        if (!indice.isValid() || indice.row() >= m_voci.size())
+            return {};
+        const Voce& v = m_voci.at(indice.row());
+        if (ruolo == Qt::DisplayRole || ruolo == Qt::EditRole)
+            return v.testo;
+        if (ruolo == Qt::UserRole)
+            return v.id;
+        return {};
+    }
+
+    bool setData(const QModelIndex& indice, const QVariant& valore, int ruolo) override
+    {
+        if (!indice.isValid() || indice.row() >= m_voci.size())
+            return false;
+        Voce& v = m_voci[indice.row()];
+        if (ruolo == Qt::DisplayRole || ruolo == Qt::EditRole)
+            v.testo = valore.toString();
+        else if (ruolo == Qt::UserRole)
+            v.id = valore.toInt();
+        else
+            return false;
+        emit dataChanged(indice, indice, {ruolo});
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& indice) const override
+    {
+        return indice.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    bool insertRows(int riga, int quante, const QModelIndex& padre = {}) override
+    {
+        if (padre.isValid() || riga < 0 || riga > m_voci.size() || quante < 1)
+            return false;
+        beginInsertRows(padre, riga, riga + quante - 1);
+        m_voci.insert(riga, quante, Voce{});
+        endInsertRows();
+        return true;
+    }
+
+    bool removeRows(int riga, int quante, const QModelIndex& padre = {}) override
+    {
+        if (padre.isValid() || riga < 0 || quante < 1 || riga + quante > m_voci.size())
+            return false;
+        beginRemoveRows(padre, riga, riga + quante - 1);
+        m_voci.remove(riga, quante);
+        endRemoveRows();
+        return true;
+    }
+
+    void aggiungi(const QList<Voce>& voci)
+    {
+        if (voci.isEmpty())
+            return;
+        const int primo = int(m_voci.size());
+        beginInsertRows({}, primo, primo + int(voci.size()) - 1);
+        m_voci.append(voci);
+        endInsertRows();
+    }
+
+private:
+    QList<Voce> m_voci;
+};
+
+ModelloVoci* Modello(QComboBox* combo)
+{
+    if (auto* m = dynamic_cast<ModelloVoci*>(combo->model()))
+        return m;
+    // Items a caller put there by itself are kept, and so is the selection.
+    QList<Voce> presenti;
+    for (int i = 0; i < combo->count(); ++i)
+        presenti.append({combo->itemText(i), combo->itemData(i).toInt()});
+    const int selezione = combo->currentIndex();
+    auto* m = new ModelloVoci(combo);
+    m->aggiungi(presenti);
+    combo->setModel(m);
+    combo->setCurrentIndex(selezione);
+    return m;
+}
+
 // Filling a list is not a choice of the user: the combo box's change signals stay quiet, or a window would react
 // to the first item that a combo box selects by itself when it stops being empty.
 void Svuota(QComboBox* combo)
 {
     const QSignalBlocker silenzio(combo);
+    Modello(combo);
     combo->clear();
 }
 
@@ -40,8 +133,7 @@ void Aggiungi(QComboBox* combo, const QList<Voce>& voci)
 {
     const QSignalBlocker silenzio(combo);
     const int selezione = combo->currentIndex();
-    for (const Voce& v : voci)
-        combo->addItem(v.testo, v.id);
+    Modello(combo)->aggiungi(voci);
     combo->setCurrentIndex(selezione);
 }
 
@@ -129,7 +221,8 @@ bool CaricaComboAtleti(QComboBox* combo)
 {
     Svuota(combo);
     SqlQuery q;
-    if (!q.apriSequenziale(QStringLiteral("SELECT * FROM ATLETI ORDER BY COGNOME, NOME"))) {
+    if (!q.apriSequenziale(
+            QStringLiteral("SELECT ID, COGNOME, NOME, DATANASCITA FROM ATLETI ORDER BY COGNOME, NOME"))) {
         MostraErroreDatabase(q.errore());
         return false;
     }
