@@ -3,6 +3,7 @@
 #include "data/Notifica.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
+#include "shell/ML_ComboBox.h"
 
 #include <QAbstractListModel>
 #include <QCollator>
@@ -195,6 +196,8 @@ QString GetIdComboSQL(const QComboBox* combo)
 
 void SelezionaIdCombo(QComboBox* combo, int id)
 {
+    if (auto* ricerca = qobject_cast<TML_ComboBox*>(combo))
+        ricerca->AssicuraVoce(id);
     combo->setCurrentIndex(combo->findData(id));
 }
 
@@ -217,25 +220,69 @@ bool CaricaComboAsl(QComboBox* combo)
                           QStringLiteral("DESCRIZIONE"));
 }
 
-bool CaricaComboAtleti(QComboBox* combo)
+namespace {
+const QString ColonneAtleti = QStringLiteral("SELECT ID, COGNOME, NOME, DATANASCITA FROM ATLETI");
+
+QList<TML_ComboBox::Voce> LeggiAtleti(const QString& sql, const QString& inizio = QString(), bool* letti = nullptr)
 {
-    Svuota(combo);
+    QList<TML_ComboBox::Voce> voci;
     SqlQuery q;
-    if (!q.apriSequenziale(
-            QStringLiteral("SELECT ID, COGNOME, NOME, DATANASCITA FROM ATLETI ORDER BY COGNOME, NOME"))) {
+    if (letti)
+        *letti = q.apriSequenziale(sql);
+    if (letti ? !*letti : !q.apriSequenziale(sql)) {
         MostraErroreDatabase(q.errore());
-        return false;
+        return voci;
     }
     const int id = q.indice(QStringLiteral("ID"));
     const int cognome = q.indice(QStringLiteral("COGNOME"));
     const int nome = q.indice(QStringLiteral("NOME"));
     const int nascita = q.indice(QStringLiteral("DATANASCITA"));
+    while (q.next()) {
+        const QString testo =
+            q.testo(cognome) + u' ' + q.testo(nome) + QStringLiteral(", ") + DataInTesto(q.data(nascita));
+        if (testo.startsWith(inizio, Qt::CaseInsensitive))
+            voci.append({testo, q.intero(id)});
+    }
+    return voci;
+}
+
+// The athletes whose "Surname Name, dd/mm/yyyy" begins with what was typed, a page at a time. The surname's first
+// word goes to the index on COGNOME, NOME (the registry writes names in capitals, as the field types them); the
+// rest of the name is matched by the engine, the birth date here.
+QList<TML_ComboBox::Voce> AtletiPerInizio(const QString& inizio)
+{
+    constexpr int Pagina = 100;
+    const QString nome = inizio.section(u',', 0, 0).toUpper();
+    QString sql = ColonneAtleti;
+    const QString primaParola = nome.section(u' ', 0, 0);
+    if (!primaParola.isEmpty())
+        sql += QStringLiteral(" WHERE COGNOME STARTING WITH ") + QuotaSQL(primaParola) +
+               QStringLiteral(" AND COGNOME || ' ' || NOME STARTING WITH ") + QuotaSQL(nome);
+    sql += QStringLiteral(" ORDER BY COGNOME, NOME ROWS ") + QString::number(Pagina);
+    return LeggiAtleti(sql, inizio);
+}
+
+QList<TML_ComboBox::Voce> AtletaPerId(int id)
+{
+    return LeggiAtleti(ColonneAtleti + QStringLiteral(" WHERE ID = ") + QString::number(id));
+}
+} // namespace
+
+bool CaricaComboAtleti(QComboBox* combo)
+{
+    Svuota(combo);
+    // The program's own field searches as the user types; any other combo box gets the whole list.
+    if (auto* ricerca = qobject_cast<TML_ComboBox*>(combo)) {
+        ricerca->ImpostaRicerca(AtletiPerInizio, AtletaPerId);
+        return true;
+    }
+    bool letti = false;
     QList<Voce> voci;
-    while (q.next())
-        voci.append({q.testo(cognome) + u' ' + q.testo(nome) + QStringLiteral(", ") + DataInTesto(q.data(nascita)),
-                     q.intero(id)});
+    for (const TML_ComboBox::Voce& v :
+         LeggiAtleti(ColonneAtleti + QStringLiteral(" ORDER BY COGNOME, NOME"), QString(), &letti))
+        voci.append({v.testo, v.id});
     Aggiungi(combo, voci);
-    return true;
+    return letti;
 }
 
 bool CaricaComboDottori(QComboBox* combo)

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalBlocker>
 
 namespace {
 // Only the text shown in the field turns bold: a font change of the combo box itself reaches its list and lays
@@ -37,7 +38,48 @@ TML_ComboBox::TML_ComboBox(QWidget* parent) : QComboBox(parent)
     connect(this, &QComboBox::editTextChanged, this, &TML_ComboBox::TestoCambiato);
     connect(this, &QComboBox::activated, this, &TML_ComboBox::Attivata);
     if (lineEdit())
-        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_daConfermare = true; });
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& testo) {
+            m_daConfermare = true;
+            if (ConRicerca())
+                Cerca(testo);
+        });
+}
+
+void TML_ComboBox::ImpostaRicerca(RicercaPerInizio perInizio, RicercaPerId perId)
+{
+    m_perInizio = std::move(perInizio);
+    m_perId = std::move(perId);
+    // The list starts with its first page, as it drops down on an empty field.
+    Cerca(QString());
+}
+
+void TML_ComboBox::Cerca(const QString& testo)
+{
+    const QList<Voce> voci = m_perInizio(testo);
+    QLineEdit* edit = lineEdit();
+    const int cursore = edit->cursorPosition();
+    {
+        const QSignalBlocker silenzio(this);
+        clear();
+        for (const Voce& v : voci)
+            addItem(v.testo, v.id);
+        setCurrentIndex(-1);
+    }
+    // Refilling the list empties the edit: what was typed comes back, and the item it names is selected. The
+    // completer, which works on the same items, then completes the text inline from the new page.
+    edit->setText(testo);
+    edit->setCursorPosition(cursore);
+}
+
+void TML_ComboBox::AssicuraVoce(int id)
+{
+    if (!ConRicerca() || id <= 0 || findData(id) >= 0)
+        return;
+    const QSignalBlocker silenzio(this);
+    const int selezione = currentIndex();
+    for (const Voce& v : m_perId(id))
+        addItem(v.testo, v.id);
+    setCurrentIndex(selezione);
 }
 
 void TML_ComboBox::Attivata()
@@ -107,6 +149,9 @@ void TML_ComboBox::TestoCambiato(const QString& testo)
 
 void TML_ComboBox::showPopup()
 {
+    // A searched list shows the page of what the field holds (the first page when it is empty).
+    if (ConRicerca() && (count() == 0 || currentIndex() < 0))
+        Cerca(currentText());
     ImpostaGrassettoCampo(this, true);
     m_listaAperta = true;
     QComboBox::showPopup();

@@ -117,6 +117,7 @@ private slots:
     void atleta_data() { Modi(); }
     void atleta();
     void spostamentoSenzaScelta();
+    void atletaCercato();
 };
 
 void TestSceltaCombo::sport()
@@ -178,6 +179,45 @@ void TestSceltaCombo::spostamentoSenzaScelta()
     sport->showPopup();
     QTest::keyClick(sport->view(), Qt::Key_Escape);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
+}
+
+void TestSceltaCombo::atletaCercato()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    // More athletes than a page of the list: the last ones are found by typing, and a record's athlete is shown
+    // whatever page it is on.
+    for (int i = 0; i < 300; ++i)
+        QVERIFY_SQL(db, QStringLiteral("INSERT INTO ATLETI (ID, COGNOME, NOME, SESSOSTRING, DATANASCITA) VALUES "
+                                       "(%1, 'VERDI%2', 'LUCA', 'Maschile', '02/03/2001')")
+                            .arg(100 + i)
+                            .arg(i, 3, 10, QLatin1Char('0')));
+    {
+        Editor e;
+        QVERIFY(e.aperto);
+        QComboBox* atleta = e.combo("MLCB_Atleta");
+        QVERIFY(atleta->count() < 300);
+        atleta->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(atleta->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("verdi29"));
+        QCOMPARE(atleta->currentText(), QStringLiteral("VERDI290 LUCA, 03/02/2001"));
+        // Deleting the completed part and typing on narrows again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+        QCOMPARE(atleta->currentText(), QStringLiteral("VERDI299 LUCA, 03/02/2001"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(atleta->currentData().toInt(), 399);
+    }
+    QVERIFY_SQL(db, InsertCartellaSalvata(7, 2024, QStringLiteral("Idoneo"), QString()));
+    QVERIFY_SQL(db, QStringLiteral("UPDATE CARTELLE SET ATLETA_ID = 399 WHERE NUMERO = 7"));
+    TF_GestioneCartella f;
+    f.SetStatoRecord(tstrModify);
+    f.ImpostaChiave(2024, 7);
+    QVERIFY(f.CaricaCartella());
+    QCOMPARE(f.findChild<QComboBox*>(QStringLiteral("MLCB_Atleta"))->currentText(),
+             QStringLiteral("VERDI299 LUCA, 03/02/2001"));
+    QVERIFY(TestMessaggi::testi().isEmpty());
 }
 
 QTEST_MAIN(TestSceltaCombo)
