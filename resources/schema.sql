@@ -1,5 +1,5 @@
 -- Ergalon database schema (Firebird 3, UTF-8).
--- One statement per ";"-terminated block. Keys are allocated by the program (largest ID plus one).
+-- One statement per ";"-terminated block. Keys come from the sequences at the end.
 -- Long texts are BLOB SUB_TYPE TEXT: eight 4,000-character UTF-8 strings in one row would pass the 64 KB row limit.
 
 CREATE TABLE CARTELLE (
@@ -284,3 +284,16 @@ CREATE TABLE NAZIONI (
     CODICEBELFIORE VARCHAR(4)
 );
 CREATE INDEX IDX_NAZIONI_NOME ON NAZIONI (NOME);
+
+-- >>> Key sequences
+-- One sequence per table keyed by ID (the exam detail tables take their ESAMI row's key): a key is never handed out
+-- twice, even after a deletion or a rolled-back transaction. The creation moves each past the rows it loads.
+CREATE SEQUENCE SEQ_ATLETI;
+CREATE SEQUENCE SEQ_ESAMI;
+CREATE SEQUENCE SEQ_TABELLABASE;
+CREATE SEQUENCE SEQ_UTENTI;
+CREATE SEQUENCE SEQ_DOTTORI;
+CREATE SEQUENCE SEQ_SOCIETA;
+CREATE SEQUENCE SEQ_SPORT;
+CREATE SEQUENCE SEQ_ASL;
+-- <<< Key sequences

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on Debian 12.
 #   scripts/ergalon.sh run    installs what is missing, builds, starts the program (embedded database)
-#   scripts/ergalon.sh test   installs what is missing, builds, runs every test
+#   scripts/ergalon.sh test   installs what is missing, builds, runs every test (the server tests start their own
+#                             Firebird server on 127.0.0.1; the system's server need not run)
 #   scripts/ergalon.sh bench  builds and runs the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,7 @@ azione=${1:-run}
 pacchetti=(build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6opengl6-dev libgl-dev
     qt6-charts-dev libqt6svg6 qt6-svg-dev
-    firebird3.0-server-core libfbclient2 firebird-dev
+    firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
     libsodium-dev libzip-dev libsane-dev sane-utils
     xauth xvfb fonts-dejavu-core)
 

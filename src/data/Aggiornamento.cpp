@@ -1,6 +1,44 @@
 #include "data/Aggiornamento.h"
 
+#include "data/Chiavi.h"
 #include "data/Query.h"
+#include "data/dmErgalon.h"
+
+// >>> Password column
+namespace {
+// UTENTI.PSW holds a salted Argon2id hash (up to 127 characters): an older, narrower column is widened, or the
+// hash that replaces a clear-text password at login could never be written.
+bool AllargaColonnaPassword(QString* errore)
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT F.RDB$FIELD_TYPE, F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN "
+                               "RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = "
+                               "'UTENTI' AND R.RDB$FIELD_NAME = 'PSW'"))) {
+        *errore = q.errore();
+        return false;
+    }
+    if (!q.next()) {
+        *errore = q.errore(); // no such column is not ours to mend; a read error is reported
+        return !q.fallita();
+    }
+    constexpr int TipoChar = 14;
+    const bool fissa = q.intero(0) == TipoChar;
+    if (q.intero(1) >= 255 && !fissa)
+        return true;
+    SqlQuery modifica;
+    if (!modifica.esegui(QStringLiteral("ALTER TABLE UTENTI ALTER PSW TYPE VARCHAR(255)"))) {
+        *errore = modifica.errore();
+        return false;
+    }
+    // A fixed-length column padded the clear-text passwords with blanks, which the login would compare.
+    if (fissa && !modifica.esegui(QStringLiteral("UPDATE UTENTI SET PSW = TRIM(TRAILING FROM PSW)"))) {
+        *errore = modifica.errore();
+        return false;
+    }
+    return true;
+}
+} // namespace
+// <<< Password column
 
 QStringList AggiornaDatabase()
 {
@@ -17,5 +55,18 @@ QStringList AggiornaDatabase()
         if (!ok)
             errori << QStringLiteral("Errori nella creazione del campo SETTINGS.") + colonna + u'.';
     }
+
+    // >>> Key sequences
+    QString errore;
+    if (!CreaSequenzeMancanti(DataModule().dbErgalon(), &errore))
+        errori << QStringLiteral("Errori nella creazione delle sequenze delle chiavi: ") + errore;
+    // <<< Key sequences
+
+    // >>> Password column
+    QString erroreColonna;
+    if (!AllargaColonnaPassword(&erroreColonna))
+        errori << QStringLiteral("Errori nell'ampliamento del campo UTENTI.PSW: ") + erroreColonna;
+    // <<< Password column
+
     return errori;
 }

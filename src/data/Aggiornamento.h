@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
-// Brings an older database up to date: adds SETTINGS.REPORT_WORD and SETTINGS.REPORT_EXCEL when they are missing.
+// Brings an older database up to date: adds SETTINGS.REPORT_WORD and SETTINGS.REPORT_EXCEL when they are missing,
+// creates the missing key sequences (data/Chiavi.h) and widens a UTENTI.PSW too narrow for a password hash.
 // Returns the messages to show the user, one per column that could not be added; it never stops start-up.
 QStringList AggiornaDatabase();

@@ -1,5 +1,6 @@
 #include "data/CreazioneDatabase.h"
 
+#include "data/Chiavi.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
 
@@ -42,6 +43,29 @@ bool CreaFile(const QString& percorso, const QString& utente, const QString& pas
         return false;
     }
     isc_detach_database(stato, &db);
+    return true;
+}
+
+// Creates the missing folders of the path, each readable by its owner only (it will hold patient data).
+bool CreaCartellaPrivata(const QString& cartella, QString* errore)
+{
+    QStringList mancanti;
+    QFileInfo f(cartella);
+    while (!f.exists() && !f.isRoot() && f.absoluteFilePath() != f.absolutePath()) {
+        mancanti.prepend(f.absoluteFilePath());
+        f = QFileInfo(f.absolutePath());
+    }
+    for (const QString& c : mancanti) {
+        if (!QDir().mkdir(c) ||
+            !QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+            *errore = QStringLiteral("Impossibile creare la cartella ") + c;
+            return false;
+        }
+    }
+    if (!QFileInfo(cartella).isDir()) {
+        *errore = QStringLiteral("Impossibile creare la cartella ") + cartella;
+        return false;
+    }
     return true;
 }
 
@@ -144,6 +168,11 @@ bool PopolaDatabase(QSqlDatabase& db, QString* errore)
         *errore = db.lastError().text();
         return false;
     }
+    // The starter rows carry their own keys: each sequence starts past them.
+    for (const QString& tabella : TabelleConSequenza()) {
+        if (!AllineaSequenza(db, tabella, errore))
+            return false;
+    }
     return true;
 }
 
@@ -155,18 +184,27 @@ bool CreaDatabase(const QString& percorso, const QString& utente, const QString&
     if (!errore)
         errore = &scarto;
     const QFileInfo info(percorso);
-    if (!QDir().mkpath(info.absolutePath())) {
-        *errore = QStringLiteral("Impossibile creare la cartella ") + info.absolutePath();
+    if (info.exists()) {
+        *errore = QStringLiteral("Il file ") + info.absoluteFilePath() + QStringLiteral(" esiste già.");
         return false;
     }
-    if (!CreaFile(info.absoluteFilePath(), utente, password, errore))
+    if (!CreaCartellaPrivata(info.absolutePath(), errore))
         return false;
+    // Made under a private name beside the final one and renamed only when complete: an interrupted creation leaves
+    // no file at the archive's path, so the next start does not take a broken file for the archive.
+    const QString temporaneo = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                               QStringLiteral(".creazione-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!CreaFile(temporaneo, utente, password, errore)) {
+        QFile::remove(temporaneo);
+        return false;
+    }
+    QFile::setPermissions(temporaneo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     const QString nome = QStringLiteral("creazione-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-        db.setDatabaseName(info.absoluteFilePath());
+        db.setDatabaseName(temporaneo);
         db.setUserName(utente);
         db.setPassword(password);
         db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
@@ -177,7 +215,11 @@ bool CreaDatabase(const QString& percorso, const QString& utente, const QString&
         db.close();
     }
     QSqlDatabase::removeDatabase(nome);
+    if (ok && !QFile::rename(temporaneo, info.absoluteFilePath())) {
+        *errore = QStringLiteral("Impossibile dare al nuovo archivio il nome ") + info.absoluteFilePath();
+        ok = false;
+    }
     if (!ok)
-        QFile::remove(info.absoluteFilePath());
+        QFile::remove(temporaneo);
     return ok;
 }

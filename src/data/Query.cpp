@@ -1,5 +1,6 @@
 #include "data/Query.h"
 
+#include "data/Transazione.h"
 #include "data/Utilita.h"
 #include "data/dmErgalon.h"
 
@@ -7,11 +8,79 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
-SqlQuery::SqlQuery() : SqlQuery(DataModule().dbErgalon()) {}
+namespace {
+// The program's connection as it is: a closed one is opened by the first statement, which then reports why it
+// could not be.
+QSqlDatabase ConnessioneProgramma()
+{
+    DataModule();
+    return QSqlDatabase::database(QLatin1String(TDataModuleErgalon::NomeConnessione), false);
+}
+} // namespace
 
-SqlQuery::SqlQuery(const QSqlDatabase& db) : m_query(db)
+SqlQuery::SqlQuery() : SqlQuery(ConnessioneProgramma()) {}
+
+SqlQuery::SqlQuery(const QSqlDatabase& db)
+    : m_query(db), m_programma(db.connectionName() == QLatin1String(TDataModuleErgalon::NomeConnessione))
 {
     m_query.setForwardOnly(true);
+    if (m_programma && db.isOpen())
+        m_generazione = DataModule().generazione();
+}
+
+bool SqlQuery::pronta()
+{
+    if (!m_programma)
+        return true;
+    TDataModuleErgalon& modulo = DataModule();
+    if (!modulo.aperta() && !modulo.apri(&m_errore))
+        return false;
+    if (m_generazione != modulo.generazione()) {
+        // Made before the connection was (re)opened: its statement would go to the old one.
+        m_query = QSqlQuery(modulo.dbErgalon());
+        m_generazione = modulo.generazione();
+        m_preparata.clear();
+    }
+    return true;
+}
+
+bool SqlQuery::conRipresa(const std::function<bool()>& azione)
+{
+    m_errore.clear();
+    if (!pronta())
+        return false;
+    if (azione())
+        return true;
+    fallito();
+    QString motivo;
+    if (!m_programma || !DataModule().connessionePersa(&motivo))
+        return false;
+    if (TransazioneSql::attiva() || !DataModule().riapri(&motivo)) {
+        m_errore = ArchivioIrraggiungibile(motivo);
+        return false;
+    }
+    m_errore.clear();
+    if (!pronta())
+        return false;
+    if (azione())
+        return true;
+    fallito();
+    if (DataModule().connessionePersa(&motivo))
+        m_errore = ArchivioIrraggiungibile(motivo);
+    return false;
+}
+
+bool SqlQuery::next()
+{
+    if (m_query.next())
+        return true;
+    if (m_query.lastError().isValid()) {
+        fallito();
+        QString motivo;
+        if (m_programma && DataModule().connessionePersa(&motivo))
+            m_errore = ArchivioIrraggiungibile(motivo);
+    }
+    return false;
 }
 
 bool SqlQuery::fallito()
@@ -32,46 +101,44 @@ void SqlQuery::indicizzaColonne()
 
 bool SqlQuery::apri(const QString& sql)
 {
-    m_errore.clear();
-    // Forward-only cannot be rewound; the row count needs a second pass, so keep the result scrollable.
-    m_query.setForwardOnly(false);
-    if (!m_query.exec(sql))
-        return fallito();
-    indicizzaColonne();
-    return true;
+    const bool ok = conRipresa([&] {
+        // Forward-only cannot be rewound; the row count needs a second pass, so keep the result scrollable.
+        m_query.setForwardOnly(false);
+        return m_query.exec(sql);
+    });
+    if (ok)
+        indicizzaColonne();
+    return ok;
 }
 
 bool SqlQuery::apriSequenziale(const QString& sql)
 {
-    m_errore.clear();
-    m_query.setForwardOnly(true);
-    if (!m_query.exec(sql))
-        return fallito();
-    indicizzaColonne();
-    return true;
+    const bool ok = conRipresa([&] {
+        m_query.setForwardOnly(true);
+        return m_query.exec(sql);
+    });
+    if (ok)
+        indicizzaColonne();
+    return ok;
 }
 
 bool SqlQuery::esegui(const QString& sql)
 {
-    m_errore.clear();
-    if (!m_query.exec(sql))
-        return fallito();
-    return true;
+    return conRipresa([&] { return m_query.exec(sql); });
 }
 
 bool SqlQuery::esegui(const QString& sql, const QVariantList& valori)
 {
-    m_errore.clear();
-    if (m_preparata != sql) {
-        if (!m_query.prepare(sql))
-            return fallito();
-        m_preparata = sql;
-    }
-    for (int i = 0; i < valori.size(); ++i)
-        m_query.bindValue(i, valori.at(i));
-    if (!m_query.exec())
-        return fallito();
-    return true;
+    return conRipresa([&] {
+        if (m_preparata != sql) {
+            if (!m_query.prepare(sql))
+                return false;
+            m_preparata = sql;
+        }
+        for (int i = 0; i < valori.size(); ++i)
+            m_query.bindValue(i, valori.at(i));
+        return m_query.exec();
+    });
 }
 
 int SqlQuery::numeroRighe()
@@ -80,6 +147,9 @@ int SqlQuery::numeroRighe()
     int n = 0;
     if (m_query.last())
         n = m_query.at() + 1;
+    // A row that fails to be read ends the pass early, on the last good row, with the error kept.
+    if (m_query.lastError().isValid())
+        fallito();
     if (posizione < 0)
         m_query.seek(QSql::BeforeFirstRow);
     else

@@ -6,12 +6,18 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // One statement on the program's connection. Create it where the statement runs and let it go out of scope:
 // the result set and the statement handle are released with it, also when the statement failed.
 //
 // Columns are read by name with the program's NULL rules (text: "", integer and float: 0, date: null QDate,
 // variant: stays null). Each name is resolved to its index once per result set: QSqlQuery::value(name) builds
 // the whole record on every call, which makes large reads many times slower.
+//
+// On the program's connection, a statement that fails because the connection was lost (server restarted, network
+// down) reopens the connection once and runs again, except inside a TransazioneSql, whose action then fails as a
+// whole; when that does not help, errore() says that the archive cannot be reached and why.
 class SqlQuery
 {
 public:
@@ -27,13 +33,17 @@ public:
     // A statement with bound values (bulk loads); the values go in order for the "?" place-holders.
     bool esegui(const QString& sql, const QVariantList& valori);
 
-    bool next() { return m_query.next(); }
+    // The next row. False at the end of the rows and on a read error: after a loop, fallita() tells them apart, so
+    // that a list cut short by an error is reported instead of shown as complete.
+    bool next();
     // Number of rows of the result: reads the whole result once (the driver cannot tell it in advance), then
-    // positions before the first row again.
+    // positions before the first row again. A read error leaves fallita() set.
     int numeroRighe();
     bool vuota();
 
     QString errore() const { return m_errore; }
+    // True when the last statement, or a row read after it, failed (the reason in errore()).
+    bool fallita() const { return !m_errore.isEmpty(); }
 
     int indice(const QString& colonna) const;
     QString testo(const QString& colonna) const { return testo(indice(colonna)); }
@@ -54,8 +64,12 @@ public:
 private:
     void indicizzaColonne();
     bool fallito();
+    bool pronta();
+    bool conRipresa(const std::function<bool()>& azione);
 
     QSqlQuery m_query;
+    bool m_programma = false; // on the program's connection, which is reopened when lost
+    int m_generazione = -1;   // of the program's connection m_query was made on
     QString m_errore;
     QHash<QString, int> m_colonne;
     QString m_preparata;

@@ -12,7 +12,12 @@ bool ApriSettings(SqlQuery& q)
         MostraErroreDatabase(q.errore());
         return false;
     }
-    return q.numeroRighe() == 1 && q.next();
+    const int righe = q.numeroRighe();
+    if (q.fallita()) {
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
+    return righe == 1 && q.next();
 }
 
 // The sub-folder is appended also when the base already ends with a separator: "/dati//Prototipi" names the same

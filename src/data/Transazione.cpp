@@ -4,15 +4,44 @@
 
 #include <QSqlError>
 
+namespace {
+bool& Aperta()
+{
+    static bool aperta = false;
+    return aperta;
+}
+} // namespace
+
+bool TransazioneSql::attiva()
+{
+    return Aperta();
+}
+
 TransazioneSql::TransazioneSql()
 {
     QSqlDatabase db = DataModule().dbErgalon();
+    if (!db.isOpen()) {
+        m_errore = DataModule().erroreApertura();
+        return;
+    }
     m_avviata = db.transaction();
+    QString motivo;
+    // Nothing is written yet: a connection lost since the last statement (server restarted) can be reopened here.
+    if (!m_avviata && !Aperta() && DataModule().connessionePersa(&motivo)) {
+        if (!DataModule().riapri(&motivo)) {
+            m_errore = ArchivioIrraggiungibile(motivo);
+            return;
+        }
+        db = DataModule().dbErgalon();
+        m_avviata = db.transaction();
+    }
     if (!m_avviata) {
         m_errore = db.lastError().text().trimmed();
         if (m_errore.isEmpty())
             m_errore = QStringLiteral("transazione non avviata");
+        return;
     }
+    Aperta() = true;
 }
 
 TransazioneSql::~TransazioneSql()
@@ -26,9 +55,13 @@ bool TransazioneSql::conferma()
         return false;
     QSqlDatabase db = DataModule().dbErgalon();
     m_avviata = false;
+    Aperta() = false;
     if (db.commit())
         return true;
     m_errore = db.lastError().text().trimmed();
+    QString motivo;
+    if (DataModule().connessionePersa(&motivo))
+        m_errore = ArchivioIrraggiungibile(motivo);
     db.rollback();
     return false;
 }
@@ -38,5 +71,6 @@ void TransazioneSql::annulla()
     if (!m_avviata)
         return;
     m_avviata = false;
+    Aperta() = false;
     DataModule().dbErgalon().rollback();
 }

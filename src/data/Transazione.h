@@ -22,6 +22,10 @@ public:
     void annulla();
     QString errore() const { return m_errore; }
 
+    // True while a transaction is open: a lost connection is then not reopened behind the action's back (what it
+    // wrote is gone with the connection), the action fails and says why.
+    static bool attiva();
+
 private:
     bool m_avviata = false;
     QString m_errore;

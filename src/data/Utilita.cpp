@@ -1,6 +1,8 @@
 #include "data/Utilita.h"
 
+#include "data/Chiavi.h"
 #include "data/Query.h"
+#include "data/dmErgalon.h"
 
 #include <QRegularExpression>
 
@@ -116,13 +118,43 @@ QString ClausolaWhere(const QString& condizione)
 
 int NuovoId(const QString& tabella, QString* errore)
 {
-    SqlQuery q;
-    if (!q.apri(QStringLiteral("SELECT MAX(ID) FROM ") + tabella)) {
+    const QString sequenza = SequenzaChiave(tabella);
+    if (sequenza.isEmpty()) {
         if (errore)
-            *errore = q.errore();
+            *errore = QStringLiteral("La tabella ") + tabella + QStringLiteral(" non ha una sequenza di chiavi.");
         return -1;
     }
-    if (!q.next() || q.query().isNull(0))
-        return 1;
-    return q.intero(0) + 1;
+    // A row written with a key of its own (imported data, an older version on another workstation) can lie ahead of
+    // the sequence: the key is looked up by the primary index and, when taken, the sequence moves past the table
+    // once.
+    for (int tentativo = 0; tentativo < 2; ++tentativo) {
+        SqlQuery q;
+        if (!q.apri(QStringLiteral("SELECT NEXT VALUE FOR ") + sequenza + QStringLiteral(" FROM RDB$DATABASE")) ||
+            !q.next()) {
+            if (errore)
+                *errore = q.errore();
+            return -1;
+        }
+        const int id = q.intero(0);
+        SqlQuery occupato;
+        if (!occupato.apri(QStringLiteral("SELECT ID FROM ") + tabella.trimmed().toUpper() +
+                           QStringLiteral(" WHERE ID = ") + QString::number(id))) {
+            if (errore)
+                *errore = occupato.errore();
+            return -1;
+        }
+        if (!occupato.next()) {
+            if (occupato.fallita()) {
+                if (errore)
+                    *errore = occupato.errore();
+                return -1;
+            }
+            return id;
+        }
+        if (!AllineaSequenza(DataModule().dbErgalon(), tabella, errore))
+            return -1;
+    }
+    if (errore)
+        *errore = QStringLiteral("Nessuna chiave libera per la tabella ") + tabella + u'.';
+    return -1;
 }

@@ -39,5 +39,6 @@ void AggiungiCondizione(const QString& frammento, QString& condizione);
 // " WHERE " + the list, or "" for an empty list.
 QString ClausolaWhere(const QString& condizione);
 
-// New key for a table: the largest ID plus one, 1 for an empty table. -1 when the read fails.
+// New key for a table keyed by ID, from the table's sequence (data/Chiavi.h): never one handed out before.
+// -1 with the reason when it cannot be taken.
 int NuovoId(const QString& tabella, QString* errore = nullptr);

@@ -151,6 +151,10 @@ bool CaricaRegistro(QComboBox* combo, const QString& sql, const QString& colonna
     QList<Voce> voci;
     while (q.next())
         voci.append({q.testo(testo), q.intero(id)});
+    if (q.fallita()) { // a read error, not the end of the rows
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
     Aggiungi(combo, voci);
     return true;
 }
@@ -223,13 +227,16 @@ bool CaricaComboAsl(QComboBox* combo)
 namespace {
 const QString ColonneAtleti = QStringLiteral("SELECT ID, COGNOME, NOME, DATANASCITA FROM ATLETI");
 
+// The athletes of the statement whose text begins with `inizio`; a failing read goes to the error display, and
+// *letti (when given) says whether every row was read.
 QList<TML_ComboBox::Voce> LeggiAtleti(const QString& sql, const QString& inizio = QString(), bool* letti = nullptr)
 {
     QList<TML_ComboBox::Voce> voci;
     SqlQuery q;
+    const bool aperta = q.apriSequenziale(sql);
     if (letti)
-        *letti = q.apriSequenziale(sql);
-    if (letti ? !*letti : !q.apriSequenziale(sql)) {
+        *letti = false;
+    if (!aperta) {
         MostraErroreDatabase(q.errore());
         return voci;
     }
@@ -243,6 +250,12 @@ QList<TML_ComboBox::Voce> LeggiAtleti(const QString& sql, const QString& inizio 
         if (testo.startsWith(inizio, Qt::CaseInsensitive))
             voci.append({testo, q.intero(id)});
     }
+    if (q.fallita()) { // a read error, not the end of the rows
+        MostraErroreDatabase(q.errore());
+        return voci;
+    }
+    if (letti)
+        *letti = true;
     return voci;
 }
 
@@ -323,6 +336,10 @@ bool CaricaTabellaBase(QComboBox* combo, TTipoTabellaTase tipo)
     QList<Voce> voci;
     while (q.next())
         voci.append({q.testo(descrizione), q.intero(id)});
+    if (q.fallita()) { // a read error, not the end of the rows
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
     const QCollator c = Collatore();
     std::stable_sort(voci.begin(), voci.end(),
                      [&c](const Voce& a, const Voce& b) { return c.compare(a.testo, b.testo) < 0; });
@@ -348,6 +365,10 @@ bool CaricaTabellaBase(QTableWidget* griglia, TTipoTabellaTase tipo)
         return false;
     }
     const int righe = q.numeroRighe();
+    if (q.fallita()) { // a read error, not the end of the rows
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
     if (righe > 0)
         griglia->setRowCount(righe);
     const int id = q.indice(QStringLiteral("ID"));
@@ -362,6 +383,10 @@ bool CaricaTabellaBase(QTableWidget* griglia, TTipoTabellaTase tipo)
         casella->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         casella->setCheckState(IntToBool(q.intero(predefinito)) ? Qt::Checked : Qt::Unchecked);
         griglia->setItem(riga, 1, casella);
+    }
+    if (q.fallita()) {
+        MostraErroreDatabase(q.errore());
+        return false;
     }
     return true;
 }
@@ -515,7 +540,12 @@ int GetIdTabellaBaseDefault(TTipoTabellaTase tipo)
         return 0;
     }
     // More than one default is no default: the choice is left to the user.
-    if (q.numeroRighe() != 1 || !q.next())
+    const int righe = q.numeroRighe();
+    if (q.fallita()) {
+        MostraErroreDatabase(q.errore());
+        return 0;
+    }
+    if (righe != 1 || !q.next())
         return 0;
     return q.intero(QStringLiteral("ID"));
 }

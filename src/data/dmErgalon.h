@@ -26,7 +26,17 @@ public:
 
     // Closes the connection and sets its parameters; the connection opens on the first statement or on apri().
     void preparaConnessione(const ParametriConnessione& parametri);
+    // Opens the connection; on failure *errore says why in plain Italian, followed by the engine's own reason.
     bool apri(QString* errore = nullptr);
+    // Closes and opens the connection again with the same parameters (after the connection was lost).
+    bool riapri(QString* errore = nullptr);
+    // True when the open connection no longer reaches its database (server restarted or stopped, network down),
+    // as the engine's error codes tell; *motivo gets the engine's reason.
+    bool connessionePersa(QString* motivo = nullptr);
+    // Counts the openings of the connection, so that a statement object made before the last one is remade.
+    int generazione() const { return m_generazione; }
+    // Why the last open failed (empty after a successful one).
+    QString erroreApertura() const { return m_erroreApertura; }
     void chiudi();
     bool aperta() const;
 
@@ -36,6 +46,8 @@ public:
 
 private:
     ParametriConnessione m_parametri;
+    QString m_erroreApertura;
+    int m_generazione = 0;
 };
 
 // The process-wide data module, created on first use (an application object must exist).
@@ -44,6 +56,13 @@ TDataModuleErgalon& DataModule();
 // True when the database text names a server ("host:path", "host/port:path"); a plain path is a file for the
 // embedded engine.
 bool EServerRemoto(const QString& database);
+
+// The error text of a statement that failed because the archive could not be reached, even after reopening.
+QString ArchivioIrraggiungibile(const QString& motivo);
+
+// Why a database could not be opened: a plain Italian sentence for the common cases, then the engine's reason.
+// Asks the engine itself (a second attempt through the client library), since the driver keeps only the text.
+QString DiagnosiApertura(const ParametriConnessione& parametri, const QString& testoDriver);
 
 // The embedded engine takes over SIGINT and SIGTERM to shut itself down; after that no statement can run, so the
 // program must end too. Call once at start: a stop signal then quits the application's event loops.

@@ -18,7 +18,12 @@ bool LeggiRiga(SqlQuery& q, const QString& sql)
         MostraErroreDatabase(q.errore());
         return false;
     }
-    return q.numeroRighe() == 1 && q.next();
+    const int righe = q.numeroRighe();
+    if (q.fallita()) {
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
+    return righe == 1 && q.next();
 }
 
 QString SelectDettaglio(const QString& tabella, int idEsame)

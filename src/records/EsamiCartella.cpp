@@ -134,6 +134,10 @@ bool ElencoEsamiCartella(int numero, int anno, QList<int>& elenco)
     }
     while (q.next())
         elenco << q.intero(0);
+    if (q.fallita()) { // a short list would leave exams behind
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
     return true;
 }
 
@@ -168,5 +172,9 @@ int EsitoNonPatologico()
     int id = 0;
     while (q.next())
         id = q.intero(0);
+    if (q.fallita()) {
+        MostraErroreDatabase(q.errore());
+        return 0;
+    }
     return id;
 }

@@ -82,6 +82,10 @@ void TF_GestioneCartella::CaricaEsamiDaQuery(int idEsame, int riga, bool creaObb
             esami << r;
             obbligatori << IntToBool(q.intero(iObbligatorio));
         }
+        if (q.fallita()) { // a read error: no list that looks complete
+            MostraErroreDatabase(q.errore());
+            return;
+        }
     }
 
     if (idEsame > 0) {

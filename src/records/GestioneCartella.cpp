@@ -550,7 +550,12 @@ bool TF_GestioneCartella::CaricaCartellaEsistente()
         MostraErroreDatabase(q.errore());
         return false;
     }
-    if (q.numeroRighe() == 1 && q.next()) {
+    const int righe = q.numeroRighe();
+    if (q.fallita()) {
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
+    if (righe == 1 && q.next()) {
         MLE_Numero->setText(QString::number(q.intero(QStringLiteral("NUMERO"))));
         MLE_Anno->setText(QString::number(q.intero(QStringLiteral("ANNO"))));
         MLDTE_DataVisita->setDataValue(q.data(QStringLiteral("DATAVISITA")));

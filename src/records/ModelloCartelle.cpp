@@ -259,10 +259,10 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         ++r;
         AggiornaCaricamento(++lette);
     }
-    if (q.query().lastError().isValid()) {
+    if (q.fallita()) {
         // The progress window goes first, so that the error is not shown behind it.
         ChiudiCaricamento();
-        MostraErroreDatabase(q.query().lastError().text().trimmed());
+        MostraErroreDatabase(q.errore());
     }
     if (tutta)
         griglia.SostituisciRighe(std::move(righe));

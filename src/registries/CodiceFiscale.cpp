@@ -80,7 +80,15 @@ bool CodiceDaRigaUnica(const QString& sql, QString& codice, QString* errore)
             MostraErroreDatabase(q.errore());
         return false;
     }
-    if (q.numeroRighe() == 1 && q.next())
+    const int righe = q.numeroRighe();
+    if (q.fallita()) {
+        if (errore)
+            *errore = q.errore();
+        else
+            MostraErroreDatabase(q.errore());
+        return false;
+    }
+    if (righe == 1 && q.next())
         codice = q.testo(QStringLiteral("CODICEBELFIORE"));
     return true;
 }

@@ -10,7 +10,9 @@
 #include "shell/ML_Edit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -27,7 +29,12 @@ bool ImpostaCartellaDocumenti(QString* errore)
         *errore = q.errore();
         return false;
     }
-    if (q.numeroRighe() == 1 && q.next() && !q.testo(QStringLiteral("PATHDOCUMENTI")).isEmpty())
+    const int righe = q.numeroRighe();
+    if (q.fallita()) {
+        *errore = q.errore();
+        return false;
+    }
+    if (righe == 1 && q.next() && !q.testo(QStringLiteral("PATHDOCUMENTI")).isEmpty())
         return true;
     SqlQuery aggiorna;
     if (!aggiorna.esegui(QStringLiteral("UPDATE SETTINGS SET PATHDOCUMENTI = ") + QuotaSQL(CartellaEseguibile()))) {
@@ -39,6 +46,13 @@ bool ImpostaCartellaDocumenti(QString* errore)
 
 } // namespace
 
+QString PercorsoAssoluto(const QString& database)
+{
+    if (database.isEmpty() || EServerRemoto(database) || !QFileInfo(database).isRelative())
+        return database;
+    return QDir::cleanPath(QDir(CartellaEseguibile()).absoluteFilePath(database));
+}
+
 QString& PercorsoArchivio()
 {
     static QString percorso;
@@ -49,6 +63,7 @@ bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase)
 {
     const QString percorsoImpostazioni = PathImpostazioni();
     bool primaVolta = false;
+    bool nuovaConfigurazione = false; // the very first start: nothing configured yet
     QString errore;
 
     if (!QFile::exists(percorsoImpostazioni)) {
@@ -58,6 +73,7 @@ bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase)
         nuove.setPassword(QString::fromLatin1(TXMLImpostazioni::PasswordDefault));
         ScriviFileTesto(nuove.xml(), percorsoImpostazioni);
         primaVolta = true;
+        nuovaConfigurazione = true;
     }
     if (!QFile::exists(percorsoImpostazioni)) {
         MostraMessaggio(QStringLiteral("Il file Impostazioni.xml non è stato trovato."), {IDB_OK}, tmsgErrore);
@@ -80,8 +96,19 @@ bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase)
         primaVolta = true;
     }
 
+    PercorsoArchivio() = PercorsoAssoluto(PercorsoArchivio());
+
     const ParametriConnessione parametri{PercorsoArchivio(), impostazioni.utente(), impostazioni.password()};
     if (!EServerRemoto(parametri.database) && !QFile::exists(parametri.database)) {
+        // Only the very first start creates its archive unasked: any other missing file may be an unmounted share
+        // or a typing error, where a new empty archive would hide the real one.
+        if (!(nuovaConfigurazione && parametri.database == PathDatabaseDefault()) &&
+            MostraMessaggio(QStringLiteral("L'archivio ") + parametri.database +
+                                QStringLiteral(" non esiste.\r\nPuò trattarsi di una cartella di rete non collegata o "
+                                               "di un errore nel percorso scritto in Impostazioni.xml.\r\nCreare "
+                                               "un nuovo archivio vuoto in questo percorso?"),
+                            {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+            return false;
         if (!CreaDatabase(parametri.database, parametri.utente, parametri.password, &errore)) {
             MostraErrore(errore);
             return false;

@@ -5,6 +5,11 @@
 // The database path read from Impostazioni.xml for this run.
 QString& PercorsoArchivio();
 
-// Start-up: finds or creates Impostazioni.xml, creates a missing embedded database, shows the login window and
-// connects. True when the user confirmed the login; the two out values are filled only then.
+// A relative database path is taken from the program's folder (not from the current folder, which depends on how
+// the program was started); server paths and absolute paths are left as they are.
+QString PercorsoAssoluto(const QString& database);
+
+// Start-up: finds or creates Impostazioni.xml, creates a missing embedded database (unasked only on the very first
+// start, at the default path; otherwise the user chooses), shows the login window and connects. True when the user
+// confirmed the login; the two out values are filled only then.
 bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase);

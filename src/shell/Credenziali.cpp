@@ -38,7 +38,14 @@ bool VerificaPassword(const QString& digitata, const QString& memorizzata)
         return crypto_pwhash_str_verify(hash.constData(), chiaro.constData(),
                                         static_cast<unsigned long long>(chiaro.size())) == 0;
     }
+    // Legacy clear text: exact, and in a time that does not depend on where the texts differ nor on their lengths:
+    // both are reduced to digests of one size first, so an empty, shorter or longer text matches only itself.
     const QByteArray vecchia = memorizzata.toUtf8();
-    return vecchia.size() == chiaro.size() &&
-           sodium_memcmp(vecchia.constData(), chiaro.constData(), chiaro.size()) == 0;
+    unsigned char impronta[crypto_generichash_BYTES];
+    unsigned char provata[crypto_generichash_BYTES];
+    crypto_generichash(impronta, sizeof impronta, reinterpret_cast<const unsigned char*>(vecchia.constData()),
+                       static_cast<unsigned long long>(vecchia.size()), nullptr, 0);
+    crypto_generichash(provata, sizeof provata, reinterpret_cast<const unsigned char*>(chiaro.constData()),
+                       static_cast<unsigned long long>(chiaro.size()), nullptr, 0);
+    return sodium_memcmp(impronta, provata, sizeof impronta) == 0;
 }

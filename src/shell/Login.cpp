@@ -63,7 +63,11 @@ int NumeroUtenti()
         MostraErroreDatabase(q.errore());
         return -1;
     }
-    return q.next() ? q.intero(0) : 0;
+    if (!q.next()) {
+        MostraErroreDatabase(q.errore());
+        return -1;
+    }
+    return q.intero(0);
 }
 
 bool InserisciUtente(const QString& nome, const QString& password, bool amministratore, QString* errore)
@@ -191,7 +195,12 @@ void TF_Login::B_OKClick()
         MostraErroreDatabase(q.errore());
         return;
     }
-    if (q.numeroRighe() != 1) {
+    const int righe = q.numeroRighe();
+    if (q.fallita()) {
+        MostraErroreDatabase(q.errore());
+        return;
+    }
+    if (righe != 1) {
         if (NumeroUtenti() == 0 && ControllaPrimoAccesso())
             return;
         MostraMessaggio(QStringLiteral("Utente non corretto."), {IDB_OK}, tmsgInformazione);

@@ -116,7 +116,7 @@ void TestDatabase::nuovoId()
     QVERIFY(db.valido());
     QCOMPARE(NuovoId(QStringLiteral("DOTTORI")), 1);
     QVERIFY_SQL(db, QStringLiteral("INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (7, 'Dott. Rossi')"));
-    QCOMPARE(NuovoId(QStringLiteral("DOTTORI")), 8);
+    QCOMPARE(NuovoId(QStringLiteral("DOTTORI")), 2); // the table's sequence, not its largest key
     QString errore;
     QCOMPARE(NuovoId(QStringLiteral("NON_ESISTE"), &errore), -1);
     QVERIFY(!errore.isEmpty());

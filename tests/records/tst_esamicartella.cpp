@@ -63,17 +63,18 @@ void TestEsamiCartella::creaEliminaEsame()
     QFETCH(QString, tabella);
     DatabaseDiProva db;
     QVERIFY(db.valido());
-    // Another exam already there: the new key is the largest plus one, and deleting must not touch the other one.
-    QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (41, "
+    // Another exam, written with its own key, holds the key the sequence gives next: the new exam gets the one after,
+    // and deleting it must not touch the other one.
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (1, "
                                    "'Spirometria', 1, 2013)"));
-    QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMISPIROMETRIA (ID) VALUES (41)"));
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMISPIROMETRIA (ID) VALUES (1)"));
 
     const QString descrizione = DatiEsame(static_cast<TTipoEsame>(tipo)).descrizione;
     int id = 0;
     QString errore;
     QVERIFY2(InserisciEsame(descrizione, QString(), true, 3, 2013, EsitoNonPatologico(), id, errore),
              qPrintable(errore));
-    QCOMPARE(id, 42);
+    QCOMPARE(id, 2);
     TSettingsDefault testi;
     testi.ApparatoLocomotore = QStringLiteral("Nella norma");
     testi.Arti = QStringLiteral("Simmetrici, l'uno e l'altro");
@@ -81,11 +82,11 @@ void TestEsamiCartella::creaEliminaEsame()
     QCOMPARE(dettaglio.isEmpty(), tabella.isEmpty());
     if (!tabella.isEmpty()) {
         QVERIFY_SQL(db, dettaglio);
-        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = 42").arg(tabella)), 1);
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = 2").arg(tabella)), 1);
     }
     const QList<QVariantList> righe = db.righe(QStringLiteral(
         "SELECT E.DESCRIZIONE, E.DATAESAME, E.OBBLIGATORIO, E.CARTELLA_NUMERO, E.CARTELLA_ANNO, T.DESCRIZIONE FROM "
-        "ESAMI E JOIN TABELLABASE T ON T.ID = E.ESITO_ID WHERE E.ID = 42"));
+        "ESAMI E JOIN TABELLABASE T ON T.ID = E.ESITO_ID WHERE E.ID = 2"));
     QCOMPARE(righe.size(), 1);
     QCOMPARE(righe[0][0].toString(), descrizione);
     QCOMPARE(righe[0][1].toDate(), QDate::currentDate());
@@ -95,19 +96,19 @@ void TestEsamiCartella::creaEliminaEsame()
     QCOMPARE(righe[0][5].toString(), QStringLiteral("Non patologico"));
     if (tipo == tesaVisitaMedica) {
         const QList<QVariantList> visita = db.righe(QStringLiteral(
-            "SELECT APPARATOLOCOMOTORE, APPARATORESPIRATORIOTORACE, ARTI, PESO FROM ESAMIVISITEMEDICHE WHERE ID = 42"));
+            "SELECT APPARATOLOCOMOTORE, APPARATORESPIRATORIOTORACE, ARTI, PESO FROM ESAMIVISITEMEDICHE WHERE ID = 2"));
         QCOMPARE(visita[0][0].toString(), QStringLiteral("Nella norma"));
         QCOMPARE(visita[0][1].toString(), QString());
         QCOMPARE(visita[0][2].toString(), QStringLiteral("Simmetrici, l'uno e l'altro"));
         QCOMPARE(visita[0][3].toDouble(), 0.0);
     }
 
-    QVERIFY(EliminaEsame(42, &errore));
-    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE ID = 42")), 0);
+    QVERIFY(EliminaEsame(2, &errore));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE ID = 2")), 0);
     if (!tabella.isEmpty())
-        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = 42").arg(tabella)), 0);
-    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE ID = 41")), 1);
-    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMISPIROMETRIA WHERE ID = 41")), 1);
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = 2").arg(tabella)), 0);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI WHERE ID = 1")), 1);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMISPIROMETRIA WHERE ID = 1")), 1);
 }
 
 void TestEsamiCartella::esitoNonPatologico()

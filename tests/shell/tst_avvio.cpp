@@ -70,6 +70,8 @@ private slots:
     void configurazioneEsistente();
     void configurazioneIllegibile_data();
     void configurazioneIllegibile();
+    void archivioMancante_data();
+    void archivioMancante();
     void loginAnnullato();
     void settingsMancante();
 
@@ -129,6 +131,12 @@ void TestAvvio::primoAvvio()
     QCOMPARE(QFile::permissions(cartella + QStringLiteral("Impostazioni.xml")) & 0x0077, QFileDevice::Permissions());
 
     QCOMPARE(PathDocumenti(), cartella);
+    // Created unasked on the very first start, readable by its owner only.
+    QCOMPARE(QFile::permissions(percorso) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(QFile::permissions(cartella + QStringLiteral("Database")) & 0x7077,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(QDir(cartella + QStringLiteral("Database")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Ergalon.fdb")}); // no temporary file left beside it
     SqlQuery q;
     QVERIFY(q.apri(QStringLiteral("SELECT PSW, AMMINISTRATORE FROM UTENTI")));
     QVERIFY(q.next());
@@ -173,7 +181,6 @@ void TestAvvio::configurazioneIllegibile_data()
     QTest::addColumn<QString>("database");
     QTest::newRow("xml malformato") << QStringLiteral("<impostazioni><database>") << QString();
     QTest::newRow("radice diversa") << QStringLiteral("<settings><database>x.fdb</database></settings>") << QString();
-    QTest::newRow("percorso che non porta a nulla") << QString() << QStringLiteral("/proc/ergalon/Ergalon.fdb");
 }
 
 void TestAvvio::configurazioneIllegibile()
@@ -201,6 +208,77 @@ void TestAvvio::configurazioneIllegibile()
     QCOMPARE(TestMessaggi::mostrati().first().tipo, tmsgErrore);
     QCOMPARE(LeggiFile(file), contenuto + u'\n'); // the user's file is left as it was
     QVERIFY(utente.isEmpty());
+}
+
+void TestAvvio::archivioMancante_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("crea");
+    QTest::addColumn<QString>("creato"); // relative to the executable's folder; empty: nothing created
+    QTest::addColumn<QString>("errore");
+    QTest::newRow("l'utente si ferma") << QStringLiteral("Dati/Ergalon.fdb") << false << QString() << QString();
+    QTest::newRow("percorso relativo creato nella cartella del programma")
+        << QStringLiteral("Dati/Nuovo/Ergalon.fdb") << true << QStringLiteral("Dati/Nuovo/Ergalon.fdb") << QString();
+    QTest::newRow("percorso che non porta a nulla")
+        << QStringLiteral("/proc/ergalon/Ergalon.fdb") << true << QString()
+        << QStringLiteral("Errori occorsi : Impossibile creare la cartella /proc/ergalon");
+}
+
+void TestAvvio::archivioMancante()
+{
+    QFETCH(QString, database);
+    QFETCH(bool, crea);
+    QFETCH(QString, creato);
+    QFETCH(QString, errore);
+    const QString cartella = m_cartella->path() + u'/';
+    QVERIFY(ScriviFileTesto(QStringLiteral("<impostazioni><database>") + database +
+                                QStringLiteral("</database></impostazioni>"),
+                            cartella + QStringLiteral("Impostazioni.xml")));
+    // The current folder is not the program's: a relative path must not land here.
+    QTemporaryDir altrove;
+    const QString corrente = QDir::currentPath();
+    QDir::setCurrent(altrove.path());
+    TestMessaggi::rispondi(crea ? IDB_SI : IDB_NO);
+    bool loginMostrato = false;
+    QuandoAppare(
+        QStringLiteral("TF_PrimoAmministratore"),
+        [&](QWidget* w) {
+            loginMostrato = true;
+            qobject_cast<QDialog*>(w)->reject();
+            QuandoAppare(QStringLiteral("TF_Login"), [](QWidget* l) { qobject_cast<TF_Login*>(l)->reject(); });
+        },
+        20000);
+    QString utente, percorso;
+    const bool avviato = AvvioProgramma(utente, percorso);
+    QDir::setCurrent(corrente);
+    QVERIFY(!avviato);
+    QVERIFY(!TestMessaggi::mostrati().isEmpty());
+    const TestMessaggi::Mostrato domanda = TestMessaggi::mostrati().first();
+    QCOMPARE(domanda.tipo, tmsgDomanda);
+    QVERIFY2(domanda.testo.contains(QDir::cleanPath(QDir(cartella).absoluteFilePath(database))) ||
+                 domanda.testo.contains(database),
+             qPrintable(domanda.testo));
+    QCOMPARE(domanda.bottoni.size(), 2);
+    QVERIFY(QDir(altrove.path()).isEmpty());
+    if (!creato.isEmpty()) {
+        QVERIFY(loginMostrato);
+        const QString file = cartella + creato;
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(QFile::permissions(file) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        for (const QString& c : {cartella + QStringLiteral("Dati"), cartella + QStringLiteral("Dati/Nuovo")})
+            QCOMPARE(QFile::permissions(c) & 0x7077,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Ergalon.fdb")});
+    } else {
+        QVERIFY(!loginMostrato);
+        QVERIFY(!QFile::exists(cartella + QStringLiteral("Dati")));
+    }
+    if (!errore.isEmpty()) {
+        QCOMPARE(TestMessaggi::mostrati().size(), 2);
+        QVERIFY2(TestMessaggi::mostrati().at(1).testo.startsWith(errore),
+                 qPrintable(TestMessaggi::mostrati().at(1).testo));
+    }
 }
 
 void TestAvvio::loginAnnullato()
