@@ -1,6 +1,7 @@
 #include "data/Aggiornamento.h"
 
 #include "data/Chiavi.h"
+#include "data/CreazioneDatabase.h"
 #include "data/Query.h"
 #include "data/dmErgalon.h"
 
@@ -40,6 +41,23 @@ bool AllargaColonnaPassword(QString* errore)
 } // namespace
 // <<< Password column
 
+namespace {
+// A column an older database lacks: added with the definition (and default) the schema gives it.
+bool AggiungiColonna(SqlQuery& q, const QString& tabella, const QString& colonna, const QString& definizione,
+                     QString* errore)
+{
+    if (q.esegui(QStringLiteral("SELECT FIRST 1 ") + colonna + QStringLiteral(" FROM ") + tabella))
+        return true;
+    if (!q.errore().contains(QStringLiteral("Column unknown")))
+        return true; // any other failure of the probe is not ours to report
+    if (!q.esegui(QStringLiteral("ALTER TABLE ") + tabella + QStringLiteral(" ADD ") + colonna + u' ' + definizione)) {
+        *errore = q.errore();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 QStringList AggiornaDatabase()
 {
     QStringList errori;
@@ -68,5 +86,24 @@ QStringList AggiornaDatabase()
         errori << QStringLiteral("Errori nell'ampliamento del campo UTENTI.PSW: ") + erroreColonna;
     // <<< Password column
 
+    // The change counters of records and exams, and the triggers that raise them (taken from the schema, so
+    // both kinds of database run the same ones; CREATE OR ALTER makes them safe to run again).
+    for (const QString& tabella : {QStringLiteral("CARTELLE"), QStringLiteral("ESAMI")}) {
+        QString errore;
+        bool ok = AggiungiColonna(q, tabella, QStringLiteral("VERSIONE"), QStringLiteral("INTEGER DEFAULT 0 NOT NULL"),
+                                  &errore);
+        if (ok) {
+            const QString trigger = QStringLiteral("CREATE OR ALTER TRIGGER ") + tabella + QStringLiteral("_VERSIONE ");
+            for (const QString& istruzione : IstruzioniSchema()) {
+                if (istruzione.startsWith(trigger) && !q.esegui(istruzione)) {
+                    errore = q.errore();
+                    ok = false;
+                }
+            }
+        }
+        if (!ok)
+            errori << QStringLiteral("Errori nella creazione del campo ") + tabella + QStringLiteral(".VERSIONE: ") +
+                          errore;
+    }
     return errori;
 }

@@ -14,6 +14,36 @@
 
 #include <ibase.h>
 
+QStringList IstruzioniSchema()
+{
+    QFile f(QStringLiteral(":/ergalon/schema.sql"));
+    f.open(QIODevice::ReadOnly | QIODevice::Text);
+    // Statements end with ";", or with the terminator a "SET TERM x ;" line chooses (trigger bodies hold ";").
+    QStringList istruzioni;
+    QString terminatore = QStringLiteral(";");
+    QString corrente;
+    for (const QString& riga : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        const QString pulita = riga.trimmed();
+        if (pulita.startsWith(QStringLiteral("--")))
+            continue;
+        if (pulita.startsWith(QStringLiteral("SET TERM "), Qt::CaseInsensitive)) {
+            terminatore = pulita.mid(9).section(u' ', 0, 0);
+            continue;
+        }
+        corrente += riga + u'\n';
+        int fine;
+        while ((fine = corrente.indexOf(terminatore)) >= 0) {
+            const QString istruzione = corrente.left(fine).trimmed();
+            if (!istruzione.isEmpty())
+                istruzioni << istruzione;
+            corrente = corrente.mid(fine + terminatore.size());
+        }
+    }
+    if (!corrente.trimmed().isEmpty())
+        istruzioni << corrente.trimmed();
+    return istruzioni;
+}
+
 namespace {
 
 QString ErroreIsc(const ISC_STATUS* stato)
@@ -67,23 +97,6 @@ bool CreaCartellaPrivata(const QString& cartella, QString* errore)
         return false;
     }
     return true;
-}
-
-QStringList IstruzioniSchema()
-{
-    QFile f(QStringLiteral(":/ergalon/schema.sql"));
-    f.open(QIODevice::ReadOnly | QIODevice::Text);
-    QString testo;
-    for (const QString& riga : QString::fromUtf8(f.readAll()).split(u'\n')) {
-        if (!riga.trimmed().startsWith(QStringLiteral("--")))
-            testo += riga + u'\n';
-    }
-    QStringList istruzioni;
-    for (const QString& s : testo.split(u';')) {
-        if (!s.trimmed().isEmpty())
-            istruzioni << s.trimmed();
-    }
-    return istruzioni;
 }
 
 // Loads a ";"-separated UTF-8 file with a header line into a table, with one prepared INSERT.

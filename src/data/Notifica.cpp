@@ -22,3 +22,8 @@ void ImpostaVisualizzatoreErrori(std::function<void(const QString&)> visualizzat
 {
     Visualizzatore() = std::move(visualizzatore);
 }
+
+QString ErroriOccorsi(const QString& motivo)
+{
+    return QStringLiteral("Errori occorsi : ") + motivo;
+}

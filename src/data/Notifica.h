@@ -8,3 +8,6 @@
 // code that runs without windows, errors go to the warning log.
 void MostraErroreDatabase(const QString& testo);
 void ImpostaVisualizzatoreErrori(std::function<void(const QString&)> visualizzatore);
+
+// "Errori occorsi : " followed by the reason: the one spelling of the program's error line.
+QString ErroriOccorsi(const QString& motivo);

@@ -7,6 +7,31 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <utility>
+
+namespace {
+std::function<void(const QString&)>& Sonda()
+{
+    static std::function<void(const QString&)> sonda;
+    return sonda;
+}
+} // namespace
+
+void SqlQuery::ImpostaSonda(std::function<void(const QString&)> sonda)
+{
+    Sonda() = std::move(sonda);
+}
+
+void SqlQuery::AvvisaSonda(const QString& sql)
+{
+    if (!Sonda())
+        return;
+    // A probe that runs statements of its own (another workstation's) is not probed again.
+    const std::function<void(const QString&)> sonda = std::exchange(Sonda(), nullptr);
+    sonda(sql);
+    if (!Sonda())
+        Sonda() = sonda;
+}
 
 namespace {
 // The program's connection as it is: a closed one is opened by the first statement, which then reports why it
@@ -47,6 +72,7 @@ bool SqlQuery::pronta()
 bool SqlQuery::conRipresa(const std::function<bool()>& azione)
 {
     m_errore.clear();
+    m_codiceErrore.clear();
     if (!pronta())
         return false;
     if (azione())
@@ -85,6 +111,7 @@ bool SqlQuery::next()
 
 bool SqlQuery::fallito()
 {
+    m_codiceErrore = m_query.lastError().nativeErrorCode();
     m_errore = m_query.lastError().text().trimmed();
     if (m_errore.isEmpty())
         m_errore = m_query.lastError().databaseText();
@@ -99,8 +126,15 @@ void SqlQuery::indicizzaColonne()
         m_colonne.insert(r.fieldName(i).toUpper(), i);
 }
 
+bool SqlQuery::chiaveDuplicata() const
+{
+    // SQLCODE -803: violation of a PRIMARY or UNIQUE KEY constraint.
+    return m_codiceErrore == QStringLiteral("-803");
+}
+
 bool SqlQuery::apri(const QString& sql)
 {
+    AvvisaSonda(sql);
     const bool ok = conRipresa([&] {
         // Forward-only cannot be rewound; the row count needs a second pass, so keep the result scrollable.
         m_query.setForwardOnly(false);
@@ -113,6 +147,7 @@ bool SqlQuery::apri(const QString& sql)
 
 bool SqlQuery::apriSequenziale(const QString& sql)
 {
+    AvvisaSonda(sql);
     const bool ok = conRipresa([&] {
         m_query.setForwardOnly(true);
         return m_query.exec(sql);
@@ -124,11 +159,13 @@ bool SqlQuery::apriSequenziale(const QString& sql)
 
 bool SqlQuery::esegui(const QString& sql)
 {
+    AvvisaSonda(sql);
     return conRipresa([&] { return m_query.exec(sql); });
 }
 
 bool SqlQuery::esegui(const QString& sql, const QVariantList& valori)
 {
+    AvvisaSonda(sql);
     return conRipresa([&] {
         if (m_preparata != sql) {
             if (!m_query.prepare(sql))

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include <functional>
 
@@ -44,6 +45,10 @@ public:
     QString errore() const { return m_errore; }
     // True when the last statement, or a row read after it, failed (the reason in errore()).
     bool fallita() const { return !m_errore.isEmpty(); }
+    // The last failure was a duplicate of a primary or unique key (another workstation wrote the same key first).
+    bool chiaveDuplicata() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int righeModificate() const { return m_query.numRowsAffected(); }
 
     int indice(const QString& colonna) const;
     QString testo(const QString& colonna) const { return testo(indice(colonna)); }
@@ -61,6 +66,11 @@ public:
 
     QSqlQuery& query() { return m_query; }
 
+    // Test seam: called with the text of every statement right before it runs, and with "COMMIT" before a
+    // TransazioneSql commits (the crash test ends the process there). Never set by the program itself.
+    static void ImpostaSonda(std::function<void(const QString&)> sonda);
+    static void AvvisaSonda(const QString& sql);
+
 private:
     void indicizzaColonne();
     bool fallito();
@@ -71,6 +81,7 @@ private:
     bool m_programma = false; // on the program's connection, which is reopened when lost
     int m_generazione = -1;   // of the program's connection m_query was made on
     QString m_errore;
+    QString m_codiceErrore;
     QHash<QString, int> m_colonne;
     QString m_preparata;
 };

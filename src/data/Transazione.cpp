@@ -1,5 +1,6 @@
 #include "data/Transazione.h"
 
+#include "data/Query.h"
 #include "data/dmErgalon.h"
 
 #include <QSqlError>
@@ -53,6 +54,7 @@ bool TransazioneSql::conferma()
 {
     if (!m_avviata)
         return false;
+    SqlQuery::AvvisaSonda(QStringLiteral("COMMIT"));
     QSqlDatabase db = DataModule().dbErgalon();
     m_avviata = false;
     Aperta() = false;

@@ -2,16 +2,12 @@
 
 #include "data/Notifica.h"
 #include "data/Query.h"
-#include "data/Utilita.h"
+#include "data/Transazione.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
-QString Numero(int valore)
-{
-    return QString::number(valore);
-}
-
-// The SELECT of one row by key; true with the query on that row when exactly one row came back. A failing
-// SELECT goes to the default error display, as every reader's does.
+// The SELECT of one row by key; true with the query on that row when exactly one row came back.
 bool LeggiRiga(SqlQuery& q, const QString& sql)
 {
     if (!q.apri(sql)) {
@@ -26,218 +22,300 @@ bool LeggiRiga(SqlQuery& q, const QString& sql)
     return righe == 1 && q.next();
 }
 
-QString SelectDettaglio(const QString& tabella, int idEsame)
-{
-    return QStringLiteral("SELECT ") + tabella + QStringLiteral(".* FROM ") + tabella + QStringLiteral(" WHERE ") +
-           tabella + QStringLiteral(".ID = ") + Numero(idEsame);
-}
-
 QString DoveId(int idEsame)
 {
-    return QStringLiteral(" WHERE ID = ") + Numero(idEsame);
+    return ClausolaChiave({{u"ID"_s, idEsame}});
+}
+
+// A measure's edit: a number typed with the comma, stored with its decimals, "0" when zero.
+TCampo Misura(const QString& controllo, const QString& colonna, const QString& etichetta, int dimensione = 0)
+{
+    return {.controllo = controllo,
+            .colonna = colonna,
+            .etichetta = etichetta,
+            .tipo = tcDecimale,
+            .dimensione = dimensione,
+            .filtro = tfcDecimali};
+}
+
+// A whole number's edit ("0" when zero).
+TCampo Intero(const QString& controllo, const QString& colonna, const QString& etichetta,
+              TFiltroCampo filtro = tfcInteri, int dimensione = 0)
+{
+    return {.controllo = controllo,
+            .colonna = colonna,
+            .etichetta = etichetta,
+            .tipo = tcIntero,
+            .dimensione = dimensione,
+            .filtro = filtro};
+}
+
+TCampo Memo(const QString& controllo, const QString& colonna, const QString& etichetta)
+{
+    return {.controllo = controllo, .colonna = colonna, .etichetta = etichetta, .tipo = tcTesto};
 }
 } // namespace
 
-TEsitoAggiornamento AggiornaRigaEsame(const QString& sql, QString* errore)
+const TTabellaCampi& TabellaEsame()
+{
+    static const TTabellaCampi t(
+        u"ESAMI"_s,
+        {{.controllo = u"MLDTE_DataEsame"_s, .colonna = u"DATAESAME"_s, .etichetta = u"Data esame"_s, .tipo = tcData},
+         Memo(u"MLM_Note"_s, u"NOTE"_s, u"Note"_s),
+         {.controllo = u"MLCB_Esito"_s,
+          .colonna = u"ESITO_ID"_s,
+          .etichetta = u"Esito"_s,
+          .tipo = tcIdCombo,
+          .colonnaLettura = u"ESITO"_s},
+         {.controllo = u"MLCB_TipoEsame"_s,
+          .colonna = u"DESCRIZIONE"_s,
+          .etichetta = u"Tipo esame"_s,
+          .tipo = tcTestoCombo,
+          .dimensione = 100}});
+    return t;
+}
+
+const TTabellaCampi& TabellaVisitaMedica()
+{
+    static const TTabellaCampi t(
+        u"ESAMIVISITEMEDICHE"_s,
+        {{.controllo = u"MLCB_SensoCromatico"_s,
+          .colonna = u"SENSOCROMATICO_ID"_s,
+          .etichetta = u"Senso crom."_s,
+          .tipo = tcIdCombo},
+         {.controllo = u"MLCB_Udito"_s, .colonna = u"UDITO_ID"_s, .etichetta = u"Udito"_s, .tipo = tcIdCombo},
+         {.controllo = u"MLCB_Trofismo"_s,
+          .colonna = u"TROFISMOSTRING"_s,
+          .etichetta = u"Trofismo"_s,
+          .tipo = tcTestoCombo},
+         // The weight is stored with its decimals (72,5 kg), so its field takes the comma and room for it.
+         Misura(u"MLE_Peso"_s, u"PESO"_s, u"Peso"_s, 5),
+         Intero(u"MLE_Statura"_s, u"STATURA"_s, u"Statura (cm)"_s, tfcInteri, 3),
+         Intero(u"MLE_CirconferenzaAddominale"_s, u"CIRCOFERENZAADDOME"_s, u"Circonferenza addominale"_s, tfcInteri, 3),
+         Memo(u"MLM_AppLocomotore"_s, u"APPARATOLOCOMOTORE"_s, u"App.\nlocomotore"_s),
+         Memo(u"MLM_AppRespTor"_s, u"APPARATORESPIRATORIOTORACE"_s, u"App.\nrespiratorio\ntorace"_s),
+         Memo(u"MLM_AppCardio"_s, u"APPARATOCARDIOCIRCOLATORIO"_s, u"App.\ncardiocircol."_s),
+         Memo(u"MLM_OrgGenAdd"_s, u"ORGANIGENITALIADDOME"_s, u"Organi\ngenitali\ne addome"_s),
+         Memo(u"MLM_Arti"_s, u"ARTI"_s, u"Arti"_s),
+         {.controllo = u"MLE_PressRip"_s,
+          .colonna = u"PRESSIONERIPOSO"_s,
+          .etichetta = u"Pressione a riposo"_s,
+          .tipo = tcTesto,
+          .dimensione = 30},
+         {.controllo = u"MLCB_AcuVis"_s,
+          .colonna = u"ACUITAVISIVASTRING"_s,
+          .etichetta = u"Acuità visiva"_s,
+          .tipo = tcTestoCombo},
+         Intero(u"MLE_AVNatDx"_s, u"ACUITAVISIVANATURALEOCCHIODX"_s, u"A.V. nat. dx"_s, tfcInteri, 2),
+         Intero(u"MLE_AVNatSx"_s, u"ACUITAVISIVANATURALEOCCHIOSX"_s, u"nat. sx"_s, tfcInteri, 2),
+         Intero(u"MLE_AVCorDx"_s, u"ACUITAVISIVACORRETTAOCCHIODX"_s, u"cor. dx"_s, tfcInteri, 2),
+         Intero(u"MLE_AVCorSx"_s, u"ACUITAVISIVACORRETTAOCCHIOSX"_s, u"cor. sx"_s, tfcInteri, 2)});
+    return t;
+}
+
+const TTabellaCampi& TabellaSpirometria()
+{
+    // Shown with two decimals; this statement has one blank after SET.
+    auto misura = [](const QString& controllo, const QString& colonna, const QString& etichetta) {
+        TCampo c = Misura(controllo, colonna, etichetta);
+        c.decimali = 2;
+        return c;
+    };
+    static const TTabellaCampi t(
+        u"ESAMISPIROMETRIA"_s,
+        {misura(u"MLE_PEF"_s, u"PICCOFLUSSOESPIRATORIO"_s, u"Picco flusso espiratorio (PEF)"_s),
+         misura(u"MLE_FVC"_s, u"CAPACITAVITALEFORZATA"_s, u"Capacità vitale forzata (FVC)"_s),
+         misura(u"MLE_FEV1"_s, u"VOLUMEESPIRATORIOMAX"_s, u"Volume espiratorio max (FEV1)"_s),
+         misura(u"MLE_FEV1_FVC"_s, u"INDICETIFFENAU"_s, u"Indice tiffenau (FEV1/FVC)"_s),
+         misura(u"MLE_MVV"_s, u"VENTILAZIONEVOLANTARIAMAX"_s, u"Ventilazione volontaria max (MVV)"_s),
+         {.controllo = u"MLCB_Spirografia"_s,
+          .colonna = u"SPIROGRAFIASTRING"_s,
+          .etichetta = u"Spirografia"_s,
+          .tipo = tcCodiceCombo,
+          .lista = &Liste::Spirografia()}},
+        u" "_s);
+    return t;
+}
+
+const TTabellaCampi& TabellaECGRiposo()
+{
+    static const TTabellaCampi t(u"ESAMIECGRIPOSO"_s,
+                                 {Intero(u"MLE_FreqMedia"_s, u"FREQUENZAMEDIA"_s, u"Frequenza media"_s),
+                                  Intero(u"MLE_PQ"_s, u"PQ"_s, u"PQ"_s, tfcNessuno),
+                                  Intero(u"MLE_QT"_s, u"QT"_s, u"QT"_s), Intero(u"MLE_QRS"_s, u"QRS"_s, u"QRS"_s)});
+    return t;
+}
+
+const TTabellaCampi& TabellaECGDopoSforzo()
+{
+    static const TTabellaCampi t(
+        u"ESAMIECGSOTTOSFORZO"_s,
+        {Intero(u"MLE_FreqMassima"_s, u"FREQUENZAMASSIMA"_s, u"Frequenza massima"_s),
+         Intero(u"MLE_PQ"_s, u"PQ"_s, u"PQ"_s, tfcNessuno),
+         Intero(u"MLE_QT"_s, u"QT"_s, u"QT"_s),
+         Intero(u"MLE_QRS"_s, u"QRS"_s, u"QRS"_s),
+         Intero(u"MLE_FC6090"_s, u"FC6090"_s, u"FC (60\"-90\")"_s),
+         {.controllo = u"MLCB_ValIri"_s,
+          .colonna = u"VALUTAZIONEIRISTRING"_s,
+          .etichetta = u"Valutazione IRI"_s,
+          .tipo = tcCodiceCombo,
+          .lista = &Liste::ValutazioneIRI()},
+         Intero(u"MLE_PrArtDopoSforzo"_s, u"PRESSIONEARTERIOSADOPOSFORZO"_s, u"Pr. arteriosa\ndopo sforzo"_s),
+         {.controllo = u"MLCB_Modalita"_s,
+          .colonna = u"MODALITASTRING"_s,
+          .etichetta = u"Modalità"_s,
+          .tipo = tcCodiceCombo,
+          .lista = &Liste::Modalita()}});
+    return t;
+}
+
+const TTabellaCampi& TabellaEcocardiogramma()
+{
+    // Room for the decimals ("123,45"); only digits and the comma can be typed, so a point never turns into 0.
+    constexpr int Lunghezza = 6;
+    auto m = [](const QString& controllo, const QString& colonna, const QString& etichetta) {
+        return Misura(controllo, colonna, etichetta, Lunghezza);
+    };
+    static const TTabellaCampi t(
+        u"ESAMIECOCARDIOGRAMMI"_s,
+        {m(u"MLE_SupCor"_s, u"SUPERFICIECORPOREA"_s, u"Superficie corporea (mq)"_s),
+         m(u"MLE_VSX_DTD"_s, u"VENTSXDIAMETROTD"_s, u"Vent. SX - Diametro T.D. (cm)"_s),
+         m(u"MLE_VSX_DTS"_s, u"VENTSXDIAMETROTS"_s, u"Vent. SX - Diametro T.S. (cm)"_s),
+         m(u"MLE_VSX_SSIV_TD"_s, u"VENTSXSPESSORESIVTD"_s, u"Vent. SX - Spessore S.I.V. - T.D. (cm)"_s),
+         m(u"MLE_VSX_SSIV_TS"_s, u"VENTSXSPESSORESIVTS"_s, u"Vent. SX - Spessore S.I.V. - T.S. (cm)"_s),
+         m(u"MLE_VSX_SPP_TD"_s, u"VENTSXSPESSOREPPTD"_s, u"Vent. SX - Spessore P.P. - T.D. (cm)"_s),
+         m(u"MLE_VSX_SPP_TS"_s, u"VENTSXSPESSOREPPTS"_s, u"Vent. SX - Spessore P.P. - T.S. (cm)"_s),
+         m(u"MLE_VSX_FE"_s, u"VENTSXFEELLISSESP"_s, u"Vent. SX - F.E. (ellisse s.p.) (cm)"_s),
+         m(u"MLE_VSX_DTD_SC"_s, u"VENTSXDIAMETROTDDIVSUPC"_s, u"Vent. SX - Diam. T.D. / Sup.C. (cm)"_s),
+         m(u"MLE_VSX_FA"_s, u"VENTSXFRAZACCORCIAMENTO"_s, u"Vent. SX - Fraz. Accorciamento (%)"_s),
+         m(u"MLE_VSX_FSTD_R"_s, u"VENTSXSPESSTDDIVRAGGIO"_s, u"Vent. SX - Spess. T.D. / raggio (cm)"_s),
+         m(u"MLE_VSX_SIV_PP"_s, u"VENTSXSIVDIVPP"_s, u"Vent. SX - S.I.V. / P.P. (cm)"_s),
+         m(u"MLE_VSX_Insp_SIV"_s, u"VENTSXINSPESSIMENTOSIV"_s, u"Vent. SX - Inspessimento S.I.V. (cm)"_s),
+         m(u"MLE_VSX_Insp_PP"_s, u"VENTSXINSPESSIMENTOPP"_s, u"Vent. SX - Inspessimento P.P. (cm)"_s),
+         m(u"MLE_VSX_Vol_TD"_s, u"VENTSXVOLUMETD"_s, u"Vent. SX - Volume T.D. (ml)"_s),
+         m(u"MLE_VSX_Vol_TS"_s, u"VENTSXVOLUMETS"_s, u"Vent. SX - Volume T.S. (ml)"_s),
+         m(u"MLE_VSX_Gitt_Sist"_s, u"VENTSXGITTATASISTOLICA"_s, u"Vent. SX - Gittata sistolica (ml)"_s),
+         m(u"MLE_VSX_Massa_Mioc"_s, u"VENTSXMASSAMIOC"_s, u"Vent. SX - Massa mioc."_s),
+         m(u"MLE_VSX_Massa_Vol"_s, u"VENTSXMASSADIVVOLUME"_s, u"Vent. SX - Massa / Volume (ml)"_s),
+         m(u"MLE_AtrioSX_Dim_AP"_s, u"ATRIOSXDIMENSIONEAP"_s, u"Atrio SX - Dimensione A.P. (ml)"_s),
+         m(u"MLE_Aorta_Diam"_s, u"AORTADIAMETRO"_s, u"Aorta - Diametro"_s),
+         m(u"MLE_Aorta_Ape_Cusp"_s, u"AORTAAPERTURACUSPIDI"_s, u"Aorta - Apertura cuspidi"_s),
+         m(u"MLE_Aorta_AtrioSX_Aorta"_s, u"AORTAATRIOSXDIVAORTA"_s, u"Aorta - Atrio SX / Aorta"_s),
+         m(u"MLE_Doppler_Aorta"_s, u"DOPPLERAORTA"_s, u"Doppler - Aorta"_s),
+         m(u"MLE_Doppler_Mitrale"_s, u"DOPPLERMITRALE"_s, u"Doppler - Mitrale"_s),
+         m(u"MLE_Doppler_Tricuspide"_s, u"DOPPLERTRICUSPIDE"_s, u"Doppler - Tricuspide"_s),
+         m(u"MLE_Doppler_Polmonare"_s, u"DOPPLERPOLMONARE"_s, u"Doppler - Polmonare"_s)});
+    return t;
+}
+
+const TTabellaCampi& TabellaEsameUrine()
+{
+    // 1 sample handed in, 0 not, -2 not said; NULL reads as 0.
+    static const TTabellaCampi t(u"ESAMIURINE"_s, {{.controllo = u"MLCB_CampioneConsegnato"_s,
+                                                    .colonna = u"CAMPIONECONSEGNATO"_s,
+                                                    .etichetta = u"Campione consegnato"_s,
+                                                    .tipo = tcSiNoCombo}});
+    return t;
+}
+
+const TTabellaCampi* TabellaDettaglioEsame(TTipoEsame tipo)
+{
+    switch (tipo) {
+    case tesaVisitaMedica:
+        return &TabellaVisitaMedica();
+    case tesaSpirometria:
+        return &TabellaSpirometria();
+    case tesaEcgRiposo:
+        return &TabellaECGRiposo();
+    case tesaEcgDopoSforzo:
+        return &TabellaECGDopoSforzo();
+    case tesaEcocardiogramma:
+        return &TabellaEcocardiogramma();
+    case tesaEsameUrine:
+        return &TabellaEsameUrine();
+    default:
+        return nullptr;
+    }
+}
+
+bool LeggiEsame(int idEsame, TValoriCampi& valori)
 {
     SqlQuery q;
-    if (!q.esegui(sql)) {
+    if (!LeggiRiga(q, u"SELECT ESAMI.DESCRIZIONE, ESAMI.DATAESAME, TABELLABASE.DESCRIZIONE AS ESITO, ESAMI.NOTE "
+                      "FROM ESAMI LEFT OUTER JOIN TABELLABASE ON ESAMI.ESITO_ID = TABELLABASE.ID AND "
+                      "TABELLABASE.TIPOTABELLAID = "_s +
+                          QString::number(9) + u" WHERE ESAMI.ID = "_s + QString::number(idEsame)))
+        return false;
+    valori = TabellaEsame().leggi(q);
+    return true;
+}
+
+bool LeggiDettaglioEsame(const TTabellaCampi& tabella, int idEsame, TValoriCampi& valori)
+{
+    const QString& t = tabella.tabella();
+    SqlQuery q;
+    if (!LeggiRiga(q, u"SELECT "_s + t + u".* FROM "_s + t + u" WHERE "_s + t + u".ID = "_s + QString::number(idEsame)))
+        return false;
+    valori = tabella.leggi(q);
+    return true;
+}
+
+int LeggiVersioneEsame(int idEsame)
+{
+    QString errore;
+    const int versione = LeggiVersione(u"ESAMI"_s, DoveId(idEsame), &errore);
+    if (!errore.isEmpty())
+        MostraErroreDatabase(errore);
+    return versione;
+}
+
+TIstruzioneSql SqlAggiornaEsame(int idEsame, const TValoriCampi& valori)
+{
+    return TabellaEsame().update(valori, DoveId(idEsame));
+}
+
+TIstruzioneSql SqlAggiornaDettaglio(const TTabellaCampi& tabella, int idEsame, const TValoriCampi& valori)
+{
+    return tabella.update(valori, DoveId(idEsame));
+}
+
+TEsitoSalvaEsame SalvaEsame(int idEsame, int versione, const TValoriCampi& esame, const TTabellaCampi* dettaglio,
+                            const TValoriCampi& valoriDettaglio, QString* errore)
+{
+    auto fallito = [errore](const QString& testo) {
         if (errore)
-            *errore = q.errore();
-        return teagErrore;
+            *errore = testo;
+        return tseErrore;
+    };
+    TransazioneSql transazione;
+    if (!transazione.avviata())
+        return fallito(transazione.errore());
+    QString motivo;
+    switch (ControllaVersione(u"ESAMI"_s, DoveId(idEsame), versione, &motivo)) {
+    case tevInvariata:
+        break;
+    case tevModificata:
+        return tseModificato;
+    case tevCancellata:
+        return tseCancellato;
+    case tevErrore:
+        return fallito(motivo);
     }
-    if (q.query().numRowsAffected() < 1)
-        return teagRigaMancante;
-    return teagScritto;
-}
-
-bool LeggiEsame(int idEsame, TDatiEsame& dati)
-{
     SqlQuery q;
-    if (!LeggiRiga(q, QStringLiteral("SELECT ESAMI.DESCRIZIONE, ESAMI.DATAESAME, TABELLABASE.DESCRIZIONE AS ESITO, "
-                                     "ESAMI.NOTE FROM ESAMI LEFT OUTER JOIN TABELLABASE ON ESAMI.ESITO_ID = "
-                                     "TABELLABASE.ID AND TABELLABASE.TIPOTABELLAID = ") +
-                          Numero(9) + QStringLiteral(" WHERE ESAMI.ID = ") + Numero(idEsame)))
-        return false;
-    dati.descrizione = q.testo(QStringLiteral("DESCRIZIONE"));
-    dati.dataEsame = q.data(QStringLiteral("DATAESAME"));
-    dati.esito = q.testo(QStringLiteral("ESITO"));
-    dati.note = q.testo(QStringLiteral("NOTE"));
-    return true;
-}
-
-QString SqlAggiornaEsame(int idEsame, const QDate& dataEsame, const QString& note, int idEsito,
-                         const QString& descrizione)
-{
-    return QStringLiteral("UPDATE ESAMI SET  DATAESAME = ") + DataSQL(dataEsame) + QStringLiteral(", NOTE = ") +
-           QuotaSQL(note) + QStringLiteral(", ESITO_ID = ") + Numero(idEsito) + QStringLiteral(", DESCRIZIONE = ") +
-           QuotaSQL(descrizione) + DoveId(idEsame);
-}
-
-bool LeggiVisitaMedica(int idEsame, TDatiVisitaMedica& dati)
-{
-    SqlQuery q;
-    if (!LeggiRiga(q, SelectDettaglio(QStringLiteral("ESAMIVISITEMEDICHE"), idEsame)))
-        return false;
-    dati.sensoCromaticoId = q.intero(QStringLiteral("SENSOCROMATICO_ID"));
-    dati.uditoId = q.intero(QStringLiteral("UDITO_ID"));
-    dati.trofismo = q.testo(QStringLiteral("TROFISMOSTRING"));
-    dati.peso = q.reale(QStringLiteral("PESO"));
-    dati.statura = q.intero(QStringLiteral("STATURA"));
-    dati.circonferenzaAddome = q.intero(QStringLiteral("CIRCOFERENZAADDOME"));
-    dati.apparatoLocomotore = q.testo(QStringLiteral("APPARATOLOCOMOTORE"));
-    dati.apparatoRespiratorioTorace = q.testo(QStringLiteral("APPARATORESPIRATORIOTORACE"));
-    dati.apparatoCardiocircolatorio = q.testo(QStringLiteral("APPARATOCARDIOCIRCOLATORIO"));
-    dati.organiGenitaliAddome = q.testo(QStringLiteral("ORGANIGENITALIADDOME"));
-    dati.arti = q.testo(QStringLiteral("ARTI"));
-    dati.pressioneRiposo = q.testo(QStringLiteral("PRESSIONERIPOSO"));
-    dati.acuitaVisiva = q.testo(QStringLiteral("ACUITAVISIVASTRING"));
-    dati.acuitaNaturaleDx = q.intero(QStringLiteral("ACUITAVISIVANATURALEOCCHIODX"));
-    dati.acuitaNaturaleSx = q.intero(QStringLiteral("ACUITAVISIVANATURALEOCCHIOSX"));
-    dati.acuitaCorrettaDx = q.intero(QStringLiteral("ACUITAVISIVACORRETTAOCCHIODX"));
-    dati.acuitaCorrettaSx = q.intero(QStringLiteral("ACUITAVISIVACORRETTAOCCHIOSX"));
-    return true;
-}
-
-QString SqlAggiornaVisitaMedica(int idEsame, const TDatiVisitaMedica& d)
-{
-    return QStringLiteral("UPDATE ESAMIVISITEMEDICHE SET  SENSOCROMATICO_ID = ") + Numero(d.sensoCromaticoId) +
-           QStringLiteral(", UDITO_ID = ") + Numero(d.uditoId) + QStringLiteral(", TROFISMOSTRING = ") +
-           QuotaSQL(d.trofismo) + QStringLiteral(", PESO = ") + RealeSQL(d.peso) + QStringLiteral(", STATURA = ") +
-           Numero(d.statura) + QStringLiteral(", CIRCOFERENZAADDOME = ") + Numero(d.circonferenzaAddome) +
-           QStringLiteral(", APPARATOLOCOMOTORE = ") + QuotaSQL(d.apparatoLocomotore) +
-           QStringLiteral(", APPARATORESPIRATORIOTORACE = ") + QuotaSQL(d.apparatoRespiratorioTorace) +
-           QStringLiteral(", APPARATOCARDIOCIRCOLATORIO = ") + QuotaSQL(d.apparatoCardiocircolatorio) +
-           QStringLiteral(", ORGANIGENITALIADDOME = ") + QuotaSQL(d.organiGenitaliAddome) +
-           QStringLiteral(", ARTI = ") + QuotaSQL(d.arti) + QStringLiteral(", PRESSIONERIPOSO = ") +
-           QuotaSQL(d.pressioneRiposo) + QStringLiteral(", ACUITAVISIVASTRING = ") + QuotaSQL(d.acuitaVisiva) +
-           QStringLiteral(", ACUITAVISIVANATURALEOCCHIODX = ") + Numero(d.acuitaNaturaleDx) +
-           QStringLiteral(", ACUITAVISIVANATURALEOCCHIOSX = ") + Numero(d.acuitaNaturaleSx) +
-           QStringLiteral(", ACUITAVISIVACORRETTAOCCHIODX = ") + Numero(d.acuitaCorrettaDx) +
-           QStringLiteral(", ACUITAVISIVACORRETTAOCCHIOSX = ") + Numero(d.acuitaCorrettaSx) + DoveId(idEsame);
-}
-
-bool LeggiSpirometria(int idEsame, TDatiSpirometria& dati)
-{
-    SqlQuery q;
-    if (!LeggiRiga(q, SelectDettaglio(QStringLiteral("ESAMISPIROMETRIA"), idEsame)))
-        return false;
-    dati.piccoFlusso = q.reale(QStringLiteral("PICCOFLUSSOESPIRATORIO"));
-    dati.capacitaVitale = q.reale(QStringLiteral("CAPACITAVITALEFORZATA"));
-    dati.volumeEspiratorio = q.reale(QStringLiteral("VOLUMEESPIRATORIOMAX"));
-    dati.indiceTiffenau = q.reale(QStringLiteral("INDICETIFFENAU"));
-    dati.ventilazioneMassima = q.reale(QStringLiteral("VENTILAZIONEVOLANTARIAMAX"));
-    dati.spirografia = q.testo(QStringLiteral("SPIROGRAFIASTRING"));
-    return true;
-}
-
-QString SqlAggiornaSpirometria(int idEsame, const TDatiSpirometria& d)
-{
-    return QStringLiteral("UPDATE ESAMISPIROMETRIA SET PICCOFLUSSOESPIRATORIO = ") + RealeSQL(d.piccoFlusso) +
-           QStringLiteral(", CAPACITAVITALEFORZATA = ") + RealeSQL(d.capacitaVitale) +
-           QStringLiteral(", VOLUMEESPIRATORIOMAX = ") + RealeSQL(d.volumeEspiratorio) +
-           QStringLiteral(", INDICETIFFENAU = ") + RealeSQL(d.indiceTiffenau) +
-           QStringLiteral(", VENTILAZIONEVOLANTARIAMAX = ") + RealeSQL(d.ventilazioneMassima) +
-           QStringLiteral(", SPIROGRAFIASTRING = ") + QuotaSQL(d.spirografia) + DoveId(idEsame);
-}
-
-bool LeggiECGRiposo(int idEsame, TDatiECGRiposo& dati)
-{
-    SqlQuery q;
-    if (!LeggiRiga(q, SelectDettaglio(QStringLiteral("ESAMIECGRIPOSO"), idEsame)))
-        return false;
-    dati.frequenzaMedia = q.intero(QStringLiteral("FREQUENZAMEDIA"));
-    dati.pq = q.intero(QStringLiteral("PQ"));
-    dati.qt = q.intero(QStringLiteral("QT"));
-    dati.qrs = q.intero(QStringLiteral("QRS"));
-    return true;
-}
-
-QString SqlAggiornaECGRiposo(int idEsame, const TDatiECGRiposo& d)
-{
-    return QStringLiteral("UPDATE ESAMIECGRIPOSO SET  FREQUENZAMEDIA = ") + Numero(d.frequenzaMedia) +
-           QStringLiteral(", PQ = ") + Numero(d.pq) + QStringLiteral(", QT = ") + Numero(d.qt) +
-           QStringLiteral(", QRS = ") + Numero(d.qrs) + DoveId(idEsame);
-}
-
-bool LeggiECGDopoSforzo(int idEsame, TDatiECGDopoSforzo& dati)
-{
-    SqlQuery q;
-    if (!LeggiRiga(q, SelectDettaglio(QStringLiteral("ESAMIECGSOTTOSFORZO"), idEsame)))
-        return false;
-    dati.frequenzaMassima = q.intero(QStringLiteral("FREQUENZAMASSIMA"));
-    dati.pq = q.intero(QStringLiteral("PQ"));
-    dati.qt = q.intero(QStringLiteral("QT"));
-    dati.qrs = q.intero(QStringLiteral("QRS"));
-    dati.fc6090 = q.intero(QStringLiteral("FC6090"));
-    dati.valutazioneIRI = q.testo(QStringLiteral("VALUTAZIONEIRISTRING"));
-    dati.pressioneDopoSforzo = q.intero(QStringLiteral("PRESSIONEARTERIOSADOPOSFORZO"));
-    dati.modalita = q.testo(QStringLiteral("MODALITASTRING"));
-    return true;
-}
-
-QString SqlAggiornaECGDopoSforzo(int idEsame, const TDatiECGDopoSforzo& d)
-{
-    return QStringLiteral("UPDATE ESAMIECGSOTTOSFORZO SET  FREQUENZAMASSIMA = ") + Numero(d.frequenzaMassima) +
-           QStringLiteral(", PQ = ") + Numero(d.pq) + QStringLiteral(", QT = ") + Numero(d.qt) +
-           QStringLiteral(", QRS = ") + Numero(d.qrs) + QStringLiteral(", FC6090 = ") + Numero(d.fc6090) +
-           QStringLiteral(", VALUTAZIONEIRISTRING = ") + QuotaSQL(d.valutazioneIRI) +
-           QStringLiteral(", PRESSIONEARTERIOSADOPOSFORZO = ") + Numero(d.pressioneDopoSforzo) +
-           QStringLiteral(", MODALITASTRING = ") + QuotaSQL(d.modalita) + DoveId(idEsame);
-}
-
-const QStringList& ColonneEcocardiogramma()
-{
-    static const QStringList colonne = {
-        QStringLiteral("SUPERFICIECORPOREA"),      QStringLiteral("VENTSXDIAMETROTD"),
-        QStringLiteral("VENTSXDIAMETROTS"),        QStringLiteral("VENTSXSPESSORESIVTD"),
-        QStringLiteral("VENTSXSPESSORESIVTS"),     QStringLiteral("VENTSXSPESSOREPPTD"),
-        QStringLiteral("VENTSXSPESSOREPPTS"),      QStringLiteral("VENTSXFEELLISSESP"),
-        QStringLiteral("VENTSXDIAMETROTDDIVSUPC"), QStringLiteral("VENTSXFRAZACCORCIAMENTO"),
-        QStringLiteral("VENTSXSPESSTDDIVRAGGIO"),  QStringLiteral("VENTSXSIVDIVPP"),
-        QStringLiteral("VENTSXINSPESSIMENTOSIV"),  QStringLiteral("VENTSXINSPESSIMENTOPP"),
-        QStringLiteral("VENTSXVOLUMETD"),          QStringLiteral("VENTSXVOLUMETS"),
-        QStringLiteral("VENTSXGITTATASISTOLICA"),  QStringLiteral("VENTSXMASSAMIOC"),
-        QStringLiteral("VENTSXMASSADIVVOLUME"),    QStringLiteral("ATRIOSXDIMENSIONEAP"),
-        QStringLiteral("AORTADIAMETRO"),           QStringLiteral("AORTAAPERTURACUSPIDI"),
-        QStringLiteral("AORTAATRIOSXDIVAORTA"),    QStringLiteral("DOPPLERAORTA"),
-        QStringLiteral("DOPPLERMITRALE"),          QStringLiteral("DOPPLERTRICUSPIDE"),
-        QStringLiteral("DOPPLERPOLMONARE")};
-    return colonne;
-}
-
-bool LeggiEcocardiogramma(int idEsame, TDatiEcocardiogramma& dati)
-{
-    SqlQuery q;
-    if (!LeggiRiga(q, SelectDettaglio(QStringLiteral("ESAMIECOCARDIOGRAMMI"), idEsame)))
-        return false;
-    for (int i = 0; i < NumeroMisureEcocardiogramma; ++i)
-        dati.misure[size_t(i)] = q.reale(ColonneEcocardiogramma().at(i));
-    return true;
-}
-
-QString SqlAggiornaEcocardiogramma(int idEsame, const TDatiEcocardiogramma& d)
-{
-    QString sql = QStringLiteral("UPDATE ESAMIECOCARDIOGRAMMI SET  ");
-    for (int i = 0; i < NumeroMisureEcocardiogramma; ++i) {
-        if (i > 0)
-            sql += QStringLiteral(", ");
-        sql += ColonneEcocardiogramma().at(i) + QStringLiteral(" = ") + RealeSQL(d.misure[size_t(i)]);
+    if (dettaglio) {
+        const TIstruzioneSql u = SqlAggiornaDettaglio(*dettaglio, idEsame, valoriDettaglio);
+        if (!q.esegui(u.sql, u.valori))
+            return fallito(q.errore());
+        if (q.query().numRowsAffected() < 1)
+            return tseDettaglioMancante;
     }
-    return sql + DoveId(idEsame);
-}
-
-bool LeggiEsameUrine(int idEsame, int& campioneConsegnato)
-{
-    SqlQuery q;
-    if (!LeggiRiga(q, SelectDettaglio(QStringLiteral("ESAMIURINE"), idEsame)))
-        return false;
-    campioneConsegnato = q.intero(QStringLiteral("CAMPIONECONSEGNATO"));
-    return true;
-}
-
-QString SqlAggiornaEsameUrine(int idEsame, int campioneConsegnato)
-{
-    return QStringLiteral("UPDATE ESAMIURINE SET  CAMPIONECONSEGNATO = ") + Numero(campioneConsegnato) +
-           DoveId(idEsame);
+    const TIstruzioneSql u = SqlAggiornaEsame(idEsame, esame);
+    SqlQuery qEsame;
+    if (!qEsame.esegui(u.sql, u.valori))
+        return fallito(qEsame.errore());
+    if (qEsame.query().numRowsAffected() < 1)
+        return tseCancellato;
+    if (!transazione.conferma())
+        return fallito(transazione.errore());
+    return tseSalvato;
 }

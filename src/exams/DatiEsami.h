@@ -1,110 +1,50 @@
 #pragma once
 
-#include <QDate>
+#include "data/Campi.h"
+#include "data/Costanti.h"
+
 #include <QString>
-#include <QStringList>
-#include <array>
 
 // The rows the exam windows load and save: the ESAMI row common to every exam and the detail row of each kind
-// (same key). Readers fill a record only when the key finds exactly one row; writers compose one UPDATE by key.
+// (same key). Each table's fields are declared once here (control, column, kind, size, key filter): the
+// windows fill and read their controls from these declarations and the statements are composed from them.
 
-// How the UPDATE of one row by its key went. An UPDATE that finds no row is not a success: the exam was
-// deleted meanwhile and what the user typed was not stored.
-enum TEsitoAggiornamento
+// ESAMI: date, note, outcome and description. The outcome is read as the text of its base-table row (ESITO)
+// and written as its key (ESITO_ID).
+const TTabellaCampi& TabellaEsame();
+// The detail tables of the kinds with a window of their own.
+const TTabellaCampi& TabellaVisitaMedica();
+const TTabellaCampi& TabellaSpirometria();
+const TTabellaCampi& TabellaECGRiposo();
+const TTabellaCampi& TabellaECGDopoSforzo();
+// The 27 measures keep their decimals (a body surface of 1,8 m², a diameter of 5,2 cm).
+const TTabellaCampi& TabellaEcocardiogramma();
+const TTabellaCampi& TabellaEsameUrine();
+// The detail table of a kind; nullptr for the kinds that have none of their own to edit.
+const TTabellaCampi* TabellaDettaglioEsame(TTipoEsame tipo);
+
+// The ESAMI row of an exam; false (nothing filled) unless the key finds exactly one row. A failing SELECT goes
+// to the default error display, as every reader's does.
+bool LeggiEsame(int idEsame, TValoriCampi& valori);
+// The detail row of an exam, likewise.
+bool LeggiDettaglioEsame(const TTabellaCampi& tabella, int idEsame, TValoriCampi& valori);
+// The change counter of the exam when it is loaded (-1 when the exam is not there).
+int LeggiVersioneEsame(int idEsame);
+
+// "UPDATE ESAMI SET  DATAESAME = …, NOTE = ?, ESITO_ID = …, DESCRIZIONE = ? WHERE ID = …".
+TIstruzioneSql SqlAggiornaEsame(int idEsame, const TValoriCampi& valori);
+// "UPDATE <detail> SET … WHERE ID = …", in the declaration's order and spacing.
+TIstruzioneSql SqlAggiornaDettaglio(const TTabellaCampi& tabella, int idEsame, const TValoriCampi& valori);
+
+enum TEsitoSalvaEsame
 {
-    teagScritto,
-    teagErrore,
-    teagRigaMancante
+    tseSalvato,
+    tseErrore,           // the database refused (message in *errore)
+    tseModificato,       // changed on another workstation since it was loaded
+    tseCancellato,       // deleted meanwhile
+    tseDettaglioMancante // the exam is there but its detail row is not
 };
-TEsitoAggiornamento AggiornaRigaEsame(const QString& sql, QString* errore);
-
-// ESAMI
-struct TDatiEsame
-{
-    QString descrizione;
-    QDate dataEsame; // invalid when NULL
-    QString esito;   // text of the outcome (base table 9), empty when none
-    QString note;
-};
-bool LeggiEsame(int idEsame, TDatiEsame& dati);
-// dataEsame invalid: NULL; idEsito 0: no outcome.
-QString SqlAggiornaEsame(int idEsame, const QDate& dataEsame, const QString& note, int idEsito,
-                         const QString& descrizione);
-
-// ESAMIVISITEMEDICHE
-struct TDatiVisitaMedica
-{
-    int sensoCromaticoId = 0;
-    int uditoId = 0;
-    QString trofismo;
-    double peso = 0;
-    int statura = 0;
-    int circonferenzaAddome = 0;
-    QString apparatoLocomotore;
-    QString apparatoRespiratorioTorace;
-    QString apparatoCardiocircolatorio;
-    QString organiGenitaliAddome;
-    QString arti;
-    QString pressioneRiposo;
-    QString acuitaVisiva;
-    int acuitaNaturaleDx = 0;
-    int acuitaNaturaleSx = 0;
-    int acuitaCorrettaDx = 0;
-    int acuitaCorrettaSx = 0;
-};
-bool LeggiVisitaMedica(int idEsame, TDatiVisitaMedica& dati);
-QString SqlAggiornaVisitaMedica(int idEsame, const TDatiVisitaMedica& dati);
-
-// ESAMISPIROMETRIA
-struct TDatiSpirometria
-{
-    double piccoFlusso = 0;         // PEF
-    double capacitaVitale = 0;      // FVC
-    double volumeEspiratorio = 0;   // FEV1
-    double indiceTiffenau = 0;      // FEV1/FVC
-    double ventilazioneMassima = 0; // MVV
-    QString spirografia;            // stored code ("Nullo" for none)
-};
-bool LeggiSpirometria(int idEsame, TDatiSpirometria& dati);
-QString SqlAggiornaSpirometria(int idEsame, const TDatiSpirometria& dati);
-
-// ESAMIECGRIPOSO
-struct TDatiECGRiposo
-{
-    int frequenzaMedia = 0;
-    int pq = 0;
-    int qt = 0;
-    int qrs = 0;
-};
-bool LeggiECGRiposo(int idEsame, TDatiECGRiposo& dati);
-QString SqlAggiornaECGRiposo(int idEsame, const TDatiECGRiposo& dati);
-
-// ESAMIECGSOTTOSFORZO
-struct TDatiECGDopoSforzo
-{
-    int frequenzaMassima = 0;
-    int pq = 0;
-    int qt = 0;
-    int qrs = 0;
-    int fc6090 = 0;
-    QString valutazioneIRI; // stored code
-    int pressioneDopoSforzo = 0;
-    QString modalita; // stored code
-};
-bool LeggiECGDopoSforzo(int idEsame, TDatiECGDopoSforzo& dati);
-QString SqlAggiornaECGDopoSforzo(int idEsame, const TDatiECGDopoSforzo& dati);
-
-// ESAMIECOCARDIOGRAMMI: 27 measures, in the order of ColonneEcocardiogramma(). They keep their decimals (a body
-// surface of 1,8 m², a diameter of 5,2 cm).
-constexpr int NumeroMisureEcocardiogramma = 27;
-const QStringList& ColonneEcocardiogramma();
-struct TDatiEcocardiogramma
-{
-    std::array<double, NumeroMisureEcocardiogramma> misure{};
-};
-bool LeggiEcocardiogramma(int idEsame, TDatiEcocardiogramma& dati);
-QString SqlAggiornaEcocardiogramma(int idEsame, const TDatiEcocardiogramma& dati);
-
-// ESAMIURINE: 1 sample handed in, 0 not, -2 not said; NULL reads as 0.
-bool LeggiEsameUrine(int idEsame, int& campioneConsegnato);
-QString SqlAggiornaEsameUrine(int idEsame, int campioneConsegnato);
+// The whole save of an exam window, in one transaction: the exam must still be there with the counter read at
+// load (versione), then the detail row (when the kind has one) and the ESAMI row are written; all or nothing.
+TEsitoSalvaEsame SalvaEsame(int idEsame, int versione, const TValoriCampi& esame, const TTabellaCampi* dettaglio,
+                            const TValoriCampi& valoriDettaglio, QString* errore = nullptr);

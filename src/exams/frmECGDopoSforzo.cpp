@@ -2,7 +2,6 @@
 
 #include "data/Utilita.h"
 #include "data/UtilitaCombo.h"
-#include "exams/DatiEsami.h"
 #include "exams/Esami.h"
 #include "exams/IRI.h"
 #include "shell/ML_ComboBox.h"
@@ -23,10 +22,10 @@ TF_ECGDopoSforzo::TF_ECGDopoSforzo(QWidget* parent) : TF_EsameGenerico(parent)
 
     // In the order of the test: the trace at peak, the recovery, then pressure and mode.
     auto* gbTracciato = new QGroupBox(QStringLiteral("Tracciato"), area);
-    MLE_FreqMassima = NuovaMisura(QStringLiteral("MLE_FreqMassima"), tfmInteri);
-    MLE_PQ = NuovaMisura(QStringLiteral("MLE_PQ"), tfmNessuno);
-    MLE_QT = NuovaMisura(QStringLiteral("MLE_QT"), tfmInteri);
-    MLE_QRS = NuovaMisura(QStringLiteral("MLE_QRS"), tfmInteri);
+    MLE_FreqMassima = NuovaMisura(QStringLiteral("MLE_FreqMassima"));
+    MLE_PQ = NuovaMisura(QStringLiteral("MLE_PQ"));
+    MLE_QT = NuovaMisura(QStringLiteral("MLE_QT"));
+    MLE_QRS = NuovaMisura(QStringLiteral("MLE_QRS"));
     auto* gT = new QGridLayout(gbTracciato);
     AggiungiRiga(gT, 0, 0, QStringLiteral("Frequenza massima"), MLE_FreqMassima, QStringLiteral("bpm"));
     AggiungiRiga(gT, 1, 0, QStringLiteral("PQ"), MLE_PQ, QStringLiteral("ms"));
@@ -35,16 +34,15 @@ TF_ECGDopoSforzo::TF_ECGDopoSforzo(QWidget* parent) : TF_EsameGenerico(parent)
     gT->setColumnStretch(3, 1);
 
     auto* gbRecupero = new QGroupBox(QStringLiteral("Recupero"), area);
-    MLE_FC6090 = NuovaMisura(QStringLiteral("MLE_FC6090"), tfmInteri);
+    MLE_FC6090 = NuovaMisura(QStringLiteral("MLE_FC6090"));
     MLE_ValIRINumero = new QLineEdit(gbRecupero);
     MLE_ValIRINumero->setObjectName(QStringLiteral("MLE_ValIRINumero"));
     MLE_ValIRINumero->setReadOnly(true);
     MLE_ValIRINumero->setFocusPolicy(Qt::NoFocus); // computed: the Tab key skips it
-    MLE_ValIRINumero->setText(QStringLiteral("0,0"));
     MLCB_ValIri = new TML_ComboBox(gbRecupero);
     MLCB_ValIri->setObjectName(QStringLiteral("MLCB_ValIri"));
     MLCB_ValIri->setMinimumContentsLength(14);
-    MLE_PrArtDopoSforzo = NuovaMisura(QStringLiteral("MLE_PrArtDopoSforzo"), tfmInteri);
+    MLE_PrArtDopoSforzo = NuovaMisura(QStringLiteral("MLE_PrArtDopoSforzo"));
     MLCB_Modalita = new TML_ComboBox(gbRecupero);
     MLCB_Modalita->setObjectName(QStringLiteral("MLCB_Modalita"));
     MLCB_Modalita->setMinimumContentsLength(20);
@@ -92,41 +90,10 @@ void TF_ECGDopoSforzo::PreparaControlli()
 void TF_ECGDopoSforzo::CaricaDati()
 {
     TF_EsameGenerico::CaricaDati();
-    if (_statoRecord != tstrModify)
-        return;
-    TDatiECGDopoSforzo d;
-    if (!LeggiECGDopoSforzo(_idEsame, d))
-        return;
-    MLE_FreqMassima->setText(InteroInCampo(d.frequenzaMassima));
-    MLE_PQ->setText(InteroInCampo(d.pq));
-    MLE_QT->setText(InteroInCampo(d.qt));
-    MLE_QRS->setText(InteroInCampo(d.qrs));
-    MLE_FC6090->setText(InteroInCampo(d.fc6090));
-    if (!d.valutazioneIRI.isEmpty())
-        MLCB_ValIri->setCurrentIndex(
-            MLCB_ValIri->findText(DescrizioneDaCodice(Liste::ValutazioneIRI(), d.valutazioneIRI)));
-    MLE_PrArtDopoSforzo->setText(InteroInCampo(d.pressioneDopoSforzo));
-    if (!d.modalita.isEmpty())
-        MLCB_Modalita->setCurrentIndex(MLCB_Modalita->findText(DescrizioneDaCodice(Liste::Modalita(), d.modalita)));
-}
-
-bool TF_ECGDopoSforzo::SalvaDati()
-{
-    bool dettaglio = true;
-    if (_statoRecord == tstrModify) {
-        TDatiECGDopoSforzo d;
-        d.frequenzaMassima = StrToIntZero(MLE_FreqMassima->text());
-        d.pq = StrToIntZero(MLE_PQ->text());
-        d.qt = StrToIntZero(MLE_QT->text());
-        d.qrs = StrToIntZero(MLE_QRS->text());
-        d.fc6090 = StrToIntZero(MLE_FC6090->text());
-        d.valutazioneIRI = CodiceDaDescrizione(Liste::ValutazioneIRI(), MLCB_ValIri->currentText());
-        d.pressioneDopoSforzo = StrToIntZero(MLE_PrArtDopoSforzo->text());
-        d.modalita = CodiceDaDescrizione(Liste::Modalita(), MLCB_Modalita->currentText());
-        dettaglio = SalvaDettaglio(SqlAggiornaECGDopoSforzo(_idEsame, d));
-    }
-    const bool esame = TF_EsameGenerico::SalvaDati();
-    return dettaglio && esame;
+    // The index of the stored count, beside the stored class (which stays as it was chosen); none without a
+    // count.
+    const int battiti = StrToIntZero(MLE_FC6090->text());
+    MLE_ValIRINumero->setText(battiti > 0 ? IRIInTesto(CalcolaIRI(battiti)) : QString());
 }
 
 bool ApriECGDopoSforzo(int idEsame, TTipoStatoRecord stato)

@@ -16,10 +16,10 @@ TF_ECGRiposo::TF_ECGRiposo(QWidget* parent) : TF_EsameGenerico(parent)
     setWindowTitle(QStringLiteral("ECG Riposo"));
     QWidget* area = AreaDettaglio();
     auto* gb = new QGroupBox(QStringLiteral("Tracciato"), area);
-    MLE_FreqMedia = NuovaMisura(QStringLiteral("MLE_FreqMedia"), tfmInteri);
-    MLE_PQ = NuovaMisura(QStringLiteral("MLE_PQ"), tfmNessuno);
-    MLE_QT = NuovaMisura(QStringLiteral("MLE_QT"), tfmInteri);
-    MLE_QRS = NuovaMisura(QStringLiteral("MLE_QRS"), tfmInteri);
+    MLE_FreqMedia = NuovaMisura(QStringLiteral("MLE_FreqMedia"));
+    MLE_PQ = NuovaMisura(QStringLiteral("MLE_PQ"));
+    MLE_QT = NuovaMisura(QStringLiteral("MLE_QT"));
+    MLE_QRS = NuovaMisura(QStringLiteral("MLE_QRS"));
     auto* g = new QGridLayout(gb);
     AggiungiRiga(g, 0, 0, QStringLiteral("Frequenza media"), MLE_FreqMedia, QStringLiteral("bpm"));
     AggiungiRiga(g, 1, 0, QStringLiteral("PQ"), MLE_PQ, QStringLiteral("ms"));
@@ -34,35 +34,6 @@ TF_ECGRiposo::TF_ECGRiposo(QWidget* parent) : TF_EsameGenerico(parent)
     colonna->addWidget(gb);
     OrdinaTab({MLE_FreqMedia, MLE_PQ, MLE_QT, MLE_QRS});
     resize(520, 420);
-}
-
-void TF_ECGRiposo::CaricaDati()
-{
-    TF_EsameGenerico::CaricaDati();
-    if (_statoRecord != tstrModify)
-        return;
-    TDatiECGRiposo d;
-    if (!LeggiECGRiposo(_idEsame, d))
-        return;
-    MLE_FreqMedia->setText(InteroInCampo(d.frequenzaMedia));
-    MLE_PQ->setText(InteroInCampo(d.pq));
-    MLE_QT->setText(InteroInCampo(d.qt));
-    MLE_QRS->setText(InteroInCampo(d.qrs));
-}
-
-bool TF_ECGRiposo::SalvaDati()
-{
-    bool dettaglio = true;
-    if (_statoRecord == tstrModify) {
-        TDatiECGRiposo d;
-        d.frequenzaMedia = StrToIntZero(MLE_FreqMedia->text());
-        d.pq = StrToIntZero(MLE_PQ->text());
-        d.qt = StrToIntZero(MLE_QT->text());
-        d.qrs = StrToIntZero(MLE_QRS->text());
-        dettaglio = SalvaDettaglio(SqlAggiornaECGRiposo(_idEsame, d));
-    }
-    const bool esame = TF_EsameGenerico::SalvaDati();
-    return dettaglio && esame;
 }
 
 bool ApriECGRiposo(int idEsame, TTipoStatoRecord stato)

@@ -9,10 +9,6 @@ class TF_ECGRiposo : public TF_EsameGenerico
 public:
     explicit TF_ECGRiposo(QWidget* parent = nullptr);
 
-protected:
-    void CaricaDati() override;
-    bool SalvaDati() override;
-
 private:
     TML_Edit* MLE_FreqMedia = nullptr;
     TML_Edit* MLE_PQ = nullptr;

@@ -4,6 +4,8 @@
 #include "data/UtilitaCombo.h"
 #include "exams/DatiEsami.h"
 #include "exams/Esami.h"
+#include "shell/CampiFinestra.h"
+#include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_DTEdit.h"
@@ -21,23 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-QWidget* PannelloBianco(QWidget* parent)
-{
-    auto* p = new QWidget(parent);
-    p->setAutoFillBackground(true);
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    p->setPalette(pal);
-    return p;
-}
-
-void MostraErrore(const QString& testo)
-{
-    MostraMessaggio(QStringLiteral("Errori occorsi : ") + testo, {IDB_OK}, tmsgErrore);
-}
-} // namespace
-
 QString MisuraInTesto(double valore)
 {
     return valore == 0.0 ? QStringLiteral("0") : RealeInTesto(valore);
@@ -48,22 +33,18 @@ QString InteroInCampo(int valore)
     return QString::number(valore);
 }
 
+TF_EsameGenerico::~TF_EsameGenerico() = default;
+
 TF_EsameGenerico::TF_EsameGenerico(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TF_EsameGenerico"));
     setWindowTitle(QStringLiteral("Esame Generico"));
-    QFont f = font();
-    f.setFamily(QStringLiteral("Verdana"));
-    setFont(f);
+    setFont(Verdana8());
 
     auto* superiore = PannelloBianco(this);
     auto* griglia = new QGridLayout;
 
-    MLDTE_DataEsame = new TML_DTEdit(superiore);
-    MLDTE_DataEsame->setObjectName(QStringLiteral("MLDTE_DataEsame"));
-    MLDTE_DataEsame->setConDateNulle(true);
-    MLDTE_DataEsame->setMax_Anni_Futuro(15);
-    MLDTE_DataEsame->setCheck_Data_Massima(false);
+    MLDTE_DataEsame = CampoData(superiore, QStringLiteral("MLDTE_DataEsame"));
 
     MLCB_Esito = new TML_ComboBox(superiore);
     MLCB_Esito->setObjectName(QStringLiteral("MLCB_Esito"));
@@ -84,7 +65,6 @@ TF_EsameGenerico::TF_EsameGenerico(QWidget* parent) : QDialog(parent)
     MLCB_TipoEsame->setObjectName(QStringLiteral("MLCB_TipoEsame"));
     MLCB_TipoEsame->setEditable(true);
     MLCB_TipoEsame->setInsertPolicy(QComboBox::NoInsert);
-    MLCB_TipoEsame->lineEdit()->setMaxLength(100); // the size of ESAMI.DESCRIZIONE
     L_TipoEsame->setBuddy(MLCB_TipoEsame);
     PBB_AddTipoEsame = new QToolButton(superiore);
     PBB_AddTipoEsame->setObjectName(QStringLiteral("PBB_AddTipoEsame"));
@@ -154,6 +134,10 @@ bool TF_EsameGenerico::Apri(int idEsame, TTipoStatoRecord stato, TTipoEsame tipo
     _idEsame = idEsame;
     _statoRecord = stato;
     _tipoEsame = tipo;
+    // Every control exists now (the derived windows' too): bind the declared fields to them.
+    m_campiEsame = std::make_unique<TCampiFinestra>(TabellaEsame(), this);
+    if (const TTabellaCampi* dettaglio = TabellaDettaglioEsame(tipo))
+        m_campiDettaglio = std::make_unique<TCampiFinestra>(*dettaglio, this);
     PreparaControlli();
     CaricaDati();
     // Grow only as far as the controls need (larger fonts), and never past the screen: the memos' preferred
@@ -184,58 +168,68 @@ void TF_EsameGenerico::CaricaDati()
     setWindowTitle(DatiEsame(_tipoEsame).descrizione);
     if (_statoRecord != tstrModify)
         return;
-    TDatiEsame dati;
-    if (!LeggiEsame(_idEsame, dati))
+    // The counter first: a change between the two reads then counts as a change, never goes unseen.
+    m_versione = LeggiVersioneEsame(_idEsame);
+    TValoriCampi esame;
+    if (!LeggiEsame(_idEsame, esame))
         return;
-    // A description that is no exam type (the kind's own name, a type since removed) leaves the type unchosen.
-    MLCB_TipoEsame->setCurrentIndex(dati.descrizione.isEmpty() ? -1 : MLCB_TipoEsame->findText(dati.descrizione));
-    MLDTE_DataEsame->setDataValue(dati.dataEsame);
-    if (!dati.esito.isEmpty())
-        SelezionaTestoCombo(MLCB_Esito, dati.esito);
-    MLM_Note->setPlainText(dati.note);
+    m_campiEsame->mostra(esame);
+    TValoriCampi dettaglio;
+    if (m_campiDettaglio && LeggiDettaglioEsame(m_campiDettaglio->tabella(), _idEsame, dettaglio))
+        m_campiDettaglio->mostra(dettaglio);
 }
 
-bool TF_EsameGenerico::SalvaDettaglio(const QString& sql)
+bool TF_EsameGenerico::ControllaDati()
 {
-    QString errore;
-    switch (AggiornaRigaEsame(sql, &errore)) {
-    case teagScritto:
-        return true;
-    case teagErrore:
-        MostraErrore(errore);
-        return false;
-    case teagRigaMancante:
-        m_dettaglioMancante = true;
-        return false;
+    // A text that cannot be a date would be written as NULL, erasing the stored date.
+    QStringList righe;
+    for (const TCampiFinestra* campi : {m_campiEsame.get(), m_campiDettaglio.get()}) {
+        if (!campi)
+            continue;
+        for (const QString& nome : campi->dateNonValide()) {
+            for (const TCampo& c : campi->tabella().campi()) {
+                if (c.controllo == nome)
+                    righe << QStringLiteral("- ") + c.etichetta + QStringLiteral(": data non valida.");
+            }
+        }
     }
+    if (righe.isEmpty())
+        return true;
+    MostraMessaggio(QStringLiteral("Non è possibile salvare l'esame per i seguenti motivi: \r\n") +
+                        righe.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                    {IDB_OK}, tmsgErrore);
     return false;
 }
 
 bool TF_EsameGenerico::SalvaDati()
 {
-    const bool dettaglioMancante = m_dettaglioMancante;
-    m_dettaglioMancante = false;
     if (_statoRecord != tstrModify)
         return true;
-    const QString descrizione =
-        _tipoEsame == tesaEsameGenerico ? MLCB_TipoEsame->currentText() : DatiEsame(_tipoEsame).descrizione;
-    const QString sql = SqlAggiornaEsame(_idEsame, MLDTE_DataEsame->DataValue(), MLM_Note->toPlainText(),
-                                         GetIdCombo(MLCB_Esito), descrizione);
-    QString errore;
-    switch (AggiornaRigaEsame(sql, &errore)) {
-    case teagScritto:
-        // The exam is there but its detail row is not: what was typed in the window's own fields is lost.
-        if (dettaglioMancante) {
-            MostraErrore(QStringLiteral("i dati specifici dell'esame non sono presenti in archivio e non sono "
-                                        "stati salvati."));
-            return false;
-        }
-        return true;
-    case teagErrore:
-        MostraErrore(errore);
+    if (!ControllaDati())
         return false;
-    case teagRigaMancante:
-        MostraErrore(QStringLiteral("l'esame non è più presente in archivio; i dati non sono stati salvati."));
+    TValoriCampi esame = m_campiEsame->raccogli();
+    // The description is the chosen exam type for the generic kind, the kind's own name for the others.
+    if (_tipoEsame != tesaEsameGenerico)
+        esame.insert(QStringLiteral("DESCRIZIONE"), DatiEsame(_tipoEsame).descrizione);
+    const TValoriCampi dettaglio = m_campiDettaglio ? m_campiDettaglio->raccogli() : TValoriCampi();
+    QString errore;
+    switch (SalvaEsame(_idEsame, m_versione, esame, m_campiDettaglio ? &m_campiDettaglio->tabella() : nullptr,
+                       dettaglio, &errore)) {
+    case tseSalvato:
+        return true;
+    case tseErrore:
+        MostraErroriOccorsi(errore);
+        return false;
+    case tseModificato:
+        MostraErroriOccorsi(QStringLiteral("l'esame è stato modificato da un'altra postazione dopo l'apertura; i "
+                                           "dati non sono stati salvati."));
+        return false;
+    case tseCancellato:
+        MostraErroriOccorsi(QStringLiteral("l'esame non è più presente in archivio; i dati non sono stati salvati."));
+        return false;
+    case tseDettaglioMancante:
+        MostraErroriOccorsi(QStringLiteral("i dati specifici dell'esame non sono presenti in archivio e non sono "
+                                           "stati salvati."));
         return false;
     }
     return false;
@@ -265,23 +259,10 @@ bool ApriEsameGenerico(int idEsame, TTipoStatoRecord stato, TTipoEsame tipo)
     return finestra.Apri(idEsame, stato, tipo);
 }
 
-TML_Edit* TF_EsameGenerico::NuovaMisura(const QString& nome, TFiltroMisura filtro, int lunghezzaMassima)
+TML_Edit* TF_EsameGenerico::NuovaMisura(const QString& nome)
 {
-    auto* e = new TML_Edit(m_areaDettaglio);
-    e->setObjectName(nome);
+    auto* e = Controllo<TML_Edit>(m_areaDettaglio, nome);
     e->setText(QStringLiteral("0"));
-    if (lunghezzaMassima > 0)
-        e->setMaxLength(lunghezzaMassima);
-    switch (filtro) {
-    case tfmNessuno:
-        break;
-    case tfmInteri:
-        SoloNumeri(e);
-        break;
-    case tfmDecimali:
-        SoloNumeriDecimali(e);
-        break;
-    }
     return e;
 }
 

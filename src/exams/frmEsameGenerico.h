@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <memory>
 
 class QGridLayout;
 class QLabel;
@@ -14,14 +15,7 @@ class TML_ComboBox;
 class TML_DTEdit;
 class TML_Edit;
 class TML_Memo;
-
-// What a measure's edit lets the user type.
-enum TFiltroMisura
-{
-    tfmNessuno,
-    tfmInteri,
-    tfmDecimali
-};
+class TCampiFinestra;
 
 // The window of one exam: date, outcome and note, common to every kind, and for the generic kind the exam type.
 // The kinds with measures of their own derive from it and put their controls in AreaDettaglio().
@@ -30,6 +24,7 @@ class TF_EsameGenerico : public QDialog
     Q_OBJECT
 public:
     explicit TF_EsameGenerico(QWidget* parent = nullptr);
+    ~TF_EsameGenerico() override;
 
     // Prepares the controls and loads the exam, then runs the window modally: true when closed with "Salva".
     bool Apri(int idEsame, TTipoStatoRecord stato, TTipoEsame tipo);
@@ -41,20 +36,18 @@ public:
 protected:
     // Fills the lists and shows or hides controls; runs before CaricaDati.
     virtual void PreparaControlli();
-    // Loads the exam into the controls.
+    // Loads the exam (its ESAMI row and, for the kinds with one, its detail row) into the controls.
     virtual void CaricaDati();
-    // Writes the exam; true when every statement succeeded.
+    // Refuses what must not be stored; true when the save may go on (the reasons are shown here).
+    virtual bool ControllaDati();
+    // Writes the exam and its detail row in one transaction; true when everything was written.
     virtual bool SalvaDati();
-
-    // The UPDATE of the detail row, run by the derived windows before the base save. A database error is shown
-    // here; a missing row is reported by the base save, once for the whole exam.
-    bool SalvaDettaglio(const QString& sql);
 
     // Where a derived window lays out its own controls (between the common fields and the note).
     QWidget* AreaDettaglio() const { return m_areaDettaglio; }
-    // A measure's edit: the name of the control, the key filter, the longest text (0: no limit), initial "0".
-    // The key filter sits on the field itself (it also filters pasted text), so no field needs a key handler.
-    TML_Edit* NuovaMisura(const QString& nome, TFiltroMisura filtro, int lunghezzaMassima = 0);
+    // A measure's edit with its control name, initial "0"; its key filter and size come from its table's
+    // declaration when the window opens.
+    TML_Edit* NuovaMisura(const QString& nome);
     // One row of a grid from the given column on: the caption, then the field with its unit after it, if any.
     static void AggiungiRiga(QGridLayout* griglia, int riga, int colonna, const QString& etichetta, QWidget* campo,
                              const QString& unita = QString());
@@ -77,7 +70,10 @@ protected:
 
 private:
     QWidget* m_areaDettaglio = nullptr;
-    bool m_dettaglioMancante = false;
+    // The change counter of the exam when it was loaded.
+    int m_versione = -1;
+    std::unique_ptr<TCampiFinestra> m_campiEsame;
+    std::unique_ptr<TCampiFinestra> m_campiDettaglio;
 };
 
 // A measure as its edit shows it: the shortest decimal form with a comma, "0" for zero.

@@ -36,30 +36,6 @@ void TF_EsameUrine::PreparaControlli()
     CaricaComboSiNo(MLCB_CampioneConsegnato);
 }
 
-void TF_EsameUrine::CaricaDati()
-{
-    TF_EsameGenerico::CaricaDati();
-    if (_statoRecord != tstrModify)
-        return;
-    int campione = 0;
-    if (!LeggiEsameUrine(_idEsame, campione))
-        return;
-    MLCB_CampioneConsegnato->setCurrentIndex(MLCB_CampioneConsegnato->findText(BoolToSiNo(campione)));
-}
-
-bool TF_EsameUrine::SalvaDati()
-{
-    bool dettaglio = true;
-    if (_statoRecord == tstrModify) {
-        // A text that matches no item leaves nothing selected: stored as the empty item, nothing said.
-        const int campione =
-            MLCB_CampioneConsegnato->currentIndex() < 0 ? NonIndicato : GetIdCombo(MLCB_CampioneConsegnato);
-        dettaglio = SalvaDettaglio(SqlAggiornaEsameUrine(_idEsame, campione));
-    }
-    const bool esame = TF_EsameGenerico::SalvaDati();
-    return dettaglio && esame;
-}
-
 bool ApriEsameUrine(int idEsame, TTipoStatoRecord stato)
 {
     TF_EsameUrine finestra(QApplication::activeWindow());

@@ -11,8 +11,6 @@ public:
 
 protected:
     void PreparaControlli() override;
-    void CaricaDati() override;
-    bool SalvaDati() override;
 
 private:
     TML_Edit* MLE_PEF = nullptr;

@@ -43,14 +43,13 @@ TF_VisitaMedica::TF_VisitaMedica(QWidget* parent) : TF_EsameGenerico(parent)
 
     // Measures and blood pressure.
     auto* gbMisure = new QGroupBox(QStringLiteral("Misure"), area);
-    MLE_Statura = NuovaMisura(QStringLiteral("MLE_Statura"), tfmInteri, 3);
+    MLE_Statura = NuovaMisura(QStringLiteral("MLE_Statura"));
     // The weight is stored with its decimals (72,5 kg), so its field takes the comma and room for it.
-    MLE_Peso = NuovaMisura(QStringLiteral("MLE_Peso"), tfmDecimali, 5);
-    MLE_CirconferenzaAddominale = NuovaMisura(QStringLiteral("MLE_CirconferenzaAddominale"), tfmInteri, 3);
+    MLE_Peso = NuovaMisura(QStringLiteral("MLE_Peso"));
+    MLE_CirconferenzaAddominale = NuovaMisura(QStringLiteral("MLE_CirconferenzaAddominale"));
     MLCB_Trofismo = NuovaLista(gbMisure, QStringLiteral("MLCB_Trofismo"));
     MLE_PressRip = new TML_Edit(gbMisure);
     MLE_PressRip->setObjectName(QStringLiteral("MLE_PressRip"));
-    MLE_PressRip->setMaxLength(30); // the column's size
     for (TML_Edit* e : {MLE_Statura, MLE_Peso, MLE_CirconferenzaAddominale})
         e->setMaximumWidth(60);
     auto* gMisure = new QGridLayout(gbMisure);
@@ -82,10 +81,10 @@ TF_VisitaMedica::TF_VisitaMedica(QWidget* parent) : TF_EsameGenerico(parent)
     // Sight and hearing: visual acuity in tenths, natural then corrected, right eye first.
     auto* gbSensi = new QGroupBox(QStringLiteral("Vista e udito"), area);
     MLCB_AcuVis = NuovaLista(gbSensi, QStringLiteral("MLCB_AcuVis"));
-    MLE_AVNatDx = NuovaMisura(QStringLiteral("MLE_AVNatDx"), tfmInteri, 2);
-    MLE_AVNatSx = NuovaMisura(QStringLiteral("MLE_AVNatSx"), tfmInteri, 2);
-    MLE_AVCorDx = NuovaMisura(QStringLiteral("MLE_AVCorDx"), tfmInteri, 2);
-    MLE_AVCorSx = NuovaMisura(QStringLiteral("MLE_AVCorSx"), tfmInteri, 2);
+    MLE_AVNatDx = NuovaMisura(QStringLiteral("MLE_AVNatDx"));
+    MLE_AVNatSx = NuovaMisura(QStringLiteral("MLE_AVNatSx"));
+    MLE_AVCorDx = NuovaMisura(QStringLiteral("MLE_AVCorDx"));
+    MLE_AVCorSx = NuovaMisura(QStringLiteral("MLE_AVCorSx"));
     MLCB_SensoCromatico = NuovaLista(gbSensi, QStringLiteral("MLCB_SensoCromatico"));
     MLCB_Udito = NuovaLista(gbSensi, QStringLiteral("MLCB_Udito"));
     for (TML_Edit* e : {MLE_AVNatDx, MLE_AVNatSx, MLE_AVCorDx, MLE_AVCorSx})
@@ -130,65 +129,6 @@ void TF_VisitaMedica::PreparaControlli()
     CaricaComboAcuitaVisiva(MLCB_AcuVis);
     CaricaComboSensoCromatico(MLCB_SensoCromatico);
     CaricaComboUdito(MLCB_Udito);
-}
-
-void TF_VisitaMedica::CaricaDati()
-{
-    TF_EsameGenerico::CaricaDati();
-    if (_statoRecord != tstrModify)
-        return;
-    TDatiVisitaMedica d;
-    if (!LeggiVisitaMedica(_idEsame, d))
-        return;
-    if (!d.trofismo.isEmpty())
-        SelezionaTestoCombo(MLCB_Trofismo, d.trofismo);
-    MLE_Statura->setText(InteroInCampo(d.statura));
-    MLE_CirconferenzaAddominale->setText(InteroInCampo(d.circonferenzaAddome));
-    MLE_Peso->setText(MisuraInTesto(d.peso));
-    MLM_AppLocomotore->setPlainText(d.apparatoLocomotore);
-    MLM_AppRespTor->setPlainText(d.apparatoRespiratorioTorace);
-    MLM_AppCardio->setPlainText(d.apparatoCardiocircolatorio);
-    MLM_OrgGenAdd->setPlainText(d.organiGenitaliAddome);
-    MLM_Arti->setPlainText(d.arti);
-    MLE_PressRip->setText(d.pressioneRiposo);
-    if (!d.acuitaVisiva.isEmpty())
-        SelezionaTestoCombo(MLCB_AcuVis, d.acuitaVisiva);
-    MLE_AVNatDx->setText(InteroInCampo(d.acuitaNaturaleDx));
-    MLE_AVNatSx->setText(InteroInCampo(d.acuitaNaturaleSx));
-    MLE_AVCorDx->setText(InteroInCampo(d.acuitaCorrettaDx));
-    MLE_AVCorSx->setText(InteroInCampo(d.acuitaCorrettaSx));
-    if (d.sensoCromaticoId > 0)
-        SelezionaIdCombo(MLCB_SensoCromatico, d.sensoCromaticoId);
-    if (d.uditoId > 0)
-        SelezionaIdCombo(MLCB_Udito, d.uditoId);
-}
-
-bool TF_VisitaMedica::SalvaDati()
-{
-    bool dettaglio = true;
-    if (_statoRecord == tstrModify) {
-        TDatiVisitaMedica d;
-        d.sensoCromaticoId = GetIdCombo(MLCB_SensoCromatico);
-        d.uditoId = GetIdCombo(MLCB_Udito);
-        d.trofismo = MLCB_Trofismo->currentText();
-        d.peso = StrToFloatZero(MLE_Peso->text());
-        d.statura = StrToIntZero(MLE_Statura->text());
-        d.circonferenzaAddome = StrToIntZero(MLE_CirconferenzaAddominale->text());
-        d.apparatoLocomotore = MLM_AppLocomotore->toPlainText();
-        d.apparatoRespiratorioTorace = MLM_AppRespTor->toPlainText();
-        d.apparatoCardiocircolatorio = MLM_AppCardio->toPlainText();
-        d.organiGenitaliAddome = MLM_OrgGenAdd->toPlainText();
-        d.arti = MLM_Arti->toPlainText();
-        d.pressioneRiposo = MLE_PressRip->text();
-        d.acuitaVisiva = MLCB_AcuVis->currentText();
-        d.acuitaNaturaleDx = StrToIntZero(MLE_AVNatDx->text());
-        d.acuitaNaturaleSx = StrToIntZero(MLE_AVNatSx->text());
-        d.acuitaCorrettaDx = StrToIntZero(MLE_AVCorDx->text());
-        d.acuitaCorrettaSx = StrToIntZero(MLE_AVCorSx->text());
-        dettaglio = SalvaDettaglio(SqlAggiornaVisitaMedica(_idEsame, d));
-    }
-    const bool esame = TF_EsameGenerico::SalvaDati();
-    return dettaglio && esame;
 }
 
 bool ApriVisitaMedica(int idEsame, TTipoStatoRecord stato)

@@ -1,8 +1,118 @@
 #include "records/Cartelle.h"
-#include "data/Orologio.h"
 
+#include "data/Orologio.h"
 #include "data/Query.h"
+#include "data/Transazione.h"
 #include "data/Utilita.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Tries at a new number when other workstations keep taking the same one first.
+constexpr int TentativiNumero = 5;
+} // namespace
+
+const TTabellaCampi& TabellaCartelle()
+{
+    const auto id = [](const QString& controllo, const QString& colonna) {
+        return TCampo{.controllo = controllo, .colonna = colonna, .tipo = tcIdCombo};
+    };
+    const auto memo = [](const QString& controllo, const QString& colonna) {
+        return TCampo{.controllo = controllo, .colonna = colonna, .tipo = tcTesto};
+    };
+    static const TTabellaCampi tabella(
+        u"CARTELLE"_s,
+        {
+            {.controllo = u"MLDTE_DataVisita"_s,
+             .colonna = u"DATAVISITA"_s,
+             .etichetta = u"Data visita"_s,
+             .tipo = tcData},
+            id(u"MLCB_Atleta"_s, u"ATLETA_ID"_s),
+            id(u"MLCB_Societa"_s, u"SOCIETA_ID"_s),
+            id(u"MLCB_Sport"_s, u"SPORT_ID"_s),
+            {.controllo = u"MLE_MesiValidita"_s,
+             .colonna = u"MESIVALIDITA"_s,
+             .etichetta = u"Validità"_s,
+             .tipo = tcIntero,
+             .dimensione = 2,
+             .filtro = tfcInteri},
+            {.controllo = u"MLE_UlterioriSport"_s,
+             .colonna = u"ULTERIORISPORT"_s,
+             .etichetta = u"Ulter. Sport"_s,
+             .tipo = tcTesto,
+             .dimensione = 255,
+             .filtro = tfcMaiuscolo},
+            id(u"MLCB_Dottore"_s, u"DOTTORE_ID"_s),
+            id(u"MLCB_Asl"_s, u"ASL_ID"_s),
+            // The two fixed lists are saved by their shown text (a stored text the list no longer offers stays).
+            {.controllo = u"MLCB_StatoPagamento"_s, .colonna = u"STATOPAGAMENTOSTRING"_s, .tipo = tcTestoCombo},
+            {.controllo = u"MLE_Importo"_s,
+             .colonna = u"IMPORTO"_s,
+             .etichetta = u"Importo"_s,
+             .tipo = tcDecimale,
+             .filtro = tfcDecimali,
+             .decimali = 2},
+            {.controllo = u"MLCB_Idoneita"_s, .colonna = u"IDONEITASTRING"_s, .tipo = tcTestoCombo},
+            {.controllo = u"MLDTE_DataChiusura"_s,
+             .colonna = u"DATACHIUSURAVISITA"_s,
+             .etichetta = u"Dt.chiusura"_s,
+             .tipo = tcData},
+            {.controllo = u"ChB_PrimaVisita"_s,
+             .colonna = u"PRIMAVISITA"_s,
+             .tipo = tcCheck,
+             .assegnazione = u" =  "_s},
+            // No year is shown as empty, not as a 0 that a typed year would be appended to.
+            {.controllo = u"MLE_AnnoPrimaVisita"_s,
+             .colonna = u"ANNOVISITAPRECEDENTE"_s,
+             .tipo = tcIntero,
+             .dimensione = 4,
+             .filtro = tfcInteri,
+             .zeroVuoto = true},
+            {.controllo = u"MLE_LuogoPrimaVisita"_s,
+             .colonna = u"VISITAPRECEDENTEESEGUITAPRESSO"_s,
+             .tipo = tcTesto,
+             .dimensione = 100,
+             .filtro = tfcMaiuscolo},
+            memo(u"MLM_Note"_s, u"DESCRIZIONENONIDONEITA"_s),
+            id(u"MLCB_Livello"_s, u"LIVELLO_ID"_s),
+            id(u"MLCB_DaQuantoTempo"_s, u"TEMPO_ID"_s),
+            id(u"MLCB_NrVolteSettimana"_s, u"VOLTESETTIMANA_ID"_s),
+            id(u"MLCB_Durata"_s, u"DURATAORE_ID"_s),
+            memo(u"MLM_AnamnesiFamiliare"_s, u"ANAMNESIFAMILIARE"_s),
+            memo(u"MLM_AnamnesiFisiologica"_s, u"ANAMNESIFISIOLOGICA"_s),
+            id(u"MLCB_AttivitaSvolta"_s, u"ATTIVITASVOLTA_ID"_s),
+            id(u"MLCB_Menarca"_s, u"MENARCA_ID"_s),
+            id(u"MLCB_Ciclo"_s, u"CICLO_ID"_s),
+            id(u"MLCB_GruppoSanguigno"_s, u"GRUPPOSANGUIGNO_ID"_s),
+            id(u"MLCB_Fumo"_s, u"FUMO_ID"_s),
+            id(u"MLCB_Alcol"_s, u"ALCOL_ID"_s),
+            memo(u"MLM_Infortuni"_s, u"INFORTUNI"_s),
+            memo(u"MLM_InterventiChirurgici"_s, u"INTERVENTICHIRURGICI"_s),
+            memo(u"MLM_MalattieRicoveri"_s, u"MALATTIERICOVERI"_s),
+            memo(u"MLM_SintomiAttuali"_s, u"SINTOMIATTUALI"_s),
+            memo(u"MLM_TerapieAtto"_s, u"TERAPIEINATTO"_s),
+        });
+    return tabella;
+}
+
+QString MessaggioEsitoSalvataggio(TEsitoSalvataggio esito)
+{
+    switch (esito) {
+    case tesModificataAltrove:
+        return QStringLiteral("La cartella è stata modificata da un'altra postazione dopo che è stata aperta qui: "
+                              "i dati non sono stati salvati, per non cancellare quelle modifiche.\r\n"
+                              "Quanto inserito resta nella finestra: annotarlo, chiudere con \"Annulla\" e riaprire "
+                              "la cartella.");
+    case tesEliminataAltrove:
+        return QStringLiteral("La cartella è stata eliminata da un'altra postazione dopo che è stata aperta qui: "
+                              "i dati non possono essere salvati.\r\n"
+                              "Quanto inserito resta nella finestra finché non la si chiude.");
+    case tesSalvata:
+    case tesErrore:
+        break;
+    }
+    return QString();
+}
 
 int ProssimoNumeroCartella(int anno, QString* errore)
 {
@@ -56,47 +166,142 @@ QString ComponiInsertCartella(int numero, int anno, const QDate& oggi, const Def
            campi.join(QStringLiteral(", ")) + u')';
 }
 
-QString ComponiUpdateCartella(const DatiCartella& d)
+TIstruzioneSql ComponiUpdateCartella(int numero, int anno, const TValoriCampi& valori)
 {
-    const auto n = [](int v) { return QString::number(v); };
-    // The key is written from the validated integers, not from the edits' texts.
-    return QStringLiteral("UPDATE CARTELLE SET  DATAVISITA = ") + DataSQL(d.dataVisita) +
-           QStringLiteral(", ATLETA_ID = ") + n(d.idAtleta) + QStringLiteral(", SOCIETA_ID = ") + n(d.idSocieta) +
-           QStringLiteral(", SPORT_ID = ") + n(d.idSport) + QStringLiteral(", MESIVALIDITA = ") + n(d.mesiValidita) +
-           QStringLiteral(", ULTERIORISPORT = ") + QuotaSQL(d.ulterioriSport) + QStringLiteral(", DOTTORE_ID = ") +
-           n(d.idDottore) + QStringLiteral(", ASL_ID = ") + n(d.idAsl) + QStringLiteral(", STATOPAGAMENTOSTRING = ") +
-           QuotaSQL(d.statoPagamento) + QStringLiteral(", IMPORTO = ") + RealeSQL(d.importo) +
-           QStringLiteral(", IDONEITASTRING = ") + QuotaSQL(d.idoneita) + QStringLiteral(", DATACHIUSURAVISITA = ") +
-           DataSQL(d.dataChiusura) + QStringLiteral(", PRIMAVISITA =  ") + n(BoolToInt(d.primaVisita)) +
-           QStringLiteral(", ANNOVISITAPRECEDENTE = ") + n(d.annoPrimaVisita) +
-           QStringLiteral(", VISITAPRECEDENTEESEGUITAPRESSO = ") + QuotaSQL(d.luogoPrimaVisita) +
-           QStringLiteral(", DESCRIZIONENONIDONEITA = ") + QuotaSQL(d.note) + QStringLiteral(", LIVELLO_ID = ") +
-           n(d.idLivello) + QStringLiteral(", TEMPO_ID = ") + n(d.idTempo) + QStringLiteral(", VOLTESETTIMANA_ID = ") +
-           n(d.idVolteSettimana) + QStringLiteral(", DURATAORE_ID = ") + n(d.idDurata) +
-           QStringLiteral(", ANAMNESIFAMILIARE = ") + QuotaSQL(d.anamnesiFamiliare) +
-           QStringLiteral(", ANAMNESIFISIOLOGICA = ") + QuotaSQL(d.anamnesiFisiologica) +
-           QStringLiteral(", ATTIVITASVOLTA_ID = ") + n(d.idAttivitaSvolta) + QStringLiteral(", MENARCA_ID = ") +
-           n(d.idMenarca) + QStringLiteral(", CICLO_ID = ") + n(d.idCiclo) + QStringLiteral(", GRUPPOSANGUIGNO_ID = ") +
-           n(d.idGruppoSanguigno) + QStringLiteral(", FUMO_ID = ") + n(d.idFumo) + QStringLiteral(", ALCOL_ID = ") +
-           n(d.idAlcol) + QStringLiteral(", INFORTUNI = ") + QuotaSQL(d.infortuni) +
-           QStringLiteral(", INTERVENTICHIRURGICI = ") + QuotaSQL(d.interventiChirurgici) +
-           QStringLiteral(", MALATTIERICOVERI = ") + QuotaSQL(d.malattieRicoveri) +
-           QStringLiteral(", SINTOMIATTUALI = ") + QuotaSQL(d.sintomiAttuali) + QStringLiteral(", TERAPIEINATTO = ") +
-           QuotaSQL(d.terapieInAtto) + QStringLiteral(" WHERE ANNO = ") + n(d.anno) + QStringLiteral(" AND NUMERO = ") +
-           n(d.numero);
+    return TabellaCartelle().update(valori, ClausolaChiave({{u"ANNO"_s, anno}, {u"NUMERO"_s, numero}}));
 }
 
 bool InserisciCartella(int anno, const DefaultCartella& valori, const TSettingsDefault& testi, int& numero,
                        QString& errore)
 {
-    const int prossimo = ProssimoNumeroCartella(anno, &errore);
-    if (prossimo < 0)
-        return false;
+    for (int tentativo = 1;; ++tentativo) {
+        // The number is read and written in one transaction: another workstation that wrote it in between makes
+        // the INSERT fail on the key, and the next try reads the numbers as they are then.
+        TransazioneSql transazione;
+        if (!transazione.avviata()) {
+            errore = transazione.errore();
+            return false;
+        }
+        const int prossimo = ProssimoNumeroCartella(anno, &errore);
+        if (prossimo < 0)
+            return false;
+        SqlQuery q;
+        if (q.esegui(ComponiInsertCartella(prossimo, anno, Orologio::Oggi(), valori, testi))) {
+            if (!transazione.conferma()) {
+                errore = transazione.errore();
+                return false;
+            }
+            numero = prossimo;
+            return true;
+        }
+        if (!q.chiaveDuplicata()) {
+            errore = q.errore();
+            return false;
+        }
+        if (tentativo == TentativiNumero) {
+            errore = QStringLiteral("Non è stato possibile dare un numero alla nuova cartella: altre postazioni ne "
+                                    "stanno creando nello stesso momento. Riprovare.");
+            return false;
+        }
+    }
+}
+
+bool LeggiCartella(int numero, int anno, CartellaLetta& letta, QString& errore)
+{
+    letta = CartellaLetta();
+    letta.numero = numero;
+    letta.anno = anno;
     SqlQuery q;
-    if (!q.esegui(ComponiInsertCartella(prossimo, anno, Orologio::Oggi(), valori, testi))) {
+    if (!q.apri(u"SELECT * FROM CARTELLE WHERE ANNO = "_s + QString::number(anno) + u" AND NUMERO = "_s +
+                QString::number(numero))) {
         errore = q.errore();
         return false;
     }
-    numero = prossimo;
+    const int righe = q.numeroRighe();
+    if (q.fallita()) { // a read error is not "no such record"
+        errore = q.errore();
+        return false;
+    }
+    if (righe != 1 || !q.next())
+        return true;
+    letta.trovata = true;
+    // Read with the row itself: a change made after this read raises it.
+    letta.versione = q.intero(u"VERSIONE"_s);
+    TValoriCampi& v = letta.valori;
+    v = TabellaCartelle().leggi(q);
+    v[u"ULTERIORISPORT"_s] = v.value(u"ULTERIORISPORT"_s).toString().replace(u';', u' ');
+    // Older stored codes are shown (and written back) as the lists' texts.
+    const QString pagamento = v.value(u"STATOPAGAMENTOSTRING"_s).toString();
+    if (!pagamento.isEmpty())
+        v[u"STATOPAGAMENTOSTRING"_s] = DescrizioneStatoPagamento(pagamento);
+    const QString idoneita = v.value(u"IDONEITASTRING"_s).toString();
+    if (!idoneita.isEmpty())
+        v[u"IDONEITASTRING"_s] = DescrizioneIdoneita(idoneita);
     return true;
+}
+
+namespace {
+// Menarche and cycle belong to women only: for anyone else they are not stored.
+bool AtletaFemmina(int idAtleta, QString& errore, bool& ok)
+{
+    SqlQuery q;
+    ok = q.apri(QStringLiteral("SELECT SESSOSTRING FROM ATLETI WHERE ID = ") + QString::number(idAtleta));
+    if (!ok) {
+        errore = q.errore();
+        return false;
+    }
+    const bool trovato = q.next();
+    if (q.fallita()) {
+        errore = q.errore();
+        ok = false;
+        return false;
+    }
+    return trovato && q.testo(0) == QStringLiteral("Femminile");
+}
+} // namespace
+
+TEsitoSalvataggio ScriviCartella(const TValoriCampi& valori, CartellaLetta& letta, QString& errore)
+{
+    TransazioneSql transazione;
+    if (!transazione.avviata()) {
+        errore = transazione.errore();
+        return tesErrore;
+    }
+    const QString chiave = ClausolaChiave({{u"ANNO"_s, letta.anno}, {u"NUMERO"_s, letta.numero}});
+    switch (ControllaVersione(u"CARTELLE"_s, chiave, letta.versione, &errore)) {
+    case tevInvariata:
+        break;
+    case tevModificata:
+        return tesModificataAltrove;
+    case tevCancellata:
+        return tesEliminataAltrove;
+    case tevErrore:
+        return tesErrore;
+    }
+
+    TValoriCampi v = valori;
+    bool ok = true;
+    if (!AtletaFemmina(v.value(u"ATLETA_ID"_s).toInt(), errore, ok)) {
+        if (!ok)
+            return tesErrore;
+        v[u"MENARCA_ID"_s] = 0;
+        v[u"CICLO_ID"_s] = 0;
+    }
+    const TIstruzioneSql u = ComponiUpdateCartella(letta.numero, letta.anno, v);
+    SqlQuery q;
+    if (!q.esegui(u.sql, u.valori)) {
+        errore = q.errore();
+        return tesErrore;
+    }
+    if (q.righeModificate() == 0)
+        return tesEliminataAltrove;
+    CartellaLetta salvata;
+    if (!LeggiCartella(letta.numero, letta.anno, salvata, errore))
+        return tesErrore;
+    if (!transazione.conferma()) {
+        errore = transazione.errore();
+        return tesErrore;
+    }
+    letta = salvata;
+    return tesSalvata;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Campi.h"
 #include "data/Costanti.h"
 
 #include <QDate>
@@ -22,45 +23,34 @@ struct DefaultCartella
     int idDurata = 0;
 };
 
-// Every column "Salva" writes, already converted from the editor's controls.
-struct DatiCartella
+// The fields of a record that "Salva" writes, in the order of its UPDATE, each with the editor's control that
+// shows it. NUMERO and ANNO are the key: shown by the editor, never written by "Salva".
+const TTabellaCampi& TabellaCartelle();
+
+// A record as the editor loaded it: its values (payment and verdict as the lists show them, ";" of the further
+// sports as blanks) and its change counter, which a later save checks so that a change made by another
+// workstation in between is never overwritten silently.
+struct CartellaLetta
 {
     int numero = 0;
     int anno = 0;
-    QDate dataVisita;
-    int idAtleta = 0;
-    int idSocieta = 0;
-    int idSport = 0;
-    int mesiValidita = 0;
-    QString ulterioriSport;
-    int idDottore = 0;
-    int idAsl = 0;
-    QString statoPagamento; // shown text of the payment list
-    double importo = 0.0;
-    QString idoneita; // shown text of the verdict list
-    QDate dataChiusura;
-    bool primaVisita = false;
-    int annoPrimaVisita = 0;
-    QString luogoPrimaVisita;
-    QString note;
-    int idLivello = 0;
-    int idTempo = 0;
-    int idVolteSettimana = 0;
-    int idDurata = 0;
-    QString anamnesiFamiliare;
-    QString anamnesiFisiologica;
-    int idAttivitaSvolta = 0;
-    int idMenarca = 0;
-    int idCiclo = 0;
-    int idGruppoSanguigno = 0;
-    int idFumo = 0;
-    int idAlcol = 0;
-    QString infortuni;
-    QString interventiChirurgici;
-    QString malattieRicoveri;
-    QString sintomiAttuali;
-    QString terapieInAtto;
+    TValoriCampi valori;
+    int versione = -1;
+    bool trovata = false;
+
+    bool operator==(const CartellaLetta&) const = default;
 };
+
+enum TEsitoSalvataggio
+{
+    tesSalvata,
+    tesModificataAltrove, // changed by another workstation since it was loaded: nothing written
+    tesEliminataAltrove,  // deleted by another workstation since it was loaded: nothing written
+    tesErrore
+};
+
+// The Italian message of a save refused because of another workstation; empty for the other results.
+QString MessaggioEsitoSalvataggio(TEsitoSalvataggio esito);
 
 // The next record number of a year: the largest one plus one, 1 for a year without records; -1 when the read
 // fails (with the database's message in *errore). Not reserved: computed right before the INSERT.
@@ -68,9 +58,21 @@ int ProssimoNumeroCartella(int anno, QString* errore = nullptr);
 
 QString ComponiInsertCartella(int numero, int anno, const QDate& oggi, const DefaultCartella& valori,
                               const TSettingsDefault& testi);
-QString ComponiUpdateCartella(const DatiCartella& dati);
+// "UPDATE CARTELLE SET  DATAVISITA = ... WHERE ANNO = 2013 AND NUMERO = 7", texts bound.
+TIstruzioneSql ComponiUpdateCartella(int numero, int anno, const TValoriCampi& valori);
 
 // Writes a new record for the year, dated today, with the defaults; its number comes back in numero.
-// False with the database's message in errore.
+// The number is taken and written in one transaction; when another workstation wrote the same number first, a
+// new one is taken (a few times). False with the reason in errore.
 bool InserisciCartella(int anno, const DefaultCartella& valori, const TSettingsDefault& testi, int& numero,
                        QString& errore);
+
+// Reads the record as the editor shows it. letta.trovata is false when there is no such record. False when the
+// read failed.
+bool LeggiCartella(int numero, int anno, CartellaLetta& letta, QString& errore);
+
+// Writes the record letta was read for, in one transaction, after checking (and locking) its change counter:
+// nothing is written when another workstation changed or deleted it since. On success letta holds the record as
+// now stored. Menarche and cycle are written as 0 unless the athlete is a woman. errore holds the database's
+// message for tesErrore.
+TEsitoSalvataggio ScriviCartella(const TValoriCampi& valori, CartellaLetta& letta, QString& errore);

@@ -1,8 +1,10 @@
 #include "records/EsamiCartella.h"
-#include "data/Orologio.h"
 
 #include "data/Notifica.h"
+#include "data/Orologio.h"
 #include "data/Query.h"
+#include "data/Settings.h"
+#include "data/Transazione.h"
 #include "data/Utilita.h"
 
 #include <QDate>
@@ -84,7 +86,29 @@ QString ComponiDettaglioEsame(TTipoEsame tipo, int idEsame, const TSettingsDefau
     return QString();
 }
 
-bool EliminaEsame(int idEsame, QString* errore)
+namespace {
+// The exam row and then its detail row, inside the caller's transaction. Returns the key, 0 on failure.
+int ScriviEsame(const QString& codice, bool obbligatorio, int numero, int anno, int idEsito,
+                const TSettingsDefault& testi, QString& errore)
+{
+    const QString descrizione = DescrizioneDaCodiceEsame(codice);
+    const TTipoEsame tipo = TipoEsameDaDescrizione(descrizione);
+    int id = 0;
+    if (!InserisciEsame(descrizione, QString(), obbligatorio, numero, anno, idEsito, id, errore))
+        return 0;
+    const QString dettaglio = ComponiDettaglioEsame(tipo, id, testi);
+    if (!dettaglio.isEmpty()) {
+        SqlQuery q;
+        if (!q.esegui(dettaglio)) {
+            errore = QStringLiteral("Errori occorsi nell'inserimento dell'esame ") + q.errore();
+            return 0;
+        }
+    }
+    return id;
+}
+
+// The exam row and then its detail row, inside the caller's transaction.
+bool CancellaEsame(int idEsame, QString* errore)
 {
     const QString id = QString::number(idEsame);
     QString descrizione;
@@ -106,8 +130,109 @@ bool EliminaEsame(int idEsame, QString* errore)
     }
     const QString tabella = DatiEsame(TipoEsameDaDescrizione(descrizione)).tabella;
     if (!tabella.isEmpty()) {
+        // A detail row left behind would be inherited by the next exam given this key.
         SqlQuery dettaglio;
-        dettaglio.esegui(QStringLiteral("DELETE FROM ") + tabella + QStringLiteral(" WHERE ID = ") + id);
+        if (!dettaglio.esegui(QStringLiteral("DELETE FROM ") + tabella + QStringLiteral(" WHERE ID = ") + id)) {
+            if (errore)
+                *errore = dettaglio.errore();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The keys of the record's exams.
+bool LeggiEsamiCartella(int numero, int anno, QList<int>& elenco, QString* errore)
+{
+    SqlQuery q;
+    if (!q.apriSequenziale(QStringLiteral("SELECT ID FROM ESAMI WHERE CARTELLA_NUMERO = ") + QString::number(numero) +
+                           QStringLiteral(" AND CARTELLA_ANNO = ") + QString::number(anno))) {
+        if (errore)
+            *errore = q.errore();
+        return false;
+    }
+    while (q.next())
+        elenco << q.intero(0);
+    if (q.fallita()) { // a short list would leave exams behind
+        if (errore)
+            *errore = q.errore();
+        return false;
+    }
+    return true;
+}
+
+// The medical visit starts with the default findings of the settings.
+TSettingsDefault TestiPerEsami(const QStringList& codici)
+{
+    TSettingsDefault testi;
+    for (const QString& codice : codici) {
+        if (TipoEsameDaDescrizione(DescrizioneDaCodiceEsame(codice)) == tesaVisitaMedica) {
+            CaricaSettingsDefault(testi);
+            break;
+        }
+    }
+    return testi;
+}
+} // namespace
+
+int CreaEsameCartella(const QString& codice, bool obbligatorio, int numero, int anno, QString& errore)
+{
+    const QString prefisso = QStringLiteral("Errore occorso durante l'inserimento di un Esame : ");
+    TransazioneSql transazione;
+    if (!transazione.avviata()) {
+        errore = prefisso + transazione.errore();
+        return 0;
+    }
+    const int id =
+        ScriviEsame(codice, obbligatorio, numero, anno, EsitoNonPatologico(), TestiPerEsami({codice}), errore);
+    if (id <= 0)
+        return 0;
+    if (!transazione.conferma()) {
+        errore = prefisso + transazione.errore();
+        return 0;
+    }
+    return id;
+}
+
+bool CreaEsamiObbligatori(int numero, int anno, int idSport, QString& errore)
+{
+    const QString prefisso = QStringLiteral("Errore occorso durante l'inserimento di un Esame : ");
+    TransazioneSql transazione;
+    if (!transazione.avviata()) {
+        errore = prefisso + transazione.errore();
+        return false;
+    }
+    QStringList codici;
+    EsamiObbligatoriSport(idSport, codici);
+    if (codici.isEmpty())
+        return true;
+    const int esito = EsitoNonPatologico();
+    const TSettingsDefault testi = TestiPerEsami(codici);
+    for (const QString& codice : codici) {
+        if (ScriviEsame(codice, true, numero, anno, esito, testi, errore) <= 0)
+            return false;
+    }
+    if (!transazione.conferma()) {
+        errore = prefisso + transazione.errore();
+        return false;
+    }
+    return true;
+}
+
+bool EliminaEsame(int idEsame, QString* errore)
+{
+    TransazioneSql transazione;
+    if (!transazione.avviata()) {
+        if (errore)
+            *errore = transazione.errore();
+        return false;
+    }
+    if (!CancellaEsame(idEsame, errore))
+        return false;
+    if (!transazione.conferma()) {
+        if (errore)
+            *errore = transazione.errore();
+        return false;
     }
     return true;
 }
@@ -124,21 +249,38 @@ bool EliminaCartella(int numero, int anno, QString* errore)
     return true;
 }
 
-bool ElencoEsamiCartella(int numero, int anno, QList<int>& elenco)
+bool EliminaCartellaConEsami(int numero, int anno, QString* errore)
 {
-    SqlQuery q;
-    if (!q.apriSequenziale(QStringLiteral("SELECT ID FROM ESAMI WHERE CARTELLA_NUMERO = ") + QString::number(numero) +
-                           QStringLiteral(" AND CARTELLA_ANNO = ") + QString::number(anno))) {
-        MostraErroreDatabase(q.errore());
+    TransazioneSql transazione;
+    if (!transazione.avviata()) {
+        if (errore)
+            *errore = transazione.errore();
         return false;
     }
-    while (q.next())
-        elenco << q.intero(0);
-    if (q.fallita()) { // a short list would leave exams behind
-        MostraErroreDatabase(q.errore());
+    QList<int> esami;
+    if (!LeggiEsamiCartella(numero, anno, esami, errore))
+        return false;
+    if (!EliminaCartella(numero, anno, errore))
+        return false;
+    for (int id : esami) {
+        if (!CancellaEsame(id, errore))
+            return false;
+    }
+    if (!transazione.conferma()) {
+        if (errore)
+            *errore = transazione.errore();
         return false;
     }
     return true;
+}
+
+bool ElencoEsamiCartella(int numero, int anno, QList<int>& elenco)
+{
+    QString errore;
+    if (LeggiEsamiCartella(numero, anno, elenco, &errore))
+        return true;
+    MostraErroreDatabase(errore);
+    return false;
 }
 
 void EsamiObbligatoriSport(int idSport, QStringList& elenco)

@@ -18,12 +18,23 @@ bool InserisciEsame(const QString& descrizione, const QString& note, bool obblig
 // The medical visit starts with the default findings of the settings.
 QString ComponiDettaglioEsame(TTipoEsame tipo, int idEsame, const TSettingsDefault& testi);
 
-// Deletes the exam and then its detail row. False (with the database's message) only when the exam row could not
-// be read or deleted; a failing detail delete is ignored, the exam is gone either way.
+// Creates an exam of the record (code of its kind, dated today, outcome "Non patologico") with its detail row, in
+// one transaction: both rows or neither. Returns its key, or 0 with the message to show in errore.
+int CreaEsameCartella(const QString& codice, bool obbligatorio, int numero, int anno, QString& errore);
+
+// Creates the sport's mandatory exams for the record, each with its detail row, in one transaction: all of them
+// or none. False with the message to show in errore.
+bool CreaEsamiObbligatori(int numero, int anno, int idSport, QString& errore);
+
+// Deletes the exam and its detail row in one transaction: both or neither. False with the database's message.
 bool EliminaEsame(int idEsame, QString* errore = nullptr);
 
-// Deletes the record row only; its exams are deleted by the caller, after this succeeded.
+// Deletes the record row only (a record that is not there is no failure).
 bool EliminaCartella(int numero, int anno, QString* errore = nullptr);
+
+// Deletes the record with every exam and detail row it has, in one transaction: all of it or nothing (a record
+// deletion in the main window, the cancel of a new record). False with the database's message.
+bool EliminaCartellaConEsami(int numero, int anno, QString* errore = nullptr);
 
 // Appends the key of every exam of the record. False when the read failed (the error is shown by the default
 // error display): a caller about to delete the record must not go on without the list.

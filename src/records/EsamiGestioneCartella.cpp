@@ -102,10 +102,9 @@ void TF_GestioneCartella::CaricaEsamiDaQuery(int idEsame, int riga, bool creaObb
         const int idSport = GetIdCombo(MLCB_Sport);
         // A record without exams gets its sport's mandatory ones; only a record that exists can own them.
         if (creaObbligatori && idSport > 0 && numero > 0 && anno > 0) {
-            QStringList codici;
-            EsamiObbligatoriSport(idSport, codici);
-            for (const QString& codice : codici)
-                CreaEsame(codice, true);
+            QString errore;
+            if (!CreaEsamiObbligatori(numero, anno, idSport, errore))
+                MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
             CaricaEsamiDaQuery(0, -1, false);
             return;
         }
@@ -127,26 +126,11 @@ void TF_GestioneCartella::CaricaEsamiDaQuery(int idEsame, int riga, bool creaObb
 
 int TF_GestioneCartella::CreaEsame(const QString& codice, bool obbligatorio)
 {
-    const QString descrizione = DescrizioneDaCodiceEsame(codice);
-    const TTipoEsame tipo = TipoEsameDaDescrizione(descrizione);
-    const int esito = EsitoNonPatologico();
-    int id = 0;
     QString errore;
-    if (!InserisciEsame(descrizione, QString(), obbligatorio, StrToIntZero(MLE_Numero->text()),
-                        StrToIntZero(MLE_Anno->text()), esito, id, errore)) {
+    const int id = CreaEsameCartella(codice, obbligatorio, StrToIntZero(MLE_Numero->text()),
+                                     StrToIntZero(MLE_Anno->text()), errore);
+    if (id <= 0)
         MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
-        return 0;
-    }
-    TSettingsDefault testi;
-    if (tipo == tesaVisitaMedica)
-        CaricaSettingsDefault(testi);
-    const QString dettaglio = ComponiDettaglioEsame(tipo, id, testi);
-    if (!dettaglio.isEmpty()) {
-        SqlQuery q;
-        if (!q.esegui(dettaglio))
-            MostraMessaggio(QStringLiteral("Errori occorsi nell'inserimento dell'esame ") + q.errore(), {IDB_OK},
-                            tmsgErrore);
-    }
     return id;
 }
 
@@ -259,5 +243,5 @@ void TF_GestioneCartella::PSB_EliminaEsameClick()
     if (EliminaEsame(id, &errore))
         m_esami->RimuoviRiga(riga);
     else
-        MostraMessaggio(QStringLiteral("Errori occorsi : ") + errore, {IDB_OK}, tmsgErrore);
+        MostraErroriOccorsi(errore);
 }

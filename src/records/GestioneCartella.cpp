@@ -9,6 +9,8 @@
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/ModelloEsami.h"
+#include "shell/CampiFinestra.h"
+#include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_CheckBox.h"
 #include "shell/ML_ComboBox.h"
@@ -34,33 +36,6 @@
 
 namespace {
 
-QFont Verdana()
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSize(8);
-    return f;
-}
-
-// Typed letters become capitals, as the registries are written.
-void Maiuscolo(QLineEdit* campo)
-{
-    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& testo) {
-        const QString maiuscolo = testo.toUpper();
-        if (maiuscolo == testo)
-            return;
-        const int cursore = campo->cursorPosition();
-        campo->setText(maiuscolo);
-        campo->setCursorPosition(cursore);
-    });
-}
-
-template <typename T> T* Controllo(QWidget* parent, const char* nome)
-{
-    auto* c = new T(parent);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
-
 TML_ComboBox* Combo(QWidget* parent, const char* nome, bool maiuscolo = false)
 {
     auto* c = Controllo<TML_ComboBox>(parent, nome);
@@ -69,43 +44,16 @@ TML_ComboBox* Combo(QWidget* parent, const char* nome, bool maiuscolo = false)
     return c;
 }
 
-TML_DTEdit* CampoData(QWidget* parent, const char* nome)
-{
-    auto* d = Controllo<TML_DTEdit>(parent, nome);
-    d->setConDateNulle(true);
-    d->setMax_Anni_Futuro(15);
-    d->setCheck_Data_Massima(false);
-    return d;
-}
-
 // No length limit: the columns are text blobs, and a limit would cut a longer stored text at the next "Salva".
 TML_Memo* Memo(QWidget* parent, const char* nome)
 {
     return Controllo<TML_Memo>(parent, nome);
 }
 
-QPushButton* Bottone(QWidget* parent, const char* nome, const QString& testo, QStyle::StandardPixmap icona)
-{
-    auto* b = new QPushButton(parent->style()->standardIcon(icona), testo, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString Importo(double valore)
 {
     return QString::number(valore, 'f', 2).replace(u'.', u',');
 }
-
-// The busy cursor while the window loads, restored also on an early return.
-class CursoreOccupato
-{
-public:
-    CursoreOccupato() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursoreOccupato() { QApplication::restoreOverrideCursor(); }
-    CursoreOccupato(const CursoreOccupato&) = delete;
-    CursoreOccupato& operator=(const CursoreOccupato&) = delete;
-};
 
 } // namespace
 
@@ -142,14 +90,18 @@ TF_GestioneCartella::TF_GestioneCartella(QWidget* parent) : QDialog(parent)
     layout->addLayout(basso);
     resize(1000, 640);
 
+    // Sizes and key filters of the record's fields come from their declaration.
+    m_campi = std::make_unique<TCampiFinestra>(TabellaCartelle(), this);
     CaricaSettingStampe(_settingStampe);
 }
+
+TF_GestioneCartella::~TF_GestioneCartella() = default;
 
 QWidget* TF_GestioneCartella::CreaPannelloDati()
 {
     auto* p = new QWidget(this);
     p->setObjectName(QStringLiteral("P_Dati"));
-    p->setFont(Verdana());
+    p->setFont(Verdana8());
     auto* g = new QGridLayout(p);
     g->setContentsMargins(0, 0, 0, 0);
     int riga = 0;
@@ -208,14 +160,10 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
     connect(MLCB_Sport, &TML_ComboBox::sceltaConfermata, this, &TF_GestioneCartella::MLCB_SportCloseUp);
 
     MLE_MesiValidita = Controllo<TML_Edit>(p, "MLE_MesiValidita");
-    MLE_MesiValidita->setMaxLength(2);
     MLE_MesiValidita->setText(QStringLiteral("0"));
-    SoloNumeri(MLE_MesiValidita);
     aggiungi(QStringLiteral("Validità"), MLE_MesiValidita);
 
     MLE_UlterioriSport = Controllo<TML_Edit>(p, "MLE_UlterioriSport");
-    MLE_UlterioriSport->setMaxLength(255);
-    Maiuscolo(MLE_UlterioriSport);
     aggiungi(QStringLiteral("Ulter. Sport"), MLE_UlterioriSport);
 
     MLCB_Dottore = Combo(p, "MLCB_Dottore");
@@ -227,7 +175,6 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
 
     MLE_Importo = Controllo<TML_Edit>(p, "MLE_Importo");
     MLE_Importo->setText(QStringLiteral("0"));
-    SoloNumeriDecimali(MLE_Importo);
     aggiungi(QStringLiteral("Importo"), MLE_Importo);
 
     MLCB_Idoneita = Combo(p, "MLCB_Idoneita");
@@ -239,11 +186,7 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
     ChB_PrimaVisita->setObjectName(QStringLiteral("ChB_PrimaVisita"));
     ChB_PrimaVisita->setLayoutDirection(Qt::RightToLeft); // caption on the left
     MLE_AnnoPrimaVisita = Controllo<TML_Edit>(p, "MLE_AnnoPrimaVisita");
-    MLE_AnnoPrimaVisita->setMaxLength(4);
-    SoloNumeri(MLE_AnnoPrimaVisita);
     MLE_LuogoPrimaVisita = Controllo<TML_Edit>(p, "MLE_LuogoPrimaVisita");
-    MLE_LuogoPrimaVisita->setMaxLength(100);
-    Maiuscolo(MLE_LuogoPrimaVisita);
     auto* prima = new QHBoxLayout;
     prima->addWidget(ChB_PrimaVisita);
     prima->addWidget(MLE_AnnoPrimaVisita);
@@ -264,7 +207,7 @@ QWidget* TF_GestioneCartella::CreaAnamnesi()
 {
     TS_Anamnesi = new QWidget(this);
     TS_Anamnesi->setObjectName(QStringLiteral("TS_Anamnesi"));
-    TS_Anamnesi->setFont(Verdana());
+    TS_Anamnesi->setFont(Verdana8());
 
     auto* sportiva = new QGroupBox(QStringLiteral("Anamnesi sportiva"), TS_Anamnesi);
     sportiva->setObjectName(QStringLiteral("GB_AnamnesiSportiva"));
@@ -363,8 +306,8 @@ QWidget* TF_GestioneCartella::CreaEsami()
 
     m_esami = new TModelloEsami(this);
     ASG_Esami = Controllo<QTableView>(pagina, "ASG_Esami");
-    ASG_Esami->setFont(Verdana());
-    m_esami->ImpostaCarattere(Verdana());
+    ASG_Esami->setFont(Verdana8());
+    m_esami->ImpostaCarattere(Verdana8());
     ASG_Esami->setModel(m_esami);
     ASG_Esami->setSelectionBehavior(QAbstractItemView::SelectRows);
     ASG_Esami->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -497,8 +440,7 @@ bool TF_GestioneCartella::CaricaNuovaCartella()
     valori.idMenarca = GetIdMenarcaDefault();
     valori.idCiclo = GetIdCicloDefault();
 
-    const QDate oggi = Orologio::Oggi();
-    const int anno = AnnoDaData(oggi);
+    const int anno = AnnoDaData(Orologio::Oggi());
     int numero = 0;
     QString errore;
     if (!InserisciCartella(anno, valori, testi, numero, errore)) {
@@ -507,106 +449,37 @@ bool TF_GestioneCartella::CaricaNuovaCartella()
     }
     _nAnno = anno;
     _nNumero = numero;
-
-    MLE_Numero->setText(QString::number(numero));
-    MLE_Anno->setText(QString::number(anno));
-    MLDTE_DataVisita->setDataValue(oggi);
-    ChB_PrimaVisita->setChecked(true);
-    ChB_PrimaVisitaClick();
-    MLE_Importo->setText(Importo(0));
-    MLE_MesiValidita->setText(QStringLiteral("0"));
-    const std::pair<TML_ComboBox*, int> preselezioni[] = {
-        {MLCB_AttivitaSvolta, valori.idAttivitaSvolta},
-        {MLCB_GruppoSanguigno, valori.idGruppoSanguigno},
-        {MLCB_Fumo, valori.idFumo},
-        {MLCB_Alcol, valori.idAlcol},
-        {MLCB_Livello, valori.idLivello},
-        {MLCB_DaQuantoTempo, valori.idTempo},
-        {MLCB_NrVolteSettimana, valori.idVolteSettimana},
-        {MLCB_Durata, valori.idDurata},
-        {MLCB_Menarca, valori.idMenarca},
-        {MLCB_Ciclo, valori.idCiclo},
-    };
-    for (const auto& [combo, id] : preselezioni) {
-        if (id > 0)
-            SelezionaIdCombo(combo, id);
+    // The window shows the row as written (today, the defaults), and a save checks against it.
+    if (!LeggiCartella(numero, anno, m_letta, errore) || !m_letta.trovata) {
+        MostraErroreDatabase(errore);
+        EliminaCartellaConEsami(numero, anno);
+        return false;
     }
-    MLM_AnamnesiFamiliare->setText(testi.AnamnesiFamiliare.toString());
-    MLM_AnamnesiFisiologica->setText(testi.AnamnesiFisiologica.toString());
-    MLM_Infortuni->setText(testi.Infortuni.toString());
-    MLM_InterventiChirurgici->setText(testi.InterventiChirurgici.toString());
-    MLM_MalattieRicoveri->setText(testi.MalattieRicoveri.toString());
-    MLM_SintomiAttuali->setText(testi.SintomiAttuali.toString());
-    MLM_TerapieAtto->setText(testi.TerapieInAtto.toString());
+    MostraCartella(m_letta);
     return true;
 }
 
 bool TF_GestioneCartella::CaricaCartellaEsistente()
 {
-    SqlQuery q;
-    if (!q.apri(QStringLiteral("SELECT * FROM CARTELLE WHERE ANNO = ") + QString::number(_nAnno) +
-                QStringLiteral(" AND NUMERO = ") + QString::number(_nNumero))) {
+    QString errore;
+    if (!LeggiCartella(_nNumero, _nAnno, m_letta, errore)) {
         // The record could not be read: the window is not opened on empty fields.
-        MostraErroreDatabase(q.errore());
+        MostraErroreDatabase(errore);
         return false;
     }
-    const int righe = q.numeroRighe();
-    if (q.fallita()) {
-        MostraErroreDatabase(q.errore());
-        return false;
-    }
-    if (righe == 1 && q.next()) {
-        MLE_Numero->setText(QString::number(q.intero(QStringLiteral("NUMERO"))));
-        MLE_Anno->setText(QString::number(q.intero(QStringLiteral("ANNO"))));
-        MLDTE_DataVisita->setDataValue(q.data(QStringLiteral("DATAVISITA")));
-        MLDTE_DataChiusura->setDataValue(q.data(QStringLiteral("DATACHIUSURAVISITA")));
-        const std::pair<TML_ComboBox*, const char*> riferimenti[] = {
-            {MLCB_Atleta, "ATLETA_ID"},
-            {MLCB_Societa, "SOCIETA_ID"},
-            {MLCB_Sport, "SPORT_ID"},
-            {MLCB_Dottore, "DOTTORE_ID"},
-            {MLCB_Asl, "ASL_ID"},
-            {MLCB_Livello, "LIVELLO_ID"},
-            {MLCB_DaQuantoTempo, "TEMPO_ID"},
-            {MLCB_NrVolteSettimana, "VOLTESETTIMANA_ID"},
-            {MLCB_Durata, "DURATAORE_ID"},
-            {MLCB_AttivitaSvolta, "ATTIVITASVOLTA_ID"},
-            {MLCB_Menarca, "MENARCA_ID"},
-            {MLCB_Ciclo, "CICLO_ID"},
-            {MLCB_GruppoSanguigno, "GRUPPOSANGUIGNO_ID"},
-            {MLCB_Fumo, "FUMO_ID"},
-            {MLCB_Alcol, "ALCOL_ID"},
-        };
-        for (const auto& [combo, colonna] : riferimenti) {
-            const int id = q.intero(QString::fromLatin1(colonna));
-            if (id > 0)
-                SelezionaIdCombo(combo, id);
-        }
-        MLE_MesiValidita->setText(QString::number(q.intero(QStringLiteral("MESIVALIDITA"))));
-        MLE_UlterioriSport->setText(q.testo(QStringLiteral("ULTERIORISPORT")).replace(u';', u' '));
-        const QString pagamento = q.testo(QStringLiteral("STATOPAGAMENTOSTRING"));
-        if (!pagamento.isEmpty())
-            SelezionaTestoCombo(MLCB_StatoPagamento, DescrizioneStatoPagamento(pagamento));
-        MLE_Importo->setText(Importo(q.reale(QStringLiteral("IMPORTO"))));
-        const QString idoneita = q.testo(QStringLiteral("IDONEITASTRING"));
-        if (!idoneita.isEmpty())
-            SelezionaTestoCombo(MLCB_Idoneita, DescrizioneIdoneita(idoneita));
-        ChB_PrimaVisita->setChecked(IntToBool(q.intero(QStringLiteral("PRIMAVISITA"))));
-        ChB_PrimaVisitaClick();
-        // Filled also when hidden: "Salva" writes them either way, and must not blank what is stored.
-        MLE_AnnoPrimaVisita->setText(QString::number(q.intero(QStringLiteral("ANNOVISITAPRECEDENTE"))));
-        MLE_LuogoPrimaVisita->setText(q.testo(QStringLiteral("VISITAPRECEDENTEESEGUITAPRESSO")));
-        MLM_Note->setText(q.testo(QStringLiteral("DESCRIZIONENONIDONEITA")));
-        MLM_AnamnesiFamiliare->setText(q.testo(QStringLiteral("ANAMNESIFAMILIARE")));
-        MLM_AnamnesiFisiologica->setText(q.testo(QStringLiteral("ANAMNESIFISIOLOGICA")));
-        MLM_Infortuni->setText(q.testo(QStringLiteral("INFORTUNI")));
-        MLM_InterventiChirurgici->setText(q.testo(QStringLiteral("INTERVENTICHIRURGICI")));
-        MLM_MalattieRicoveri->setText(q.testo(QStringLiteral("MALATTIERICOVERI")));
-        MLM_SintomiAttuali->setText(q.testo(QStringLiteral("SINTOMIATTUALI")));
-        MLM_TerapieAtto->setText(q.testo(QStringLiteral("TERAPIEINATTO")));
-    }
+    if (m_letta.trovata)
+        MostraCartella(m_letta);
     CaricaEsami();
     return true;
+}
+
+void TF_GestioneCartella::MostraCartella(const CartellaLetta& letta)
+{
+    MLE_Numero->setText(QString::number(letta.numero));
+    MLE_Anno->setText(QString::number(letta.anno));
+    // Every field, also the previous visit's when hidden: "Salva" writes them either way.
+    m_campi->mostra(letta.valori);
+    ChB_PrimaVisitaClick();
 }
 
 void TF_GestioneCartella::ChB_PrimaVisitaClick()
@@ -682,59 +555,35 @@ QStringList TF_GestioneCartella::ControllaDati() const
         righe << QStringLiteral("- Dottore non impostato.");
     if (GetIdCombo(MLCB_Idoneita) == 0)
         righe << QStringLiteral("- Idoneità non impostata.");
+    if (MLDTE_DataVisita->Text() == TML_DTEdit::TestoVuoto)
+        righe << QStringLiteral("- Data visita non impostata.");
+    // A date that cannot be a date (31/02) would be written as NULL over the stored one.
+    for (const QString& nome : m_campi->dateNonValide()) {
+        for (const TCampo& c : TabellaCartelle().campi()) {
+            if (c.controllo == nome)
+                righe << QStringLiteral("- ") + c.etichetta + QStringLiteral(": data non valida.");
+        }
+    }
     return righe;
-}
-
-DatiCartella TF_GestioneCartella::DatiInseriti() const
-{
-    DatiCartella d;
-    d.numero = StrToIntZero(MLE_Numero->text());
-    d.anno = StrToIntZero(MLE_Anno->text());
-    d.dataVisita = MLDTE_DataVisita->DataValue();
-    d.idAtleta = GetIdCombo(MLCB_Atleta);
-    d.idSocieta = GetIdCombo(MLCB_Societa);
-    d.idSport = GetIdCombo(MLCB_Sport);
-    d.mesiValidita = StrToIntZero(MLE_MesiValidita->text());
-    d.ulterioriSport = MLE_UlterioriSport->text();
-    d.idDottore = GetIdCombo(MLCB_Dottore);
-    d.idAsl = GetIdCombo(MLCB_Asl);
-    // The two fixed lists are saved by their shown text (a stored text the list no longer offers stays as it is).
-    d.statoPagamento = MLCB_StatoPagamento->currentText();
-    d.importo = StrToFloatZero(MLE_Importo->text());
-    d.idoneita = MLCB_Idoneita->currentText();
-    d.dataChiusura = MLDTE_DataChiusura->DataValue();
-    d.primaVisita = ChB_PrimaVisita->isChecked();
-    d.annoPrimaVisita = StrToIntZero(MLE_AnnoPrimaVisita->text());
-    d.luogoPrimaVisita = MLE_LuogoPrimaVisita->text();
-    d.note = MLM_Note->text();
-    d.idLivello = GetIdCombo(MLCB_Livello);
-    d.idTempo = GetIdCombo(MLCB_DaQuantoTempo);
-    d.idVolteSettimana = GetIdCombo(MLCB_NrVolteSettimana);
-    d.idDurata = GetIdCombo(MLCB_Durata);
-    d.anamnesiFamiliare = MLM_AnamnesiFamiliare->text();
-    d.anamnesiFisiologica = MLM_AnamnesiFisiologica->text();
-    d.idAttivitaSvolta = GetIdCombo(MLCB_AttivitaSvolta);
-    d.idMenarca = GetIdCombo(MLCB_Menarca);
-    d.idCiclo = GetIdCombo(MLCB_Ciclo);
-    d.idGruppoSanguigno = GetIdCombo(MLCB_GruppoSanguigno);
-    d.idFumo = GetIdCombo(MLCB_Fumo);
-    d.idAlcol = GetIdCombo(MLCB_Alcol);
-    d.infortuni = MLM_Infortuni->text();
-    d.interventiChirurgici = MLM_InterventiChirurgici->text();
-    d.malattieRicoveri = MLM_MalattieRicoveri->text();
-    d.sintomiAttuali = MLM_SintomiAttuali->text();
-    d.terapieInAtto = MLM_TerapieAtto->text();
-    return d;
 }
 
 bool TF_GestioneCartella::SalvaCartella()
 {
-    SqlQuery q;
-    if (!q.esegui(ComponiUpdateCartella(DatiInseriti()))) {
-        MostraMessaggio(QStringLiteral("Errori occorsi : ") + q.errore(), {IDB_OK}, tmsgErrore);
+    QString errore;
+    const TEsitoSalvataggio esito = ScriviCartella(m_campi->raccogli(), m_letta, errore);
+    switch (esito) {
+    case tesSalvata:
+        return true;
+    case tesErrore:
+        MostraErroriOccorsi(errore);
+        return false;
+    case tesModificataAltrove:
+    case tesEliminataAltrove:
+        // The window stays open with what was typed: nothing of it is lost, nothing stored is overwritten.
+        MostraMessaggio(MessaggioEsitoSalvataggio(esito), {IDB_OK}, tmsgErrore);
         return false;
     }
-    return true;
+    return false;
 }
 
 void TF_GestioneCartella::PSB_SalvaClick()
@@ -771,11 +620,7 @@ bool ApriCartella(TTipoStatoRecord stato, int& anno, int& numero, QWidget* paren
     if (!salvata && stato == tstrInsert) {
         // The new record was written when the window opened: cancelling takes it away with every exam it got,
         // read from the database so that none is left behind.
-        QList<int> esami;
-        if (ElencoEsamiCartella(numero, anno, esami) && EliminaCartella(numero, anno)) {
-            for (int id : esami)
-                EliminaEsame(id);
-        }
+        EliminaCartellaConEsami(numero, anno);
     }
     return salvata;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/Costanti.h"
+#include "records/Cartelle.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -16,7 +18,7 @@ class TML_DTEdit;
 class TML_Edit;
 class TML_Memo;
 class TModelloEsami;
-struct DatiCartella;
+class TCampiFinestra;
 
 // The record editor: one medical file with its anamnesis, its exams and its documents.
 class TF_GestioneCartella : public QDialog
@@ -24,6 +26,7 @@ class TF_GestioneCartella : public QDialog
     Q_OBJECT
 public:
     explicit TF_GestioneCartella(QWidget* parent = nullptr);
+    ~TF_GestioneCartella() override;
 
     TTipoStatoRecord StatoRecord() const { return _statoRecord; }
     void SetStatoRecord(TTipoStatoRecord stato) { _statoRecord = stato; }
@@ -70,10 +73,10 @@ private:
     void CaricaListe();
     bool CaricaNuovaCartella();
     bool CaricaCartellaEsistente();
+    void MostraCartella(const CartellaLetta& letta);
     void AbilitaDatiFemminili();
     void ImpostaDatiSport();
     QStringList ControllaDati() const;
-    DatiCartella DatiInseriti() const;
     bool SalvaCartella();
     void CaricaEsamiDaQuery(int idEsame, int riga, bool creaObbligatori);
     int RigaEsameCorrente() const;
@@ -82,6 +85,9 @@ private:
     TTipoStatoRecord _statoRecord = tstrNull;
     int _nAnno = 0;
     int _nNumero = 0;
+    // The record as loaded: a save checks that no other workstation changed or deleted it since.
+    CartellaLetta m_letta;
+    std::unique_ptr<TCampiFinestra> m_campi;
 
     TML_Edit* MLE_Numero = nullptr;
     TML_Edit* MLE_Anno = nullptr;

@@ -23,7 +23,5 @@ void InizializzaApplicazione()
     QApplication::setApplicationName(QStringLiteral("Ergalon"));
     QApplication::setOrganizationName(QStringLiteral("Ergalon"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    ImpostaVisualizzatoreErrori([](const QString& testo) {
-        MostraMessaggio(QStringLiteral("Errori occorsi : ") + testo, {IDB_OK}, tmsgErrore);
-    });
+    ImpostaVisualizzatoreErrori([](const QString& testo) { MostraErroriOccorsi(testo); });
 }

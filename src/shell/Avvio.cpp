@@ -18,7 +18,7 @@ namespace {
 
 void MostraErrore(const QString& testo)
 {
-    MostraMessaggio(QStringLiteral("Errori occorsi : ") + testo, {IDB_OK}, tmsgErrore);
+    MostraErroriOccorsi(testo);
 }
 
 // A first run sets the documents root to the executable's folder, unless the database already has one.

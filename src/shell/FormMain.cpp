@@ -304,18 +304,13 @@ void TF_Main::PSB_EliminaClick()
         return;
     const int numero = m_modello->numero(riga);
     const int anno = m_modello->anno(riga);
-    // Without the list of its exams the record is kept: deleting it would leave them behind for good.
-    QList<int> esami;
-    if (!ElencoEsamiCartella(numero, anno, esami))
-        return;
     QString errore;
-    // The record stays; the database's reason is shown, or the click would seem to have done nothing.
-    if (!EliminaCartella(numero, anno, &errore)) {
-        MostraMessaggio(QStringLiteral("Errori occorsi : ") + errore, {IDB_OK}, tmsgErrore);
+    // All or nothing: the record stays with its exams, and the database's reason is shown, or the click would
+    // seem to have done nothing.
+    if (!EliminaCartellaConEsami(numero, anno, &errore)) {
+        MostraErroriOccorsi(errore);
         return;
     }
-    for (int id : esami)
-        EliminaEsame(id);
     m_modello->RimuoviRiga(riga);
     ImpostaRigaCorrente(qMin(riga, m_modello->rowCount() - 1));
 }

@@ -269,7 +269,7 @@ void TF_PrimoAmministratore::PSB_SalvaClick()
     }
     QString errore;
     if (!InserisciUtente(MLE_User->text().trimmed(), MLE_Password->text(), true, &errore)) {
-        MostraMessaggio(QStringLiteral("Errori occorsi : ") + errore, {IDB_OK}, tmsgErrore);
+        MostraErroriOccorsi(errore);
         return;
     }
     accept();

@@ -1,5 +1,7 @@
 #include "shell/MLMessage.h"
 
+#include "data/Notifica.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -247,6 +249,11 @@ void TF_DlgErrMsg::showEvent(QShowEvent* evento)
         raise();
         activateWindow();
     }
+}
+
+void MostraErroriOccorsi(const QString& motivo)
+{
+    MostraMessaggio(ErroriOccorsi(motivo), {IDB_OK}, tmsgErrore);
 }
 
 TID_Bottone_MSG MostraMessaggio(const QString& messaggio, const QList<TID_Bottone_MSG>& bottoni, TTipoMessaggio tipo,

@@ -82,6 +82,9 @@ TID_Bottone_MSG MostraMessaggio(const QString& messaggio, const QList<TID_Botton
                                 TTipoMessaggio tipo = tmsgInformazione, const QString& dettagli = QString(),
                                 bool apriDettagli = false);
 
+// "Errori occorsi : " and the reason, as an error with one OK button: how every failed save says why.
+void MostraErroriOccorsi(const QString& motivo);
+
 // The plain system message box (used by the date field, which does not go through the program's dialog).
 void MessaggioSistema(const QString& messaggio);
 

@@ -96,7 +96,8 @@ void TestECG::indiceDiRecupero()
     QVERIFY(CreaEsame(db, 1, tesaEcgDopoSforzo));
     Apri([] { return ApriECGDopoSforzo(1, tstrModify); },
          [&](TF_EsameGenerico* f) {
-             QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), QStringLiteral("0,0"));
+             // No count yet, so no index.
+             QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), QString());
              Scrivi(Edit(f, "MLE_FC6090"), battiti);
              QTest::keyClick(Edit(f, "MLE_FC6090"), Qt::Key_Tab);
              QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), iri);
@@ -137,8 +138,8 @@ void TestECG::dopoSforzoSalvatoERiaperto()
                      QCOMPARE(Edit(f, "MLE_FC6090")->text(), QStringLiteral("50"));
                      QCOMPARE(Combo(f, "MLCB_ValIri")->currentText(), QStringLiteral("Buono"));
                      QCOMPARE(Combo(f, "MLCB_Modalita")->currentText(), QStringLiteral("Ciclo Ergometro"));
-                     // The index is not recomputed on opening: it shows until the count is entered and left.
-                     QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), QStringLiteral("0,0"));
+                     // The index of the stored count shows beside the stored class.
+                     QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), QStringLiteral("65,4"));
                      Edit(f, "MLE_FC6090")->setFocus();
                      QTest::keyClick(Edit(f, "MLE_FC6090"), Qt::Key_Tab);
                      QCOMPARE(Edit(f, "MLE_ValIRINumero")->text(), QStringLiteral("65,4"));

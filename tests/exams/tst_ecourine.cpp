@@ -1,6 +1,5 @@
 // The echocardiogram, whose 27 measures keep their decimals, and the urine exam's yes/no value.
 #include "SupportoEsami.h"
-#include "exams/DatiEsami.h"
 #include "exams/Esami.h"
 
 using namespace ProvaEsami;
@@ -51,6 +50,22 @@ const QStringList Misure = {QStringLiteral("MLE_SupCor"),
                             QStringLiteral("MLE_Doppler_Tricuspide"),
                             QStringLiteral("MLE_Doppler_Polmonare")};
 
+// The columns of those measures, in the same order.
+const QStringList Colonne = {QStringLiteral("SUPERFICIECORPOREA"),      QStringLiteral("VENTSXDIAMETROTD"),
+                             QStringLiteral("VENTSXDIAMETROTS"),        QStringLiteral("VENTSXSPESSORESIVTD"),
+                             QStringLiteral("VENTSXSPESSORESIVTS"),     QStringLiteral("VENTSXSPESSOREPPTD"),
+                             QStringLiteral("VENTSXSPESSOREPPTS"),      QStringLiteral("VENTSXFEELLISSESP"),
+                             QStringLiteral("VENTSXDIAMETROTDDIVSUPC"), QStringLiteral("VENTSXFRAZACCORCIAMENTO"),
+                             QStringLiteral("VENTSXSPESSTDDIVRAGGIO"),  QStringLiteral("VENTSXSIVDIVPP"),
+                             QStringLiteral("VENTSXINSPESSIMENTOSIV"),  QStringLiteral("VENTSXINSPESSIMENTOPP"),
+                             QStringLiteral("VENTSXVOLUMETD"),          QStringLiteral("VENTSXVOLUMETS"),
+                             QStringLiteral("VENTSXGITTATASISTOLICA"),  QStringLiteral("VENTSXMASSAMIOC"),
+                             QStringLiteral("VENTSXMASSADIVVOLUME"),    QStringLiteral("ATRIOSXDIMENSIONEAP"),
+                             QStringLiteral("AORTADIAMETRO"),           QStringLiteral("AORTAAPERTURACUSPIDI"),
+                             QStringLiteral("AORTAATRIOSXDIVAORTA"),    QStringLiteral("DOPPLERAORTA"),
+                             QStringLiteral("DOPPLERMITRALE"),          QStringLiteral("DOPPLERTRICUSPIDE"),
+                             QStringLiteral("DOPPLERPOLMONARE")};
+
 QLineEdit* Edit(QWidget* f, const QString& nome)
 {
     return f->findChild<QLineEdit*>(nome);
@@ -71,7 +86,7 @@ void TestEcoUrine::nuovoEcocardiogramma()
     Apri([] { return ApriEcocardiogramma(1, tstrModify); },
          [&](TF_EsameGenerico* f) {
              QCOMPARE(f->windowTitle(), QStringLiteral("Ecocardiogramma"));
-             QCOMPARE(Misure.size(), NumeroMisureEcocardiogramma);
+             QCOMPARE(Misure.size(), 27);
              for (const QString& m : Misure) {
                  QVERIFY2(Edit(f, m), qPrintable(m));
                  QCOMPARE(Edit(f, m)->text(), QStringLiteral("0"));
@@ -131,9 +146,8 @@ void TestEcoUrine::ventisetteMisure()
                          Scrivi(Edit(f, Misure[i]), valore(i));
                      Clic(f, "PSB_Salva");
                  }));
-    const QList<QVariantList> r =
-        db.righe(QStringLiteral("SELECT ") + ColonneEcocardiogramma().join(QStringLiteral(", ")) +
-                 QStringLiteral(" FROM ESAMIECOCARDIOGRAMMI WHERE ID = 5"));
+    const QList<QVariantList> r = db.righe(QStringLiteral("SELECT ") + Colonne.join(QStringLiteral(", ")) +
+                                           QStringLiteral(" FROM ESAMIECOCARDIOGRAMMI WHERE ID = 5"));
     QCOMPARE(r.size(), 1);
     for (int i = 0; i < Misure.size(); ++i)
         QCOMPARE(r[0][i].toDouble(), StrToFloatZero(valore(i)));

@@ -43,8 +43,9 @@ void TestEsameGenerico::generico_data()
     QTest::addColumn<QString>("descrizione"); // as stored before the window opens
     QTest::addColumn<QString>("scelta");      // exam type chosen in the window; empty: none chosen
     QTest::addColumn<QString>("salvata");
-    // An additional exam of the generic kind starts with the kind's name, which is no exam type.
-    QTest::newRow("senza tipo") << QStringLiteral("Esame generico") << QString() << QString();
+    // An additional exam of the generic kind starts with the kind's name, which is no exam type: no item is
+    // chosen, and the stored text stays (it is never erased by a save that did not touch it).
+    QTest::newRow("senza tipo") << QStringLiteral("Esame generico") << QString() << QStringLiteral("Esame generico");
     QTest::newRow("tipo scelto") << QStringLiteral("Esame generico") << QStringLiteral("Holter ECG")
                                  << QStringLiteral("Holter ECG");
     QTest::newRow("tipo cambiato") << QStringLiteral("Holter ECG") << QStringLiteral("Visita cardiologica")
@@ -250,9 +251,8 @@ void TestEsameGenerico::dettaglioMancante()
     QVERIFY(rimastaAperta);
     QCOMPARE(TestMessaggi::testi(), QStringList{QStringLiteral("Errori occorsi : i dati specifici dell'esame non "
                                                                "sono presenti in archivio e non sono stati salvati.")});
-    // The common fields were written all the same, as after a failed detail statement.
-    QCOMPARE(db.valore(QStringLiteral("SELECT NOTE FROM ESAMI WHERE ID = 1")).toString(),
-             QStringLiteral("ritmo sinusale"));
+    // One save, all or nothing: the common fields were not written either.
+    QCOMPARE(db.valore(QStringLiteral("SELECT NOTE FROM ESAMI WHERE ID = 1")).toString(), QString());
 }
 
 // The database refuses the statement: its message is shown after "Errori occorsi : " and the window keeps
@@ -288,7 +288,7 @@ void TestEsameGenerico::erroreDatabase()
              QStringLiteral("nota importante"));
 }
 
-// The detail statement fails: its error is shown, the common fields are written all the same, and the window
+// The detail statement fails: its error is shown, nothing is written (one save, all or nothing), and the window
 // stays open with the measures typed.
 void TestEsameGenerico::erroreDatabaseDettaglio()
 {
@@ -316,8 +316,7 @@ void TestEsameGenerico::erroreDatabaseDettaglio()
     QVERIFY2(m[0].testo.startsWith(QStringLiteral("Errori occorsi : ")), qPrintable(m[0].testo));
     QVERIFY2(m[0].testo.contains(QStringLiteral("tracciato bloccato")), qPrintable(m[0].testo));
     QCOMPARE(db.valore(QStringLiteral("SELECT QT FROM ESAMIECGRIPOSO WHERE ID = 1")).toInt(), 0);
-    QCOMPARE(db.valore(QStringLiteral("SELECT NOTE FROM ESAMI WHERE ID = 1")).toString(),
-             QStringLiteral("da ripetere"));
+    QCOMPARE(db.valore(QStringLiteral("SELECT NOTE FROM ESAMI WHERE ID = 1")).toString(), QString());
 }
 
 QTEST_MAIN(TestEsameGenerico)

@@ -17,6 +17,7 @@ private slots:
     void esamiObbligatoriSport();
     void eliminaCartella();
     void erroreInserimento();
+    void dettaglioFallito();
     void prossimoNumero();
     void insertCartella();
     void updateCartella();
@@ -183,6 +184,24 @@ void TestEsamiCartella::erroreInserimento()
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
 }
 
+void TestEsamiCartella::dettaglioFallito()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QString errore;
+    const int id = CreaEsameCartella(QStringLiteral("Spirometria"), false, 1, 2013, errore);
+    QVERIFY2(id > 0, qPrintable(errore));
+    // Without the detail table neither half of an exam is written, nor deleted.
+    QVERIFY_SQL(db, QStringLiteral("DROP TABLE ESAMISPIROMETRIA"));
+    QCOMPARE(CreaEsameCartella(QStringLiteral("Spirometria"), false, 1, 2013, errore), 0);
+    QVERIFY2(errore.startsWith(QStringLiteral("Errori occorsi nell'inserimento dell'esame ")), qPrintable(errore));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
+    errore.clear();
+    QVERIFY(!EliminaEsame(id, &errore));
+    QVERIFY(!errore.isEmpty());
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
+}
+
 void TestEsamiCartella::prossimoNumero()
 {
     DatabaseDiProva db;
@@ -226,43 +245,47 @@ void TestEsamiCartella::insertCartella()
 
 void TestEsamiCartella::updateCartella()
 {
-    DatiCartella d;
-    d.numero = 7;
-    d.anno = 2013;
-    d.dataVisita = QDate(2013, 3, 5);
-    d.idAtleta = 1;
-    d.idSocieta = 2;
-    d.idSport = 3;
-    d.mesiValidita = 12;
-    d.ulterioriSport = QStringLiteral("NUOTO TENNIS");
-    d.idDottore = 4;
-    d.idAsl = 5;
-    d.statoPagamento = QStringLiteral("Non pagato");
-    d.importo = 35.5;
-    d.idoneita = QStringLiteral("Idoneo");
-    d.primaVisita = false;
-    d.annoPrimaVisita = 2012;
-    d.luogoPrimaVisita = QStringLiteral("SANT'ANNA");
-    d.note = QStringLiteral("Riga 1\nRiga 2");
-    d.idLivello = 6;
-    d.idTempo = 7;
-    d.idVolteSettimana = 8;
-    d.idDurata = 9;
-    d.anamnesiFamiliare = QStringLiteral("AF");
-    d.anamnesiFisiologica = QStringLiteral("AFis");
-    d.idAttivitaSvolta = 10;
-    d.idMenarca = 11;
-    d.idCiclo = 12;
-    d.idGruppoSanguigno = 13;
-    d.idFumo = 14;
-    d.idAlcol = 15;
-    d.infortuni = QStringLiteral("I");
-    d.interventiChirurgici = QStringLiteral("IC");
-    d.malattieRicoveri = QStringLiteral("MR");
-    d.sintomiAttuali = QStringLiteral("SA");
-    d.terapieInAtto = QStringLiteral("TA");
+    const TValoriCampi v = {
+        {QStringLiteral("DATAVISITA"), QDate(2013, 3, 5)},
+        {QStringLiteral("ATLETA_ID"), 1},
+        {QStringLiteral("SOCIETA_ID"), 2},
+        {QStringLiteral("SPORT_ID"), 3},
+        {QStringLiteral("MESIVALIDITA"), 12},
+        {QStringLiteral("ULTERIORISPORT"), QStringLiteral("NUOTO TENNIS")},
+        {QStringLiteral("DOTTORE_ID"), 4},
+        {QStringLiteral("ASL_ID"), 5},
+        {QStringLiteral("STATOPAGAMENTOSTRING"), QStringLiteral("Non pagato")},
+        {QStringLiteral("IMPORTO"), 35.5},
+        {QStringLiteral("IDONEITASTRING"), QStringLiteral("Idoneo")},
+        {QStringLiteral("DATACHIUSURAVISITA"), QDate()},
+        {QStringLiteral("PRIMAVISITA"), 0},
+        {QStringLiteral("ANNOVISITAPRECEDENTE"), 2012},
+        {QStringLiteral("VISITAPRECEDENTEESEGUITAPRESSO"), QStringLiteral("SANT'ANNA")},
+        {QStringLiteral("DESCRIZIONENONIDONEITA"), QStringLiteral("Riga 1\nRiga 2")},
+        {QStringLiteral("LIVELLO_ID"), 6},
+        {QStringLiteral("TEMPO_ID"), 7},
+        {QStringLiteral("VOLTESETTIMANA_ID"), 8},
+        {QStringLiteral("DURATAORE_ID"), 9},
+        {QStringLiteral("ANAMNESIFAMILIARE"), QStringLiteral("AF")},
+        {QStringLiteral("ANAMNESIFISIOLOGICA"), QStringLiteral("AFis")},
+        {QStringLiteral("ATTIVITASVOLTA_ID"), 10},
+        {QStringLiteral("MENARCA_ID"), 11},
+        {QStringLiteral("CICLO_ID"), 12},
+        {QStringLiteral("GRUPPOSANGUIGNO_ID"), 13},
+        {QStringLiteral("FUMO_ID"), 14},
+        {QStringLiteral("ALCOL_ID"), 15},
+        {QStringLiteral("INFORTUNI"), QStringLiteral("I")},
+        {QStringLiteral("INTERVENTICHIRURGICI"), QStringLiteral("IC")},
+        {QStringLiteral("MALATTIERICOVERI"), QStringLiteral("MR")},
+        {QStringLiteral("SINTOMIATTUALI"), QStringLiteral("SA")},
+        {QStringLiteral("TERAPIEINATTO"), QStringLiteral("TA")},
+    };
+    const TIstruzioneSql u = ComponiUpdateCartella(7, 2013, v);
+    // The texts are bound values; with each written back as its literal the statement reads as always.
+    QCOMPARE(u.valori.size(), 12);
+    QVERIFY(!u.sql.contains(QStringLiteral("NUOTO")));
     QCOMPARE(
-        ComponiUpdateCartella(d),
+        u.testo(),
         QStringLiteral("UPDATE CARTELLE SET  DATAVISITA = '03/05/2013', ATLETA_ID = 1, SOCIETA_ID = 2, SPORT_ID = "
                        "3, MESIVALIDITA = 12, ULTERIORISPORT = 'NUOTO TENNIS', DOTTORE_ID = 4, ASL_ID = 5, "
                        "STATOPAGAMENTOSTRING = 'Non pagato', IMPORTO = 35.5, IDONEITASTRING = 'Idoneo', "

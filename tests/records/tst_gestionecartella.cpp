@@ -1,14 +1,17 @@
 // The record editor, driven offscreen on a fresh database: a new record, its exams, validation, saving.
 #include "Guida.h"
 
+#include "data/Orologio.h"
 #include "data/Query.h"
 #include "data/UtilitaCombo.h"
+#include "records/Cartelle.h"
 #include "records/ModelloEsami.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_CheckBox.h"
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Edit.h"
 #include "shell/ML_Memo.h"
+#include "support/AltraPostazione.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -79,6 +82,10 @@ private slots:
     void datiFemminili();
     void nonDisponibili_data();
     void nonDisponibili();
+    void annoNuovo_data();
+    void annoNuovo();
+    void altraPostazione_data();
+    void altraPostazione();
 };
 
 void TestGestioneCartella::cleanup()
@@ -270,16 +277,31 @@ void TestGestioneCartella::validazione_data()
     QTest::addColumn<int>("sport");
     QTest::addColumn<int>("dottore");
     QTest::addColumn<QString>("idoneita");
+    QTest::addColumn<QString>("dataVisita");
+    QTest::addColumn<QString>("dataChiusura");
     QTest::addColumn<QStringList>("righe");
     const QString atleta = QStringLiteral("- Atleta non impostato.");
     const QString sport = QStringLiteral("- Sport non impostato.");
     const QString dottore = QStringLiteral("- Dottore non impostato.");
     const QString idoneita = QStringLiteral("- Idoneità non impostata.");
-    QTest::newRow("nulla") << 0 << 0 << 0 << QString() << QStringList{atleta, sport, dottore, idoneita};
-    QTest::newRow("solo atleta") << 1 << 0 << 0 << QString() << QStringList{sport, dottore, idoneita};
-    QTest::newRow("senza dottore") << 2 << 2 << 0 << QStringLiteral("Idoneo") << QStringList{dottore};
+    const QString nessuna; // the date as the new record has it
+    QTest::newRow("nulla") << 0 << 0 << 0 << QString() << nessuna << nessuna
+                           << QStringList{atleta, sport, dottore, idoneita};
+    QTest::newRow("solo atleta") << 1 << 0 << 0 << QString() << nessuna << nessuna
+                                 << QStringList{sport, dottore, idoneita};
+    QTest::newRow("senza dottore") << 2 << 2 << 0 << QStringLiteral("Idoneo") << nessuna << nessuna
+                                   << QStringList{dottore};
     // The empty item of the verdict counts as no verdict.
-    QTest::newRow("idoneità vuota") << 1 << 2 << 1 << QStringLiteral("") << QStringList{idoneita};
+    QTest::newRow("idoneità vuota") << 1 << 2 << 1 << QStringLiteral("") << nessuna << nessuna << QStringList{idoneita};
+    // A date that cannot be a date is never written (it would go as NULL over the stored one).
+    QTest::newRow("data visita impossibile")
+        << 1 << 2 << 1 << QStringLiteral("Idoneo") << QStringLiteral("31/02/2020") << nessuna
+        << QStringList{QStringLiteral("- Data visita: data non valida.")};
+    QTest::newRow("data visita vuota") << 1 << 2 << 1 << QStringLiteral("Idoneo") << TML_DTEdit::TestoVuoto << nessuna
+                                       << QStringList{QStringLiteral("- Data visita non impostata.")};
+    QTest::newRow("chiusura impossibile")
+        << 0 << 2 << 1 << QStringLiteral("Idoneo") << nessuna << QStringLiteral("29/02/2023")
+        << QStringList{atleta, QStringLiteral("- Dt.chiusura: data non valida.")};
 }
 
 void TestGestioneCartella::validazione()
@@ -288,6 +310,8 @@ void TestGestioneCartella::validazione()
     QFETCH(int, sport);
     QFETCH(int, dottore);
     QFETCH(QString, idoneita);
+    QFETCH(QString, dataVisita);
+    QFETCH(QString, dataChiusura);
     QFETCH(QStringList, righe);
     DatabaseDiProva db;
     QVERIFY(db.valido());
@@ -303,6 +327,10 @@ void TestGestioneCartella::validazione()
                 QVERIFY(ScegliId(Combo(f, "MLCB_Dottore"), dottore));
             if (!idoneita.isNull())
                 QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), idoneita));
+            if (!dataVisita.isNull())
+                Campo<TML_DTEdit>(f, "MLDTE_DataVisita")->setText(dataVisita);
+            if (!dataChiusura.isNull())
+                Campo<TML_DTEdit>(f, "MLDTE_DataChiusura")->setText(dataChiusura);
             Clicca(f, "PSB_Salva");
             // Refused: the window stays open and nothing was written.
             QVERIFY(f->isVisible());
@@ -323,6 +351,8 @@ void TestGestioneCartella::validazione()
 
 void TestGestioneCartella::salvataggio()
 {
+    // Longer than the longest text the engine takes as a literal.
+    const QString lunga = QStringLiteral("Nessuna patologia riferita, l'atleta sta bene. ").repeated(800);
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
@@ -350,6 +380,7 @@ void TestGestioneCartella::salvataggio()
             QVERIFY(!Campo<TML_Edit>(f, "MLE_AnnoPrimaVisita")->isVisible());
             Campo<TML_DTEdit>(f, "MLDTE_DataChiusura")->setDataValue(QDate(2031, 3, 5));
             Campo<TML_Memo>(f, "MLM_Note")->setText(QStringLiteral("Da rivedere; l'ECG"));
+            Campo<TML_Memo>(f, "MLM_AnamnesiFisiologica")->setText(lunga);
             Clicca(f, "PSB_Salva");
         },
         &eseguita);
@@ -361,7 +392,7 @@ void TestGestioneCartella::salvataggio()
         QStringLiteral("SELECT ATLETA_ID, SOCIETA_ID, SPORT_ID, DOTTORE_ID, ASL_ID, STATOPAGAMENTOSTRING, IMPORTO, "
                        "IDONEITASTRING, ULTERIORISPORT, PRIMAVISITA, ANNOVISITAPRECEDENTE, "
                        "VISITAPRECEDENTEESEGUITAPRESSO, DATACHIUSURAVISITA, DESCRIZIONENONIDONEITA, MESIVALIDITA, "
-                       "ANAMNESIFAMILIARE FROM CARTELLE WHERE NUMERO = %1 AND ANNO = %2")
+                       "ANAMNESIFAMILIARE, ANAMNESIFISIOLOGICA FROM CARTELLE WHERE NUMERO = %1 AND ANNO = %2")
             .arg(n)
             .arg(a));
     QCOMPARE(righe.size(), 1);
@@ -382,6 +413,7 @@ void TestGestioneCartella::salvataggio()
     QCOMPARE(r[13].toString(), QStringLiteral("Da rivedere; l'ECG"));
     QCOMPARE(r[14].toInt(), 12);
     QCOMPARE(r[15].toString(), QStringLiteral("Negativa"));
+    QCOMPARE(r[16].toString(), lunga);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 3);
 }
 
@@ -620,6 +652,90 @@ void TestGestioneCartella::nonDisponibili()
     QCOMPARE(mostrati.size(), 1);
     QCOMPARE(mostrati[0].testo, NonDisponibile);
     QCOMPARE(mostrati[0].tipo, tmsgInformazione);
+}
+
+void TestGestioneCartella::annoNuovo_data()
+{
+    QTest::addColumn<QDate>("oggi");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<int>("anno");
+    QTest::newRow("ultimo dell'anno") << QDate(2025, 12, 31) << 8 << 2025;
+    QTest::newRow("primo dell'anno") << QDate(2026, 1, 1) << 1 << 2026;
+}
+
+void TestGestioneCartella::annoNuovo()
+{
+    QFETCH(QDate, oggi);
+    QFETCH(int, numero);
+    QFETCH(int, anno);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    for (int n = 1; n <= 7; ++n)
+        QVERIFY_SQL(db, InsertCartellaSalvata(n, 2025, QStringLiteral("Idoneo"), QString()));
+    OrologioFermo orologio(oggi, QTime(23, 59));
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_Numero")->text(), QString::number(numero));
+            QCOMPARE(Campo<TML_Edit>(f, "MLE_Anno")->text(), QString::number(anno));
+            QCOMPARE(Campo<TML_DTEdit>(f, "MLDTE_DataVisita")->DataValue(), oggi);
+            QCOMPARE(db.valore(QStringLiteral("SELECT DATAVISITA FROM CARTELLE WHERE NUMERO = %1 AND ANNO = %2")
+                                   .arg(numero)
+                                   .arg(anno))
+                         .toDate(),
+                     oggi);
+            Clicca(f, "PSB_Annulla");
+        },
+        &eseguita);
+    int a = 0, n = 0;
+    QVERIFY(!ApriCartella(tstrInsert, a, n));
+    QVERIFY(eseguita);
+    QCOMPARE(a, anno);
+    QCOMPARE(n, numero);
+}
+
+void TestGestioneCartella::altraPostazione_data()
+{
+    QTest::addColumn<QString>("altrove");
+    QTest::addColumn<int>("esito");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("salvata due volte") << QStringLiteral(
+                                              "UPDATE CARTELLE SET DESCRIZIONENONIDONEITA = 'Scritta altrove'")
+                                       << int(tesModificataAltrove) << QStringLiteral("Scritta altrove");
+    QTest::newRow("eliminata") << QStringLiteral("DELETE FROM CARTELLE") << int(tesEliminataAltrove) << QString();
+}
+
+void TestGestioneCartella::altraPostazione()
+{
+    QFETCH(QString, altrove);
+    QFETCH(int, esito);
+    QFETCH(QString, note);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    const int anno = QDate::currentDate().year();
+    QVERIFY_SQL(db, InsertCartellaSalvata(3, anno, QStringLiteral("Idoneo"), QStringLiteral("Pagato")));
+    AltraPostazione altra;
+    QVERIFY2(altra.aperta(), qPrintable(altra.errore()));
+    bool eseguita = false;
+    QuandoSiApre(
+        [&](TF_GestioneCartella* f) {
+            auto* memo = Campo<TML_Memo>(f, "MLM_Note");
+            memo->setText(QStringLiteral("Scritta qui"));
+            // Meanwhile, on the other workstation.
+            QVERIFY2(altra.esegui(altrove), qPrintable(altra.errore()));
+            Clicca(f, "PSB_Salva");
+            // Refused, said so, and what was typed is still there.
+            QVERIFY(f->isVisible());
+            QCOMPARE(TestMessaggi::testi(), QStringList{MessaggioEsitoSalvataggio(TEsitoSalvataggio(esito))});
+            QCOMPARE(memo->text(), QStringLiteral("Scritta qui"));
+            Clicca(f, "PSB_Annulla");
+        },
+        &eseguita);
+    int a = anno, n = 3;
+    QVERIFY(!ApriCartella(tstrModify, a, n));
+    QVERIFY(eseguita);
+    QCOMPARE(db.valore(QStringLiteral("SELECT DESCRIZIONENONIDONEITA FROM CARTELLE")).toString(), note);
 }
 
 QTEST_MAIN(TestGestioneCartella)

@@ -1,0 +1,63 @@
+#include "shell/ControlliFinestra.h"
+
+#include "shell/ML_DTEdit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+QFont Verdana8()
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSize(8);
+    return f;
+}
+
+void Maiuscolo(QLineEdit* campo)
+{
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& testo) {
+        const QString maiuscolo = testo.toUpper();
+        if (maiuscolo == testo)
+            return;
+        const int cursore = campo->cursorPosition();
+        campo->setText(maiuscolo);
+        campo->setCursorPosition(cursore);
+    });
+}
+
+TML_DTEdit* CampoData(QWidget* parent, const QString& nome)
+{
+    auto* d = Controllo<TML_DTEdit>(parent, nome);
+    d->setConDateNulle(true);
+    d->setMax_Anni_Futuro(15);
+    d->setCheck_Data_Massima(false);
+    return d;
+}
+
+QPushButton* Bottone(QWidget* parent, const QString& nome, const QString& testo, QStyle::StandardPixmap icona)
+{
+    auto* b = new QPushButton(parent->style()->standardIcon(icona), testo, parent);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QWidget* PannelloBianco(QWidget* parent)
+{
+    auto* p = new QWidget(parent);
+    p->setAutoFillBackground(true);
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    p->setPalette(pal);
+    return p;
+}
+
+CursoreOccupato::CursoreOccupato()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CursoreOccupato::~CursoreOccupato()
+{
+    QApplication::restoreOverrideCursor();
+}

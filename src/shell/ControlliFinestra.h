@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStyle>
+
+class QLineEdit;
+class TML_DTEdit;
+class QPushButton;
+class QWidget;
+
+// The small helpers every window of the program builds with: the controls' font, the control factory, the
+// upper-case typing of the registries, the bottom buttons and the busy cursor.
+
+// "Verdana" at 8 points, the font of labels, edits and memos.
+QFont Verdana8();
+
+// Typed letters become capitals, as the registries are written (pasted text too).
+void Maiuscolo(QLineEdit* campo);
+
+// A control of class T under parent, with its objectName (the name tests and readers find it by).
+template <typename T> T* Controllo(QWidget* parent, const QString& nome)
+{
+    auto* c = new T(parent);
+    c->setObjectName(nome);
+    return c;
+}
+
+// A date edit that may stay empty, with no upper limit and a warning for dates over 15 years ahead.
+TML_DTEdit* CampoData(QWidget* parent, const QString& nome);
+
+// A push button with a standard picture that Enter does not press by default.
+QPushButton* Bottone(QWidget* parent, const QString& nome, const QString& testo, QStyle::StandardPixmap icona);
+
+// A panel with a white background.
+QWidget* PannelloBianco(QWidget* parent);
+
+// The busy cursor for the life of the object (restored also on an early return).
+class CursoreOccupato
+{
+public:
+    CursoreOccupato();
+    ~CursoreOccupato();
+    CursoreOccupato(const CursoreOccupato&) = delete;
+    CursoreOccupato& operator=(const CursoreOccupato&) = delete;
+};
