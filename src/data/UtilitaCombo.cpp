@@ -3,7 +3,9 @@
 #include "data/Notifica.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
+#include "shell/ML_ComboBox.h"
 
+#include <QAbstractListModel>
 #include <QCollator>
 #include <QComboBox>
 #include <QListWidget>
@@ -27,11 +29,103 @@ QCollator Collatore()
     return c;
 }
 
+// The items of a lookup list: text and carried integer, nothing more. A list of thousands of athletes is handed
+// over in one insertion instead of one model row (and one round of combo box bookkeeping) per item.
+class ModelloVoci : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& padre = {}) const override { return padre.isValid() ? 0 : int(m_voci.size()); }
+
+    QVariant data(const QModelIndex& indice, int ruolo) const override
+    {
+        if (!indice.isValid() || indice.row() >= m_voci.size())
+            return {};
+        const Voce& v = m_voci.at(indice.row());
+        if (ruolo == Qt::DisplayRole || ruolo == Qt::EditRole)
+            return v.testo;
+        if (ruolo == Qt::UserRole)
+            return v.id;
+        return {};
+    }
+
+    bool setData(const QModelIndex& indice, const QVariant& valore, int ruolo) override
+    {
+        if (!indice.isValid() || indice.row() >= m_voci.size())
+            return false;
+        Voce& v = m_voci[indice.row()];
+        if (ruolo == Qt::DisplayRole || ruolo == Qt::EditRole)
+            v.testo = valore.toString();
+        else if (ruolo == Qt::UserRole)
+            v.id = valore.toInt();
+        else
+            return false;
+        emit dataChanged(indice, indice, {ruolo});
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& indice) const override
+    {
+        return indice.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    bool insertRows(int riga, int quante, const QModelIndex& padre = {}) override
+    {
+        if (padre.isValid() || riga < 0 || riga > m_voci.size() || quante < 1)
+            return false;
+        beginInsertRows(padre, riga, riga + quante - 1);
+        m_voci.insert(riga, quante, Voce{});
+        endInsertRows();
+        return true;
+    }
+
+    bool removeRows(int riga, int quante, const QModelIndex& padre = {}) override
+    {
+        if (padre.isValid() || riga < 0 || quante < 1 || riga + quante > m_voci.size())
+            return false;
+        beginRemoveRows(padre, riga, riga + quante - 1);
+        m_voci.remove(riga, quante);
+        endRemoveRows();
+        return true;
+    }
+
+    void aggiungi(const QList<Voce>& voci)
+    {
+        if (voci.isEmpty())
+            return;
+        const int primo = int(m_voci.size());
+        beginInsertRows({}, primo, primo + int(voci.size()) - 1);
+        m_voci.append(voci);
+        endInsertRows();
+    }
+
+private:
+    QList<Voce> m_voci;
+};
+
+ModelloVoci* Modello(QComboBox* combo)
+{
+    if (auto* m = dynamic_cast<ModelloVoci*>(combo->model()))
+        return m;
+    // Items a caller put there by itself are kept, and so is the selection.
+    QList<Voce> presenti;
+    for (int i = 0; i < combo->count(); ++i)
+        presenti.append({combo->itemText(i), combo->itemData(i).toInt()});
+    const int selezione = combo->currentIndex();
+    auto* m = new ModelloVoci(combo);
+    m->aggiungi(presenti);
+    combo->setModel(m);
+    combo->setCurrentIndex(selezione);
+    return m;
+}
+
 // Filling a list is not a choice of the user: the combo box's change signals stay quiet, or a window would react
 // to the first item that a combo box selects by itself when it stops being empty.
 void Svuota(QComboBox* combo)
 {
     const QSignalBlocker silenzio(combo);
+    Modello(combo);
     combo->clear();
 }
 
@@ -40,8 +134,7 @@ void Aggiungi(QComboBox* combo, const QList<Voce>& voci)
 {
     const QSignalBlocker silenzio(combo);
     const int selezione = combo->currentIndex();
-    for (const Voce& v : voci)
-        combo->addItem(v.testo, v.id);
+    Modello(combo)->aggiungi(voci);
     combo->setCurrentIndex(selezione);
 }
 
@@ -107,6 +200,8 @@ QString GetIdComboSQL(const QComboBox* combo)
 
 void SelezionaIdCombo(QComboBox* combo, int id)
 {
+    if (auto* ricerca = qobject_cast<TML_ComboBox*>(combo))
+        ricerca->AssicuraVoce(id);
     combo->setCurrentIndex(combo->findData(id));
 }
 
@@ -129,28 +224,78 @@ bool CaricaComboAsl(QComboBox* combo)
                           QStringLiteral("DESCRIZIONE"));
 }
 
-bool CaricaComboAtleti(QComboBox* combo)
+namespace {
+const QString ColonneAtleti = QStringLiteral("SELECT ID, COGNOME, NOME, DATANASCITA FROM ATLETI");
+
+// The athletes of the statement whose text begins with `inizio`; a failing read goes to the error display, and
+// *letti (when given) says whether every row was read.
+QList<TML_ComboBox::Voce> LeggiAtleti(const QString& sql, const QString& inizio = QString(), bool* letti = nullptr)
 {
-    Svuota(combo);
+    QList<TML_ComboBox::Voce> voci;
     SqlQuery q;
-    if (!q.apriSequenziale(QStringLiteral("SELECT * FROM ATLETI ORDER BY COGNOME, NOME"))) {
+    const bool aperta = q.apriSequenziale(sql);
+    if (letti)
+        *letti = false;
+    if (!aperta) {
         MostraErroreDatabase(q.errore());
-        return false;
+        return voci;
     }
     const int id = q.indice(QStringLiteral("ID"));
     const int cognome = q.indice(QStringLiteral("COGNOME"));
     const int nome = q.indice(QStringLiteral("NOME"));
     const int nascita = q.indice(QStringLiteral("DATANASCITA"));
-    QList<Voce> voci;
-    while (q.next())
-        voci.append({q.testo(cognome) + u' ' + q.testo(nome) + QStringLiteral(", ") + DataInTesto(q.data(nascita)),
-                     q.intero(id)});
+    while (q.next()) {
+        const QString testo =
+            q.testo(cognome) + u' ' + q.testo(nome) + QStringLiteral(", ") + DataInTesto(q.data(nascita));
+        if (testo.startsWith(inizio, Qt::CaseInsensitive))
+            voci.append({testo, q.intero(id)});
+    }
     if (q.fallita()) { // a read error, not the end of the rows
         MostraErroreDatabase(q.errore());
-        return false;
+        return voci;
     }
+    if (letti)
+        *letti = true;
+    return voci;
+}
+
+// The athletes whose "Surname Name, dd/mm/yyyy" begins with what was typed, a page at a time. The surname's first
+// word goes to the index on COGNOME, NOME (the registry writes names in capitals, as the field types them); the
+// rest of the name is matched by the engine, the birth date here.
+QList<TML_ComboBox::Voce> AtletiPerInizio(const QString& inizio)
+{
+    constexpr int Pagina = 100;
+    const QString nome = inizio.section(u',', 0, 0).toUpper();
+    QString sql = ColonneAtleti;
+    const QString primaParola = nome.section(u' ', 0, 0);
+    if (!primaParola.isEmpty())
+        sql += QStringLiteral(" WHERE COGNOME STARTING WITH ") + QuotaSQL(primaParola) +
+               QStringLiteral(" AND COGNOME || ' ' || NOME STARTING WITH ") + QuotaSQL(nome);
+    sql += QStringLiteral(" ORDER BY COGNOME, NOME ROWS ") + QString::number(Pagina);
+    return LeggiAtleti(sql, inizio);
+}
+
+QList<TML_ComboBox::Voce> AtletaPerId(int id)
+{
+    return LeggiAtleti(ColonneAtleti + QStringLiteral(" WHERE ID = ") + QString::number(id));
+}
+} // namespace
+
+bool CaricaComboAtleti(QComboBox* combo)
+{
+    Svuota(combo);
+    // The program's own field searches as the user types; any other combo box gets the whole list.
+    if (auto* ricerca = qobject_cast<TML_ComboBox*>(combo)) {
+        ricerca->ImpostaRicerca(AtletiPerInizio, AtletaPerId);
+        return true;
+    }
+    bool letti = false;
+    QList<Voce> voci;
+    for (const TML_ComboBox::Voce& v :
+         LeggiAtleti(ColonneAtleti + QStringLiteral(" ORDER BY COGNOME, NOME"), QString(), &letti))
+        voci.append({v.testo, v.id});
     Aggiungi(combo, voci);
-    return true;
+    return letti;
 }
 
 bool CaricaComboDottori(QComboBox* combo)

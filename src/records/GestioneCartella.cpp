@@ -146,7 +146,7 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
     addAtleta->setToolTip(QStringLiteral("Nuovo atleta"));
     aggiungi(QStringLiteral("Atleta"), MLCB_Atleta, addAtleta);
     connect(addAtleta, &QToolButton::clicked, this, &TF_GestioneCartella::PBB_AddAtletaClick);
-    connect(MLCB_Atleta, &QComboBox::activated, this, &TF_GestioneCartella::MLCB_AtletaCloseUp);
+    connect(MLCB_Atleta, &TML_ComboBox::sceltaConfermata, this, &TF_GestioneCartella::MLCB_AtletaCloseUp);
 
     MLCB_Societa = Combo(p, "MLCB_Societa", true);
     auto* addSocieta = Controllo<QToolButton>(p, "PBB_AddSocieta");
@@ -157,7 +157,7 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
 
     MLCB_Sport = Combo(p, "MLCB_Sport", true);
     aggiungi(QStringLiteral("Sport"), MLCB_Sport);
-    connect(MLCB_Sport, &QComboBox::activated, this, &TF_GestioneCartella::MLCB_SportCloseUp);
+    connect(MLCB_Sport, &TML_ComboBox::sceltaConfermata, this, &TF_GestioneCartella::MLCB_SportCloseUp);
 
     MLE_MesiValidita = Controllo<TML_Edit>(p, "MLE_MesiValidita");
     MLE_MesiValidita->setText(QStringLiteral("0"));

@@ -9,6 +9,7 @@
 #include "shell/ML_Memo.h"
 #include "support/DatabaseDiProva.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -58,14 +59,22 @@ void Digita(QWidget* w, const QString& testo)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+// The weight of the text a field shows (a combo box shows it in its edit).
+bool Grassetto(QWidget* w)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+        return combo->lineEdit()->font().bold();
+    return w->font().bold();
+}
+
 bool InFuoco(QWidget* w)
 {
-    return w->palette().color(QPalette::Base) == ColoreFuoco && w->font().bold();
+    return w->palette().color(QPalette::Base) == ColoreFuoco && Grassetto(w);
 }
 
 bool FuoriFuoco(QWidget* w)
 {
-    return w->palette().color(QPalette::Base) == QColor(Qt::white) && !w->font().bold();
+    return w->palette().color(QPalette::Base) == QColor(Qt::white) && !Grassetto(w);
 }
 } // namespace
 
@@ -629,11 +638,14 @@ void TestControlli::comboAspetto()
     f.campo->setCurrentIndex(0);
     f.entra();
     QCOMPARE(f.campo->palette().color(QPalette::Base), ColoreFuoco);
-    QVERIFY(!f.campo->font().bold());
+    QVERIFY(!Grassetto(f.campo));
     f.campo->showPopup();
-    QVERIFY(f.campo->font().bold());
+    QVERIFY(Grassetto(f.campo));
     f.campo->hidePopup();
-    QVERIFY(!f.campo->font().bold());
+    QVERIFY(!Grassetto(f.campo));
+    // The list keeps its own font: re-laying out thousands of items at every focus change is what made the
+    // athlete field slow.
+    QVERIFY(!f.campo->view()->font().bold());
     f.entra();
     f.esci();
     QVERIFY(FuoriFuoco(f.campo));

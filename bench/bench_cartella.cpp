@@ -1,0 +1,221 @@
+// The record editor on the archive of a busy practice (20,000 athletes): how long the user waits for the editor
+// after "Nuovo" and "Modifica", for the athlete field at each use, for the mandatory exams after choosing a sport,
+// and from "Salva" to the repainted row of the main window's list. Each figure has a limit; the benchmark fails
+// when one is missed.
+#include "GeneratoreArchivio.h"
+
+#include "data/Query.h"
+#include "data/dmErgalon.h"
+#include "records/EsamiCartella.h"
+#include "records/GestioneCartella.h"
+#include "records/ModelloCartelle.h"
+#include "shell/Applicazione.h"
+#include "shell/FormMain.h"
+#include "shell/Impostazioni.h"
+#include "shell/MLMessage.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Giri = 7;
+
+struct Limite
+{
+    const char* nome;
+    double limiteMs;
+    QList<double> tempi;
+};
+
+double Migliore(const QList<double>& t)
+{
+    return t.isEmpty() ? -1 : *std::min_element(t.begin(), t.end());
+}
+
+double Cronometra(const std::function<void()>& azione)
+{
+    QElapsedTimer t;
+    t.start();
+    azione();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Lets the window system deliver and paint what the action caused.
+void Disegna()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+QComboBox* Combo(QWidget* f, const char* nome)
+{
+    return f->findChild<QComboBox*>(QString::fromLatin1(nome));
+}
+
+// The item of the sport with the most mandatory exams, the one whose choice writes the most rows.
+QString SportConPiuEsami()
+{
+    SqlQuery q;
+    q.apri(QStringLiteral("SELECT DESCRIZIONE, ESAMISTRING FROM SPORT"));
+    QString migliore;
+    qsizetype esami = -1;
+    while (q.next()) {
+        const qsizetype n = q.testo(1).count(u';') + 1;
+        if (n > esami) {
+            esami = n;
+            migliore = q.testo(0);
+        }
+    }
+    return migliore;
+}
+
+void ScegliDallaLista(QComboBox* combo, int indice)
+{
+    combo->showPopup();
+    combo->view()->setCurrentIndex(combo->model()->index(indice, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    InizializzaApplicazione();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    TestMessaggi::attiva();
+
+    QString errore;
+    const QString archivio = ArchivioDiProva(QStringLiteral(ERGALON_CARTELLA_BENCH), DimensioniArchivio(), &errore);
+    if (archivio.isEmpty()) {
+        std::fprintf(stderr, "Archivio di prova non creato: %s\n", qPrintable(errore));
+        return 2;
+    }
+    DataModule().preparaConnessione({archivio, QString::fromLatin1(TXMLImpostazioni::UtenteDefault),
+                                     QString::fromLatin1(TXMLImpostazioni::PasswordDefault)});
+    if (!DataModule().apri(&errore)) {
+        std::fprintf(stderr, "Connessione non riuscita: %s\n", qPrintable(errore));
+        return 2;
+    }
+
+    Limite nuovo{"editor disegnato dopo Nuovo", 50, {}};
+    Limite modifica{"editor disegnato dopo Modifica", 50, {}};
+    Limite atleta{"uso del campo atleta (il peggiore)", 20, {}};
+    Limite sport{"scelta dello sport (esami scritti)", 50, {}};
+    Limite salva{"da Salva alla riga ridisegnata", 30, {}};
+
+    TF_Main principale;
+    principale.resize(1280, 800);
+    principale.show();
+    principale.CaricaElencoIniziale();
+    Disegna();
+    const QString nomeSport = SportConPiuEsami();
+
+    for (int giro = 0; giro < Giri; ++giro) {
+        // Nuovo: the record is written, the lists filled, the window painted.
+        {
+            TF_GestioneCartella f(&principale);
+            f.SetStatoRecord(tstrInsert);
+            nuovo.tempi << Cronometra([&] {
+                f.CaricaCartella();
+                f.show();
+                Disegna();
+            });
+            QWidget* campo = Combo(&f, "MLCB_Atleta");
+            QList<double> usi;
+            usi << Cronometra([&] {
+                campo->setFocus(Qt::TabFocusReason);
+                Disegna();
+            });
+            usi << Cronometra([&] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
+                Disegna();
+            });
+            usi << Cronometra([&] {
+                Combo(&f, "MLCB_Atleta")->showPopup();
+                Disegna();
+            });
+            usi << Cronometra([&] {
+                Combo(&f, "MLCB_Atleta")->hidePopup();
+                Disegna();
+            });
+            usi << Cronometra([&] {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                Disegna();
+            });
+            atleta.tempi << *std::max_element(usi.begin(), usi.end());
+
+            QComboBox* sceltaSport = Combo(&f, "MLCB_Sport");
+            const int indice = sceltaSport->findText(nomeSport);
+            sport.tempi << Cronometra([&] {
+                ScegliDallaLista(sceltaSport, indice);
+                Disegna();
+            });
+            f.reject();
+            QList<int> esami;
+            ElencoEsamiCartella(f.numero(), f.anno(), esami);
+            EliminaCartella(f.numero(), f.anno());
+            for (int id : esami)
+                EliminaEsame(id);
+        }
+        // Modifica of the newest record.
+        {
+            TF_GestioneCartella f(&principale);
+            f.SetStatoRecord(tstrModify);
+            f.ImpostaChiave(principale.modelloCartelle()->anno(0), principale.modelloCartelle()->numero(0));
+            modifica.tempi << Cronometra([&] {
+                f.CaricaCartella();
+                f.show();
+                Disegna();
+            });
+            f.reject();
+        }
+        // Salva from the editor opened on the first row of the list, to that row repainted.
+        {
+            principale.ASG_Cartelle->setCurrentIndex(principale.modelloCartelle()->index(0, 0));
+            QElapsedTimer t;
+            QTimer::singleShot(0, [&] {
+                auto* f = qobject_cast<TF_GestioneCartella*>(QApplication::activeModalWidget());
+                if (!f)
+                    return;
+                t.start();
+                f->PSB_SalvaClick();
+            });
+            principale.PSB_ModificaClick();
+            Disegna();
+            if (t.isValid())
+                salva.tempi << t.nsecsElapsed() / 1e6;
+        }
+        std::printf("giro %d: nuovo %.1f, modifica %.1f, atleta %.1f, sport %.1f, salva %.1f ms\n", giro + 1,
+                    nuovo.tempi.last(), modifica.tempi.last(), atleta.tempi.last(), sport.tempi.last(),
+                    salva.tempi.isEmpty() ? -1.0 : salva.tempi.last());
+    }
+
+    bool superato = false;
+    std::printf("\nEditor della cartella (il migliore di %d giri)\n", Giri);
+    for (const Limite* l : {&nuovo, &modifica, &atleta, &sport, &salva}) {
+        const double t = Migliore(l->tempi);
+        const bool fuori = t < 0 || t > l->limiteMs;
+        superato |= fuori;
+        std::printf("  %-38s: %7.1f ms (massimo %.0f ms)%s\n", l->nome, t, l->limiteMs, fuori ? "  SUPERATO" : "");
+    }
+    for (const QString& m : TestMessaggi::testi())
+        std::printf("  messaggio: %s\n", qPrintable(m));
+    principale.close();
+    DataModule().chiudi();
+    if (superato || !TestMessaggi::testi().isEmpty()) {
+        std::printf("ERRORE: limite superato o messaggio inatteso\n");
+        return 1;
+    }
+    return 0;
+}
