@@ -480,6 +480,7 @@ void TF_GestioneCartella::MostraCartella(const CartellaLetta& letta)
     // Every field, also the previous visit's when hidden: "Salva" writes them either way.
     m_campi->mostra(letta.valori);
     ChB_PrimaVisitaClick();
+    m_mostrati = m_campi->raccogli();
 }
 
 void TF_GestioneCartella::ChB_PrimaVisitaClick()
@@ -603,6 +604,35 @@ void TF_GestioneCartella::PSB_SalvaClick()
 void TF_GestioneCartella::PSB_AnnullaClick()
 {
     reject();
+}
+
+bool TF_GestioneCartella::ModificheNonSalvate() const
+{
+    if (m_campi->raccogli() != m_mostrati)
+        return true;
+    // A new record goes with its exams: they were written already, but cancelling deletes them.
+    if (_statoRecord == tstrInsert) {
+        for (int r = 0; r < m_esami->rowCount(); ++r) {
+            if (m_esami->idEsame(r) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void TF_GestioneCartella::reject()
+{
+    if (ModificheNonSalvate()) {
+        const QString domanda = _statoRecord == tstrInsert
+                                    ? QStringLiteral("La nuova cartella non è stata salvata: uscendo sarà eliminata "
+                                                     "con i suoi esami e con i dati inseriti.\r\nUscire senza salvare?")
+                                    : QStringLiteral("Le modifiche alla cartella non sono state salvate e andranno "
+                                                     "perse.\r\nUscire senza salvare?");
+        // "No" comes first, so Enter keeps the window and what was typed.
+        if (MostraMessaggio(domanda, {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+            return;
+    }
+    QDialog::reject();
 }
 
 bool ApriCartella(TTipoStatoRecord stato, int& anno, int& numero, QWidget* parent)

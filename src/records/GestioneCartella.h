@@ -62,6 +62,10 @@ public:
     QString _szPathLogo;
     TSettingStampe _settingStampe;
 
+    // Closing without "Salva" (Annulla, Escape, the window's close button): when something typed, or the exams of a
+    // new record, would be lost, the user is asked first.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* evento) override;
 
@@ -81,6 +85,7 @@ private:
     void CaricaEsamiDaQuery(int idEsame, int riga, bool creaObbligatori);
     int RigaEsameCorrente() const;
     void FunzioneNonDisponibile();
+    bool ModificheNonSalvate() const;
 
     TTipoStatoRecord _statoRecord = tstrNull;
     int _nAnno = 0;
@@ -88,6 +93,8 @@ private:
     // The record as loaded: a save checks that no other workstation changed or deleted it since.
     CartellaLetta m_letta;
     std::unique_ptr<TCampiFinestra> m_campi;
+    // The fields as the window showed them on opening, read back the way a save reads them.
+    TValoriCampi m_mostrati;
 
     TML_Edit* MLE_Numero = nullptr;
     TML_Edit* MLE_Anno = nullptr;

@@ -23,6 +23,7 @@
 
 namespace {
 const QString NonDisponibile = QStringLiteral("Funzione non ancora disponibile in questa versione del programma.");
+const QString DomandaUscita = QStringLiteral("Uscire senza salvare?");
 
 template <typename T> T* Campo(QWidget* f, const char* nome)
 {
@@ -90,6 +91,8 @@ private slots:
     void annoNuovo();
     void altraPostazione_data();
     void altraPostazione();
+    void uscitaSenzaSalvare_data();
+    void uscitaSenzaSalvare();
 };
 
 void TestGestioneCartella::cleanup()
@@ -260,13 +263,15 @@ void TestGestioneCartella::sceltaSport()
             QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), esami);
         QCOMPARE(Campo<TML_Edit>(f, "MLE_MesiValidita")->text(), QStringLiteral("6"));
         QCOMPARE(Campo<TML_Edit>(f, "MLE_Importo")->text(), QStringLiteral("45,00"));
+        TestMessaggi::rispondi(IDB_SI); // leaving without saving, as asked
         Clicca(f, "PSB_Annulla");
     });
     int a = 0, n = 0;
     ApriCartella(tstrInsert, a, n);
     ATTENDI_FINESTRA(editor);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
-    QVERIFY(TestMessaggi::testi().isEmpty());
+    QCOMPARE(TestMessaggi::testi().size(), 1);
+    QVERIFY(TestMessaggi::testi().first().endsWith(DomandaUscita));
 }
 
 void TestGestioneCartella::validazione_data()
@@ -331,12 +336,16 @@ void TestGestioneCartella::validazione()
         // Refused: the window stays open and nothing was written.
         QVERIFY(f->isVisible());
         QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE WHERE ATLETA_ID <> 0")), 0);
+        TestMessaggi::rispondi(IDB_SI);
         Clicca(f, "PSB_Annulla");
     });
     int a = 0, n = 0;
     QVERIFY(!ApriCartella(tstrInsert, a, n));
     ATTENDI_FINESTRA(editor);
-    const QList<TestMessaggi::Mostrato> mostrati = TestMessaggi::mostrati();
+    QList<TestMessaggi::Mostrato> mostrati = TestMessaggi::mostrati();
+    // The validation, then (something was chosen or typed) the question on leaving.
+    if (mostrati.size() == 2 && mostrati[1].testo.endsWith(DomandaUscita))
+        mostrati.removeLast();
     QCOMPARE(mostrati.size(), 1);
     QCOMPARE(mostrati[0].tipo, tmsgErrore);
     QCOMPARE(mostrati[0].bottoni, QStringList{DidascaliaBottone(IDB_OK)});
@@ -701,6 +710,57 @@ void TestGestioneCartella::altraPostazione()
     QVERIFY(!ApriCartella(tstrModify, a, n));
     ATTENDI_FINESTRA(editor);
     QCOMPARE(db.valore(QStringLiteral("SELECT DESCRIZIONENONIDONEITA FROM CARTELLE")).toString(), note);
+}
+
+void TestGestioneCartella::uscitaSenzaSalvare_data()
+{
+    QTest::addColumn<bool>("nuova");
+    QTest::addColumn<bool>("digita");
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<bool>("chiusa");
+    for (const bool nuova : {true, false}) {
+        const char* tipo = nuova ? "nuova" : "esistente";
+        QTest::addRow("%s, niente digitato", tipo) << nuova << false << int(IDB_NONE) << true;
+        QTest::addRow("%s, digitato, resta", tipo) << nuova << true << int(IDB_NO) << false;
+        QTest::addRow("%s, digitato, esce", tipo) << nuova << true << int(IDB_SI) << true;
+    }
+}
+
+void TestGestioneCartella::uscitaSenzaSalvare()
+{
+    QFETCH(bool, nuova);
+    QFETCH(bool, digita);
+    QFETCH(int, risposta);
+    QFETCH(bool, chiusa);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    const int anno = Orologio::Oggi().year();
+    QVERIFY_SQL(db, InsertCartellaSalvata(3, anno, QStringLiteral("Idoneo"), QStringLiteral("Pagato")));
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        auto* memo = Campo<TML_Memo>(f, "MLM_Infortuni");
+        if (digita)
+            memo->setText(memo->text() + QStringLiteral(" distorsione caviglia"));
+        if (risposta != IDB_NONE)
+            TestMessaggi::rispondi(TID_Bottone_MSG(risposta));
+        QTest::keyClick(f, Qt::Key_Escape);
+        QCOMPARE(f->isVisible(), !chiusa);
+        QCOMPARE(TestMessaggi::testi().size(), digita ? 1 : 0);
+        if (digita) {
+            QVERIFY(TestMessaggi::testi().first().endsWith(DomandaUscita));
+            QCOMPARE(TestMessaggi::mostrati().first().bottoni,
+                     (QStringList{DidascaliaBottone(IDB_NO), DidascaliaBottone(IDB_SI)}));
+        }
+        if (!chiusa) {
+            QVERIFY(memo->text().endsWith(QStringLiteral("distorsione caviglia")));
+            f->done(QDialog::Rejected);
+        }
+    });
+    int a = nuova ? 0 : anno, n = nuova ? 0 : 3;
+    QVERIFY(!ApriCartella(nuova ? tstrInsert : tstrModify, a, n));
+    ATTENDI_FINESTRA(editor);
+    QVERIFY(!editor.lasciataAperta());
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 1);
 }
 
 QTEST_MAIN(TestGestioneCartella)

@@ -90,11 +90,7 @@ struct Editor
         QApplication::setActiveWindow(&f);
         aperto = QTest::qWaitForWindowActive(&f);
     }
-    ~Editor()
-    {
-        f.reject();
-        f.hide();
-    }
+    ~Editor() { f.done(QDialog::Rejected); }
     QComboBox* combo(const char* nome) { return f.findChild<QComboBox*>(QString::fromLatin1(nome)); }
     QString testo(const char* nome) { return f.findChild<TML_Edit*>(QString::fromLatin1(nome))->text(); }
 };

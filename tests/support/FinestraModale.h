@@ -79,8 +79,9 @@ private:
 
     static void Chiudi(QWidget* w)
     {
+        // done() and not reject(): a window that asks before discarding what was typed must still close here.
         if (auto* d = qobject_cast<QDialog*>(w))
-            d->reject();
+            d->done(QDialog::Rejected);
         else
             w->close();
     }
