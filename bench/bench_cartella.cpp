@@ -161,12 +161,8 @@ int main(int argc, char* argv[])
                 ScegliDallaLista(sceltaSport, indice);
                 Disegna();
             });
-            f.reject();
-            QList<int> esami;
-            ElencoEsamiCartella(f.numero(), f.anno(), esami);
-            EliminaCartella(f.numero(), f.anno());
-            for (int id : esami)
-                EliminaEsame(id);
+            f.done(QDialog::Rejected);
+            EliminaCartellaConEsami(f.numero(), f.anno());
         }
         // Modifica of the newest record.
         {
@@ -178,7 +174,7 @@ int main(int argc, char* argv[])
                 f.show();
                 Disegna();
             });
-            f.reject();
+            f.done(QDialog::Rejected);
         }
         // Salva from the editor opened on the first row of the list, to that row repainted.
         {
