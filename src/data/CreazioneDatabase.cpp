@@ -3,6 +3,7 @@
 #include "data/Chiavi.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
+#include "data/dmErgalon.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,19 +47,6 @@ QStringList IstruzioniSchema()
 
 namespace {
 
-QString ErroreIsc(const ISC_STATUS* stato)
-{
-    QString testo;
-    char buffer[512];
-    const ISC_STATUS* p = stato;
-    while (fb_interpret(buffer, sizeof buffer, &p)) {
-        if (!testo.isEmpty())
-            testo += QStringLiteral(" - ");
-        testo += QString::fromLocal8Bit(buffer);
-    }
-    return testo;
-}
-
 bool CreaFile(const QString& percorso, const QString& utente, const QString& password, QString* errore)
 {
     ISC_STATUS_ARRAY stato{};
@@ -69,7 +57,7 @@ bool CreaFile(const QString& percorso, const QString& utente, const QString& pas
                             QStringLiteral(" PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8"))
                                .toUtf8();
     if (isc_dsql_execute_immediate(stato, &db, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr)) {
-        *errore = ErroreIsc(stato);
+        *errore = TestoStatoMotore(stato);
         return false;
     }
     isc_detach_database(stato, &db);

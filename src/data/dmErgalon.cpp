@@ -11,6 +11,19 @@
 #include <ibase.h>
 #include <iberror.h>
 
+QString TestoStatoMotore(const ISC_STATUS* stato)
+{
+    QString testo;
+    char buffer[512];
+    const ISC_STATUS* p = stato;
+    while (fb_interpret(buffer, sizeof buffer, &p)) {
+        if (!testo.isEmpty())
+            testo += QStringLiteral(" - ");
+        testo += QString::fromLocal8Bit(buffer);
+    }
+    return testo;
+}
+
 namespace {
 
 // The codes and the operating-system error of a status vector, and the engine's text.
@@ -33,13 +46,7 @@ struct StatoMotore
             else
                 ++p;
         }
-        char buffer[512];
-        const ISC_STATUS* p = stato;
-        while (fb_interpret(buffer, sizeof buffer, &p)) {
-            if (!testo.isEmpty())
-                testo += QStringLiteral(" - ");
-            testo += QString::fromLocal8Bit(buffer);
-        }
+        testo = TestoStatoMotore(stato);
     }
     bool ha(ISC_STATUS codice) const { return codici.contains(codice); }
 };

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <cstdint>
 
 // Where the database lies and how to reach it, as read from Impostazioni.xml.
 struct ParametriConnessione
@@ -63,6 +64,9 @@ QString ArchivioIrraggiungibile(const QString& motivo);
 // Why a database could not be opened: a plain Italian sentence for the common cases, then the engine's reason.
 // Asks the engine itself (a second attempt through the client library), since the driver keeps only the text.
 QString DiagnosiApertura(const ParametriConnessione& parametri, const QString& testoDriver);
+
+// The engine's text of a status vector (ISC_STATUS*, the client library's error report), messages joined by " - ".
+QString TestoStatoMotore(const intptr_t* stato);
 
 // The embedded engine takes over SIGINT and SIGTERM to shut itself down; after that no statement can run, so the
 // program must end too. Call once at start: a stop signal then quits the application's event loops.
