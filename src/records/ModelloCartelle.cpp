@@ -16,9 +16,11 @@ const QStringList Intestazioni = {QStringLiteral("Numero"),    QStringLiteral("A
                                   QStringLiteral("Pagamento"), QStringLiteral("Dottore"), QStringLiteral("Note")};
 
 // Rows alternate from white: the first data row is white.
-QColor ColoreAlternato(int riga)
+QRgb ColoreAlternato(int riga)
 {
-    return riga % 2 == 0 ? ColoriCartelle::Bianco : ColoriCartelle::Pallido;
+    static const QRgb bianco = ColoriCartelle::Bianco.rgb();
+    static const QRgb pallido = ColoriCartelle::Pallido.rgb();
+    return riga % 2 == 0 ? bianco : pallido;
 }
 } // namespace
 
@@ -175,10 +177,12 @@ void TModelloCartelle::ColoraRiga(int r, const QString& idoneita, const QString&
     emit dataChanged(index(r, 0), index(r, NumeroColonne - 1), {Qt::BackgroundRole, Qt::FontRole});
 }
 
-void ColoraRigaCartella(RigaCartella& riga, const QString& idoneita, const QString& pagamento, const QColor& base)
+namespace {
+// As ColoraRigaCartella, with the payment already mapped to the text shown.
+void ColoraRigaMostrata(RigaCartella& riga, const QString& idoneita, const QString& mostrato, QRgb base)
 {
-    riga.coloreBase = base.rgb();
-    riga.coloreIdoneita = base.rgb();
+    riga.coloreBase = base;
+    riga.coloreIdoneita = base;
     riga.grassettoIdoneita = false;
     if (idoneita == QStringLiteral("Sospeso")) {
         riga.coloreIdoneita = ColoriCartelle::Arancio.rgb();
@@ -187,9 +191,8 @@ void ColoraRigaCartella(RigaCartella& riga, const QString& idoneita, const QStri
         riga.coloreIdoneita = ColoriCartelle::Rosso.rgb();
         riga.grassettoIdoneita = true;
     }
-    riga.colorePagamento = base.rgb();
+    riga.colorePagamento = base;
     riga.grassettoPagamento = false;
-    const QString mostrato = DescrizioneStatoPagamento(pagamento);
     if (mostrato == QStringLiteral("Non pagato")) {
         riga.colorePagamento = ColoriCartelle::Arancio.rgb();
         riga.grassettoPagamento = true;
@@ -197,6 +200,13 @@ void ColoraRigaCartella(RigaCartella& riga, const QString& idoneita, const QStri
         riga.colorePagamento = ColoriCartelle::Marrone.rgb();
         riga.grassettoPagamento = true;
     }
+}
+
+} // namespace
+
+void ColoraRigaCartella(RigaCartella& riga, const QString& idoneita, const QString& pagamento, const QColor& base)
+{
+    ColoraRigaMostrata(riga, idoneita, DescrizioneStatoPagamento(pagamento), base.rgb());
 }
 
 void ColoraRigaCartella(TModelloCartelle& griglia, const QString& idoneita, const QString& pagamento,
@@ -219,19 +229,44 @@ constexpr int PrimeRighe = 100;
 // The later rows reach the view in blocks, at most one a second.
 constexpr qint64 IntervalloBlocchiMs = 1000;
 constexpr int RigheBloccoPrevisto = 32768;
+// Rows read between two looks at the clocks of the blocks and of the progress window.
+constexpr int RigheTraControlli = 64;
+
+// Reads one count; false after showing the error (the progress window closed first, so that the error is not
+// shown behind it).
+bool LeggiConteggio(const QString& sql, int* valore)
+{
+    SqlQuery conteggio;
+    if (!conteggio.apri(sql)) {
+        ChiudiCaricamento();
+        MostraErroreDatabase(conteggio.errore());
+        return false;
+    }
+    *valore = conteggio.next() ? conteggio.intero(0) : 0;
+    return true;
+}
+
+// Beyond this many records outside the visit range, the direct count is the cheaper one.
+constexpr int FuoriIntervalloMassimo = 1000;
+} // namespace
 
 int ContaCartelle(const FiltroCartelle& filtro, bool* ok)
 {
-    SqlQuery conteggio;
-    *ok = conteggio.apri(ComponiConteggioCartelle(filtro));
-    if (!*ok) {
-        ChiudiCaricamento();
-        MostraErroreDatabase(conteggio.errore());
-        return 0;
+    int totale = 0;
+    const QString fuori = ComponiConteggioFuoriIntervallo(filtro, FuoriIntervalloMassimo);
+    if (!fuori.isEmpty()) {
+        int esclusi = 0;
+        *ok = LeggiConteggio(fuori, &esclusi);
+        if (!*ok)
+            return 0;
+        if (esclusi < FuoriIntervalloMassimo) {
+            *ok = LeggiConteggio(ComponiConteggioTutteLeCartelle(), &totale);
+            return *ok ? qMax(totale - esclusi, 0) : 0;
+        }
     }
-    return conteggio.next() ? conteggio.intero(0) : 0;
+    *ok = LeggiConteggio(ComponiConteggioCartelle(filtro), &totale);
+    return totale;
 }
-} // namespace
 
 bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtro, int rigaDestinazione)
 {
@@ -289,12 +324,10 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         riga.nome = q.testo(iNome);
         riga.sport = q.testo(iSport);
         riga.idoneita = q.testo(iIdoneita);
-        riga.pagamento = q.testo(iPagamento);
+        riga.pagamento = DescrizioneStatoPagamento(q.testo(iPagamento));
         riga.dottore = q.testo(iDottore);
         riga.note = q.testo(iNote);
-        // Coloured on the stored payment text, then shown mapped.
-        ColoraRigaCartella(riga, riga.idoneita, riga.pagamento, ColoreAlternato(r));
-        riga.pagamento = DescrizioneStatoPagamento(riga.pagamento);
+        ColoraRigaMostrata(riga, riga.idoneita, riga.pagamento, ColoreAlternato(r));
         ++r;
         ++lette;
         if (!tutta) {
@@ -309,10 +342,14 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
             AggiornaCaricamentoSubito(lette);
             if (!conta())
                 return true;
-            blocco.reserve(RigheBloccoPrevisto);
+            // Room for the rest at once: a growing block would move every row it holds each time it grows.
+            blocco.reserve(qMax(TotaleCaricamento() - lette, RigheBloccoPrevisto));
             ultimoBlocco.start();
             continue;
         }
+        // The clocks are read every few rows, not per row: two readings cost more than the rest of a row's work.
+        if (lette % RigheTraControlli != 0)
+            continue;
         // Each block costs the view a new layout and a repaint, so blocks are handed over more seldom than the
         // progress window repaints.
         if (mostrata && ultimoBlocco.elapsed() >= IntervalloBlocchiMs && AggiornamentoDovuto(lette)) {

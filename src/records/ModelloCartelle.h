@@ -41,6 +41,8 @@ struct RigaCartella
     bool grassettoIdoneita = false;
     bool grassettoPagamento = false;
 };
+// Moved in memory as a block when a list of rows grows.
+Q_DECLARE_TYPEINFO(RigaCartella, Q_RELOCATABLE_TYPE);
 
 // The nine columns of the record list (main window and record search). Colours and bold come through the
 // background and font roles; the list is never sorted by the view.
@@ -104,6 +106,10 @@ constexpr int TuttaLaGriglia = -1;
 
 // With TuttaLaGriglia empties the list; with a row, empties that row.
 void IntestazioniCartelle(TModelloCartelle& griglia, int riga);
+
+// The number of records the list's query returns, the progress window's total. False in *ok when a count failed;
+// the progress window is closed and the error shown.
+int ContaCartelle(const FiltroCartelle& filtro, bool* ok);
 
 // Loads the records that pass the filter, with the progress window. TuttaLaGriglia rebuilds the list (the first
 // row white, then alternately pale): its first rows are shown at once and the others follow in blocks while the
