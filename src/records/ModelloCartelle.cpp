@@ -132,6 +132,16 @@ void TModelloCartelle::AggiungiRighe(QList<RigaCartella> righe)
     endInsertRows();
 }
 
+void TModelloCartelle::CompletaRighe(QList<RigaCartella> tutte)
+{
+    const int primo = static_cast<int>(m_righe.size());
+    if (tutte.size() <= primo)
+        return; // nothing after the rows shown
+    beginInsertRows(QModelIndex(), primo, static_cast<int>(tutte.size()) - 1);
+    std::swap(m_righe, tutte);
+    endInsertRows();
+}
+
 void TModelloCartelle::ImpostaRiga(int r, const RigaCartella& riga)
 {
     if (r < 0)
@@ -291,24 +301,27 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
     ChiusuraCaricamento chiusura;
     ApriCaricamento(0, QStringLiteral("Caricamento cartelle in corso"));
     // A whole list is shown as soon as its first rows are read; the rest is appended in blocks while the progress
-    // window runs. Each step leaves the model whole: the first block replaces the old rows, later ones are appended.
-    // The total for the progress window. A whole list counts it once its first rows are painted (false: the count
+    // window runs. Each step leaves the model whole: the first rows replace the old ones, later ones are appended.
+    // The rows are read into one list, sized once the total is known, which the model takes whole at the end: the
+    // model is handed copies of the rows it shows meanwhile, so that no row is moved from list to list.
+    // The total for the progress window. A whole list counts it once its first rows are painted (-1: the count
     // failed and said why; the load stops with the rows it has).
     const auto conta = [&] {
         bool ok = false;
         const int totale = ContaCartelle(filtro, &ok);
         if (!ok)
-            return false;
+            return -1;
         ImpostaTotaleCaricamento(totale);
-        griglia.Riserva(totale);
-        return true;
+        return totale;
     };
     if (!tutta) {
-        if (!conta())
+        const int totale = conta();
+        if (totale < 0)
             return false;
+        griglia.Riserva(totale);
         IntestazioniCartelle(griglia, rigaDestinazione);
     }
-    QList<RigaCartella> blocco;
+    QList<RigaCartella> righe;      // a whole list: every row read
     QList<RigaCartella> precedenti; // freed once the load is over, not before the first rows are painted
     QElapsedTimer ultimoBlocco;
     bool mostrata = !tutta;
@@ -335,15 +348,16 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
             AggiornaCaricamento(lette);
             continue;
         }
-        blocco.append(std::move(riga));
+        righe.append(std::move(riga));
         if (!mostrata && lette == PrimeRighe) {
-            precedenti = griglia.SostituisciRighe(std::exchange(blocco, {}));
+            precedenti = griglia.SostituisciRighe(QList<RigaCartella>(righe.cbegin(), righe.cend()));
             mostrata = true;
             AggiornaCaricamentoSubito(lette);
-            if (!conta())
+            const int totale = conta();
+            if (totale < 0)
                 return true;
-            // Room for the rest at once: a growing block would move every row it holds each time it grows.
-            blocco.reserve(qMax(TotaleCaricamento() - lette, RigheBloccoPrevisto));
+            // Room for every row at once: a growing list would move every row it holds each time it grows.
+            righe.reserve(qMax(totale, RigheBloccoPrevisto));
             ultimoBlocco.start();
             continue;
         }
@@ -353,17 +367,16 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         // Each block costs the view a new layout and a repaint, so blocks are handed over more seldom than the
         // progress window repaints.
         if (mostrata && ultimoBlocco.elapsed() >= IntervalloBlocchiMs && AggiornamentoDovuto(lette)) {
-            griglia.AggiungiRighe(std::exchange(blocco, {}));
-            blocco.reserve(RigheBloccoPrevisto);
+            griglia.AggiungiRighe(QList<RigaCartella>(righe.cbegin() + griglia.rowCount(), righe.cend()));
             ultimoBlocco.start();
         }
         AggiornaCaricamento(lette);
     }
     if (tutta) {
         if (mostrata)
-            griglia.AggiungiRighe(std::move(blocco));
+            griglia.CompletaRighe(std::move(righe));
         else
-            precedenti = griglia.SostituisciRighe(std::move(blocco));
+            precedenti = griglia.SostituisciRighe(std::move(righe));
     }
     if (q.fallita()) {
         // The progress window goes first, so that the error is not shown behind it.

@@ -85,6 +85,9 @@ public:
     void Riserva(int righe);
     // Appends rows after the last one (the blocks of a list being loaded).
     void AggiungiRighe(QList<RigaCartella> righe);
+    // The rows of a load whose first rows are shown already: tutte begins with the same rows as the list (copies of
+    // them), followed by the new ones, and replaces the list's rows without moving one.
+    void CompletaRighe(QList<RigaCartella> tutte);
     void ImpostaRiga(int r, const RigaCartella& riga);
     void InserisciRigaVuota(int r);
     void RimuoviRiga(int r);

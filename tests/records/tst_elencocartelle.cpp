@@ -285,6 +285,13 @@ void TestElencoCartelle::filtriSulDatabase_data()
     QTest::newRow("visite del 2013") << f
                                      << QStringList{QStringLiteral("3/2013"), QStringLiteral("2/2013"),
                                                     QStringLiteral("1/2013")};
+    // Every visit in the range: the count is all records less none outside it.
+    f.dataVisitaDa = QDate(2013, 2, 1);
+    f.dataVisitaA = QDate(2014, 3, 1);
+    QTest::newRow("tutte le visite") << f
+                                     << QStringList{QStringLiteral("2/2014"), QStringLiteral("1/2014"),
+                                                    QStringLiteral("3/2013"), QStringLiteral("2/2013"),
+                                                    QStringLiteral("1/2013")};
     f = {};
     f.dataChiusuraDa = QDate(2014, 1, 1);
     f.dataChiusuraA = QDate(2014, 12, 31);
@@ -333,6 +340,10 @@ void TestElencoCartelle::filtriSulDatabase()
     QVERIFY(conteggio.apri(ComponiConteggioCartelle(filtro)));
     QVERIFY(conteggio.next());
     QCOMPARE(conteggio.intero(0), attese.size());
+    // The progress window's total, counted the cheaper way for a visit range alone.
+    bool ok = false;
+    QCOMPARE(ContaCartelle(filtro, &ok), attese.size());
+    QVERIFY(ok);
 }
 
 void TestElencoCartelle::elencoVuoto()
