@@ -24,6 +24,19 @@ QRgb ColoreAlternato(int riga)
 }
 } // namespace
 
+void RigaCartella::ImpostaTesti(const std::array<QString, NumeroTesti>& valori)
+{
+    qsizetype lunghezza = 0;
+    for (const QString& v : valori)
+        lunghezza += v.size();
+    testi.clear();
+    testi.reserve(lunghezza);
+    for (int t = 0; t < NumeroTesti; ++t) {
+        testi += valori[t];
+        fine[t] = static_cast<int>(testi.size());
+    }
+}
+
 TModelloCartelle::TModelloCartelle(QObject* parent) : QAbstractTableModel(parent), m_righe(1)
 {
     m_grassetto.setBold(true);
@@ -31,7 +44,7 @@ TModelloCartelle::TModelloCartelle(QObject* parent) : QAbstractTableModel(parent
 
 int TModelloCartelle::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_righe.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_righe.size() - m_accodate);
 }
 
 int TModelloCartelle::columnCount(const QModelIndex& parent) const
@@ -56,18 +69,20 @@ QVariant TModelloCartelle::data(const QModelIndex& indice, int ruolo) const
             return QString::number(r.anno);
         case colDataVisita:
             return DataInTesto(r.dataVisita);
-        case colAtleta:
-            return r.cognome + u' ' + r.nome;
+        case colAtleta: {
+            QString atleta = r.testo(RigaCartella::Cognome).toString();
+            return atleta.append(u' ').append(r.testo(RigaCartella::Nome));
+        }
         case colSport:
-            return r.sport;
+            return r.testo(RigaCartella::Sport).toString();
         case colIdoneita:
-            return r.idoneita;
+            return r.testo(RigaCartella::Idoneita).toString();
         case colPagamento:
-            return r.pagamento;
+            return r.testo(RigaCartella::Pagamento).toString();
         case colDottore:
-            return QString(r.dottore).remove(QStringLiteral("Dott. "));
+            return r.testo(RigaCartella::Dottore).toString().remove(QStringLiteral("Dott. "));
         case colNote:
-            return r.note;
+            return r.testo(RigaCartella::Note).toString();
         }
         break;
     case Qt::BackgroundRole:
@@ -99,12 +114,12 @@ void TModelloCartelle::ImpostaCarattere(const QFont& carattere)
 
 int TModelloCartelle::numero(int r) const
 {
-    return r >= 0 && r < m_righe.size() ? m_righe.at(r).numero : 0;
+    return r >= 0 && r < rowCount() ? m_righe.at(r).numero : 0;
 }
 
 int TModelloCartelle::anno(int r) const
 {
-    return r >= 0 && r < m_righe.size() ? m_righe.at(r).anno : 0;
+    return r >= 0 && r < rowCount() ? m_righe.at(r).anno : 0;
 }
 
 void TModelloCartelle::Riserva(int righe)
@@ -118,27 +133,24 @@ QList<RigaCartella> TModelloCartelle::SostituisciRighe(QList<RigaCartella> righe
         righe.resize(1);
     beginResetModel();
     std::swap(m_righe, righe);
+    m_accodate = 0;
     endResetModel();
     return righe;
 }
 
-void TModelloCartelle::AggiungiRighe(QList<RigaCartella> righe)
+void TModelloCartelle::AccodaRiga(RigaCartella riga)
 {
-    if (righe.isEmpty())
-        return;
-    const int primo = static_cast<int>(m_righe.size());
-    beginInsertRows(QModelIndex(), primo, primo + static_cast<int>(righe.size()) - 1);
-    m_righe.append(std::move(righe));
-    endInsertRows();
+    m_righe.append(std::move(riga));
+    ++m_accodate;
 }
 
-void TModelloCartelle::CompletaRighe(QList<RigaCartella> tutte)
+void TModelloCartelle::MostraRigheAccodate()
 {
-    const int primo = static_cast<int>(m_righe.size());
-    if (tutte.size() <= primo)
-        return; // nothing after the rows shown
-    beginInsertRows(QModelIndex(), primo, static_cast<int>(tutte.size()) - 1);
-    std::swap(m_righe, tutte);
+    if (m_accodate == 0)
+        return;
+    const int primo = rowCount();
+    beginInsertRows(QModelIndex(), primo, primo + static_cast<int>(m_accodate) - 1);
+    m_accodate = 0;
     endInsertRows();
 }
 
@@ -302,8 +314,8 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
     ApriCaricamento(0, QStringLiteral("Caricamento cartelle in corso"));
     // A whole list is shown as soon as its first rows are read; the rest is appended in blocks while the progress
     // window runs. Each step leaves the model whole: the first rows replace the old ones, later ones are appended.
-    // The rows are read into one list, sized once the total is known, which the model takes whole at the end: the
-    // model is handed copies of the rows it shows meanwhile, so that no row is moved from list to list.
+    // After the first rows, the rows are queued straight into the model's storage, sized once the total is known,
+    // and shown a block at a time.
     // The total for the progress window. A whole list counts it once its first rows are painted (-1: the count
     // failed and said why; the load stops with the rows it has).
     const auto conta = [&] {
@@ -321,8 +333,8 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         griglia.Riserva(totale);
         IntestazioniCartelle(griglia, rigaDestinazione);
     }
-    QList<RigaCartella> righe;      // a whole list: every row read
-    QList<RigaCartella> precedenti; // freed once the load is over, not before the first rows are painted
+    QList<RigaCartella> righe;      // a whole list: its first rows
+    QList<RigaCartella> precedenti; // freed once the first rows are painted, not before
     QElapsedTimer ultimoBlocco;
     bool mostrata = !tutta;
     int r = tutta ? 0 : rigaDestinazione;
@@ -333,14 +345,11 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         riga.numero = q.intero(iNumero);
         riga.anno = q.intero(iAnno);
         riga.dataVisita = q.data(iDataVisita);
-        riga.cognome = q.testo(iCognome);
-        riga.nome = q.testo(iNome);
-        riga.sport = q.testo(iSport);
-        riga.idoneita = q.testo(iIdoneita);
-        riga.pagamento = DescrizioneStatoPagamento(q.testo(iPagamento));
-        riga.dottore = q.testo(iDottore);
-        riga.note = q.testo(iNote);
-        ColoraRigaMostrata(riga, riga.idoneita, riga.pagamento, ColoreAlternato(r));
+        const QString idoneita = q.testo(iIdoneita);
+        const QString pagamento = DescrizioneStatoPagamento(q.testo(iPagamento));
+        riga.ImpostaTesti({q.testo(iCognome), q.testo(iNome), q.testo(iSport), idoneita, pagamento, q.testo(iDottore),
+                           q.testo(iNote)});
+        ColoraRigaMostrata(riga, idoneita, pagamento, ColoreAlternato(r));
         ++r;
         ++lette;
         if (!tutta) {
@@ -348,16 +357,23 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
             AggiornaCaricamento(lette);
             continue;
         }
-        righe.append(std::move(riga));
+        if (mostrata) {
+            griglia.AccodaRiga(std::move(riga));
+        } else {
+            righe.append(std::move(riga));
+        }
         if (!mostrata && lette == PrimeRighe) {
-            precedenti = griglia.SostituisciRighe(QList<RigaCartella>(righe.cbegin(), righe.cend()));
+            precedenti = griglia.SostituisciRighe(std::exchange(righe, {}));
             mostrata = true;
             AggiornaCaricamentoSubito(lette);
+            // The old rows go now rather than at the end: the rows still to be read take their memory, warm,
+            // instead of new pages, and the two lists are never held at once.
+            precedenti = {};
             const int totale = conta();
             if (totale < 0)
                 return true;
             // Room for every row at once: a growing list would move every row it holds each time it grows.
-            righe.reserve(qMax(totale, RigheBloccoPrevisto));
+            griglia.Riserva(qMax(totale, RigheBloccoPrevisto));
             ultimoBlocco.start();
             continue;
         }
@@ -367,14 +383,14 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         // Each block costs the view a new layout and a repaint, so blocks are handed over more seldom than the
         // progress window repaints.
         if (mostrata && ultimoBlocco.elapsed() >= IntervalloBlocchiMs && AggiornamentoDovuto(lette)) {
-            griglia.AggiungiRighe(QList<RigaCartella>(righe.cbegin() + griglia.rowCount(), righe.cend()));
+            griglia.MostraRigheAccodate();
             ultimoBlocco.start();
         }
         AggiornaCaricamento(lette);
     }
     if (tutta) {
         if (mostrata)
-            griglia.CompletaRighe(std::move(righe));
+            griglia.MostraRigheAccodate();
         else
             precedenti = griglia.SostituisciRighe(std::move(righe));
     }

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFont>
 #include <QList>
+#include <array>
 
 // Colours of the record list.
 namespace ColoriCartelle {
@@ -26,15 +27,29 @@ struct RigaCartella
     int numero = 0;
     int anno = 0;
     QDate dataVisita;
-    // Kept as read (no text is built per row while a long list loads): the list shows "surname name" and the
-    // doctor without "Dott. ".
-    QString cognome;
-    QString nome;
-    QString sport;
-    QString idoneita;
-    QString pagamento;
-    QString dottore;
-    QString note;
+    // The texts as read (the list shows "surname name" and the doctor without "Dott. "), kept in one string, each
+    // ending where its entry of `fine` says: one allocation per row instead of seven, which a long list frees
+    // several times faster.
+    enum Testo
+    {
+        Cognome = 0,
+        Nome,
+        Sport,
+        Idoneita,
+        Pagamento,
+        Dottore,
+        Note,
+        NumeroTesti
+    };
+    QString testi;
+    std::array<int, NumeroTesti> fine{};
+
+    QStringView testo(Testo t) const
+    {
+        const int da = t == 0 ? 0 : fine[t - 1];
+        return QStringView(testi).sliced(da, fine[t] - da);
+    }
+    void ImpostaTesti(const std::array<QString, NumeroTesti>& valori);
     QRgb coloreBase = ColoriCartelle::Bianco.rgb();
     QRgb coloreIdoneita = ColoriCartelle::Bianco.rgb();
     QRgb colorePagamento = ColoriCartelle::Bianco.rgb();
@@ -83,11 +98,11 @@ public:
     QList<RigaCartella> SostituisciRighe(QList<RigaCartella> righe);
     // Room for this many rows, when a load knows how many are coming.
     void Riserva(int righe);
-    // Appends rows after the last one (the blocks of a list being loaded).
-    void AggiungiRighe(QList<RigaCartella> righe);
-    // The rows of a load whose first rows are shown already: tutte begins with the same rows as the list (copies of
-    // them), followed by the new ones, and replaces the list's rows without moving one.
-    void CompletaRighe(QList<RigaCartella> tutte);
+    // A load in progress queues its rows after the last one without showing them, then shows all those queued at
+    // once (a block): the rows are read into the list's own storage and never moved or copied. Rows are queued only
+    // while a load runs; the other changes of the list come after it.
+    void AccodaRiga(RigaCartella riga);
+    void MostraRigheAccodate();
     void ImpostaRiga(int r, const RigaCartella& riga);
     void InserisciRigaVuota(int r);
     void RimuoviRiga(int r);
@@ -95,6 +110,7 @@ public:
 
 private:
     QList<RigaCartella> m_righe;
+    qsizetype m_accodate = 0; // the last rows of m_righe, not shown yet
     QFont m_grassetto;
 };
 
