@@ -427,6 +427,22 @@ void TestElencoCartelle::modello()
     QCOMPARE(modello.numero(3), 0);
     IntestazioniCartelle(modello, TuttaLaGriglia);
     QCOMPARE(modello.rowCount(), 1);
+
+    // The rows a load queues stay out of the list until they are shown, all at once, as rows inserted at the end.
+    r.numero = 7;
+    modello.AccodaRiga(r);
+    modello.AccodaRiga(r);
+    QCOMPARE(modello.rowCount(), 1);
+    QCOMPARE(modello.numero(1), 0);
+    QSignalSpy inserite(&modello, &QAbstractItemModel::rowsInserted);
+    modello.MostraRigheAccodate();
+    QCOMPARE(modello.rowCount(), 3);
+    QCOMPARE(inserite.size(), 1);
+    QCOMPARE(inserite.at(0).at(1).toInt(), 1);
+    QCOMPARE(inserite.at(0).at(2).toInt(), 2);
+    QCOMPARE(modello.numero(2), 7);
+    modello.MostraRigheAccodate(); // nothing queued: nothing inserted
+    QCOMPARE(inserite.size(), 1);
 }
 
 void TestElencoCartelle::caricamentoABlocchi()
