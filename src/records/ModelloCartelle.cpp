@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlError>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -29,11 +30,20 @@ void RigaCartella::ImpostaTesti(const std::array<QString, NumeroTesti>& valori)
     qsizetype lunghezza = 0;
     for (const QString& v : valori)
         lunghezza += v.size();
-    testi.clear();
-    testi.reserve(lunghezza);
+    if (lunghezza == 0) {
+        testi = QString();
+        fine.fill(0);
+        return;
+    }
+    // One allocation and a copy of each text: appending one by one costs several times more per row.
+    testi = QString(lunghezza, Qt::Uninitialized);
+    QChar* destinazione = testi.data();
+    int posizione = 0;
     for (int t = 0; t < NumeroTesti; ++t) {
-        testi += valori[t];
-        fine[t] = static_cast<int>(testi.size());
+        const QString& v = valori[t];
+        std::copy_n(v.constData(), v.size(), destinazione + posizione);
+        posizione += static_cast<int>(v.size());
+        fine[t] = posizione;
     }
 }
 
