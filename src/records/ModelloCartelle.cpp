@@ -260,7 +260,6 @@ namespace {
 constexpr int PrimeRighe = 100;
 // The later rows reach the view in blocks, at most one a second.
 constexpr qint64 IntervalloBlocchiMs = 1000;
-constexpr int RigheBloccoPrevisto = 32768;
 // Rows read between two looks at the clocks of the blocks and of the progress window.
 constexpr int RigheTraControlli = 64;
 
@@ -383,7 +382,7 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
             if (totale < 0)
                 return true;
             // Room for every row at once: a growing list would move every row it holds each time it grows.
-            griglia.Riserva(qMax(totale, RigheBloccoPrevisto));
+            griglia.Riserva(totale);
             ultimoBlocco.start();
             continue;
         }
