@@ -1,6 +1,8 @@
 // The record list of the main window on the archive of a busy practice: how soon the first rows are painted after
 // the load starts (at most 100 ms), and the whole load of the grid against the raw fetch of the grid's own query
-// for the same rows (at most 1.15 times).
+// for the same rows (at most 1.15 times). With --server the same figures over a local Firebird server (the test
+// suite's own, on 127.0.0.1 with a copy of the archive in its folder): the first rows keep their limit, the ratio
+// is reported.
 #include "GeneratoreArchivio.h"
 
 #include "data/Query.h"
@@ -11,22 +13,29 @@
 #include "shell/FormMain.h"
 #include "shell/Impostazioni.h"
 #include "shell/MLMessage.h"
+#include "support/ServerDiProva.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace {
 
 constexpr double RapportoMassimo = 1.15;
 constexpr double PrimeRigheMassimoMs = 100;
+// Over the server the first rows keep their limit (the best of five rounds, three times the time measured). The
+// ratio is reported only: the server's work runs in another process, which the user-interface thread's processor
+// time does not see, and on a shared machine its wall time varied by half between rounds of the same run.
+constexpr double PrimeRigheMassimoServerMs = 100;
 constexpr int Giri = 5;
 
 // Processor time of the calling thread: on a machine shared with other work it measures what the list itself costs
@@ -166,7 +175,23 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "Archivio di prova non creato: %s\n", qPrintable(errore));
         return 2;
     }
-    DataModule().preparaConnessione({archivio, QString::fromLatin1(TXMLImpostazioni::UtenteDefault),
+    // Over the server: its own folder holds a copy of the archive, reached as "127.0.0.1/port:path".
+    const bool suServer = app.arguments().contains(QStringLiteral("--server"));
+    std::unique_ptr<ServerDiProva> server;
+    QString percorso = archivio;
+    if (suServer) {
+        server = std::make_unique<ServerDiProva>();
+        if (server->avviato())
+            percorso = server->copiaDatabase(archivio, QFileInfo(archivio).fileName());
+        if (!server->avviato() || percorso.isEmpty()) {
+            // As the tests that need a server: without one the figure is not taken, and nothing is failed.
+            std::printf("Server Firebird di prova non disponibile (%s): misura sul server saltata\n",
+                        qPrintable(server->motivo()));
+            return 0;
+        }
+    }
+    const double primeRigheMassimoMs = suServer ? PrimeRigheMassimoServerMs : PrimeRigheMassimoMs;
+    DataModule().preparaConnessione({percorso, QString::fromLatin1(TXMLImpostazioni::UtenteDefault),
                                      QString::fromLatin1(TXMLImpostazioni::PasswordDefault)});
     if (!DataModule().apri(&errore)) {
         std::fprintf(stderr, "Connessione non riuscita: %s\n", qPrintable(errore));
@@ -212,13 +237,16 @@ int main(int argc, char* argv[])
     const double tGriglia = Minimo(griglia);
     const double tPrime = Minimo(primeRighe);
     const double rapporto = tGriglia / tGrezza;
-    std::printf("\nElenco cartelle, %d righe (il migliore di %d giri)\n", righeGrezza, Giri);
+    std::printf("\nElenco cartelle, %d righe (il migliore di %d giri), %s\n", righeGrezza, Giri,
+                suServer ? qPrintable(QStringLiteral("server Firebird locale ") + percorso.section(u':', 0, 0))
+                         : "Firebird embedded");
     std::printf("  lettura grezza della query della griglia : %8.0f ms (prima riga %.1f ms)\n", tGrezza,
                 Minimo(primaRiga));
     std::printf("  prime righe disegnate dall'avvio          : %8.1f ms (massimo %.0f ms)\n", tPrime,
-                PrimeRigheMassimoMs);
+                primeRigheMassimoMs);
     std::printf("  caricamento della griglia                 : %8.0f ms (%d righe)\n", tGriglia, righeGriglia);
-    std::printf("  caricamento / lettura grezza              : %8.2f (massimo %.2f)\n", rapporto, RapportoMassimo);
+    std::printf("  caricamento / lettura grezza              : %8.2f (%s %.2f)\n", rapporto,
+                suServer ? "solo riferimento, in locale massimo" : "massimo", RapportoMassimo);
     std::printf("  memoria del processo                      : %s (picco %s)\n", qPrintable(Memoria("VmRSS:")),
                 qPrintable(Memoria("VmHWM:")));
     for (const QString& t : TestMessaggi::testi())
@@ -230,11 +258,11 @@ int main(int argc, char* argv[])
         std::printf("ERRORE: la griglia non ha le stesse righe della query\n");
         esito = 1;
     }
-    if (tPrime > PrimeRigheMassimoMs) {
-        std::printf("ERRORE: le prime righe compaiono dopo %.0f ms\n", PrimeRigheMassimoMs);
+    if (tPrime > primeRigheMassimoMs) {
+        std::printf("ERRORE: le prime righe compaiono dopo %.0f ms\n", primeRigheMassimoMs);
         esito = 1;
     }
-    if (rapporto > RapportoMassimo) {
+    if (!suServer && rapporto > RapportoMassimo) {
         std::printf("ERRORE: il caricamento supera %.2f volte la lettura grezza\n", RapportoMassimo);
         esito = 1;
     }

@@ -56,6 +56,11 @@ bench)
         eseguiti=$((eseguiti + 1))
         echo "== $(basename "$b")"
         QT_QPA_PLATFORM=offscreen "$b" || falliti+=("$(basename "$b")")
+        if [ "$(basename "$b")" = bench_elenco ]; then
+            # The same list over a local Firebird server.
+            echo "== bench_elenco --server"
+            QT_QPA_PLATFORM=offscreen "$b" --server || falliti+=("bench_elenco --server")
+        fi
     done
     if [ "$eseguiti" -eq 0 ]; then
         echo "nessun benchmark trovato in $build/bench" >&2

@@ -41,6 +41,15 @@ QString ClausolaCartelle(const FiltroCartelle& filtro)
     return ClausolaWhere(condizione);
 }
 
+// The visit range is the only filter (the main window's loads).
+bool SoloIntervalloVisita(const FiltroCartelle& filtro)
+{
+    FiltroCartelle resto = filtro;
+    resto.dataVisitaDa = QDate();
+    resto.dataVisitaA = QDate();
+    return IntervalloValido(filtro.dataVisitaDa, filtro.dataVisitaA) && ClausolaCartelle(resto).isEmpty();
+}
+
 const QString Join = QStringLiteral(
     " FROM CARTELLE LEFT OUTER JOIN ATLETI ON CARTELLE.ATLETA_ID = ATLETI.ID LEFT OUTER JOIN SOCIETA ON "
     "CARTELLE.SOCIETA_ID = SOCIETA.ID LEFT OUTER JOIN SPORT ON CARTELLE.SPORT_ID = SPORT.ID LEFT OUTER JOIN DOTTORI "
@@ -79,4 +88,20 @@ QString ComponiConteggioCartelle(const FiltroCartelle& filtro)
                            ? QStringLiteral(" FROM CARTELLE")
                            : QStringLiteral(" FROM CARTELLE LEFT OUTER JOIN SPORT ON CARTELLE.SPORT_ID = SPORT.ID");
     return QStringLiteral("SELECT COUNT(*)") + da + ClausolaCartelle(filtro);
+}
+
+QString ComponiConteggioFuoriIntervallo(const FiltroCartelle& filtro, int limite)
+{
+    if (!SoloIntervalloVisita(filtro))
+        return QString();
+    // DATAVISITA is never NULL: a record is either in the range or on one side of it.
+    return QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS UNO FROM CARTELLE WHERE DATAVISITA < %2 OR "
+                          "DATAVISITA > %3)")
+        .arg(limite)
+        .arg(DataSQL(filtro.dataVisitaDa), DataSQL(filtro.dataVisitaA));
+}
+
+QString ComponiConteggioTutteLeCartelle()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM CARTELLE");
 }

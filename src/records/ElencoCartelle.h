@@ -30,3 +30,10 @@ QString ComponiQueryGrigliaCartelle(const FiltroCartelle& filtro);
 
 // The number of rows the same SELECT returns, for the progress window of a load read once from first to last row.
 QString ComponiConteggioCartelle(const FiltroCartelle& filtro);
+
+// A count with a condition reads every record it passes (about a tenth of the list's own fetch); a count with none
+// does not. So when the visit range is the only filter and few records fall outside it, the list counts faster as
+// every record less those outside. The first: the records outside the range, at most `limite` (empty when other
+// filters are set); the second: every record.
+QString ComponiConteggioFuoriIntervallo(const FiltroCartelle& filtro, int limite);
+QString ComponiConteggioTutteLeCartelle();

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlError>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -16,11 +17,35 @@ const QStringList Intestazioni = {QStringLiteral("Numero"),    QStringLiteral("A
                                   QStringLiteral("Pagamento"), QStringLiteral("Dottore"), QStringLiteral("Note")};
 
 // Rows alternate from white: the first data row is white.
-QColor ColoreAlternato(int riga)
+QRgb ColoreAlternato(int riga)
 {
-    return riga % 2 == 0 ? ColoriCartelle::Bianco : ColoriCartelle::Pallido;
+    static const QRgb bianco = ColoriCartelle::Bianco.rgb();
+    static const QRgb pallido = ColoriCartelle::Pallido.rgb();
+    return riga % 2 == 0 ? bianco : pallido;
 }
 } // namespace
+
+void RigaCartella::ImpostaTesti(const std::array<QString, NumeroTesti>& valori)
+{
+    qsizetype lunghezza = 0;
+    for (const QString& v : valori)
+        lunghezza += v.size();
+    if (lunghezza == 0) {
+        testi = QString();
+        fine.fill(0);
+        return;
+    }
+    // One allocation and a copy of each text: appending one by one costs several times more per row.
+    testi = QString(lunghezza, Qt::Uninitialized);
+    QChar* destinazione = testi.data();
+    int posizione = 0;
+    for (int t = 0; t < NumeroTesti; ++t) {
+        const QString& v = valori[t];
+        std::copy_n(v.constData(), v.size(), destinazione + posizione);
+        posizione += static_cast<int>(v.size());
+        fine[t] = posizione;
+    }
+}
 
 TModelloCartelle::TModelloCartelle(QObject* parent) : QAbstractTableModel(parent), m_righe(1)
 {
@@ -29,7 +54,7 @@ TModelloCartelle::TModelloCartelle(QObject* parent) : QAbstractTableModel(parent
 
 int TModelloCartelle::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_righe.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_righe.size() - m_accodate);
 }
 
 int TModelloCartelle::columnCount(const QModelIndex& parent) const
@@ -54,18 +79,20 @@ QVariant TModelloCartelle::data(const QModelIndex& indice, int ruolo) const
             return QString::number(r.anno);
         case colDataVisita:
             return DataInTesto(r.dataVisita);
-        case colAtleta:
-            return r.cognome + u' ' + r.nome;
+        case colAtleta: {
+            QString atleta = r.testo(RigaCartella::Cognome).toString();
+            return atleta.append(u' ').append(r.testo(RigaCartella::Nome));
+        }
         case colSport:
-            return r.sport;
+            return r.testo(RigaCartella::Sport).toString();
         case colIdoneita:
-            return r.idoneita;
+            return r.testo(RigaCartella::Idoneita).toString();
         case colPagamento:
-            return r.pagamento;
+            return r.testo(RigaCartella::Pagamento).toString();
         case colDottore:
-            return QString(r.dottore).remove(QStringLiteral("Dott. "));
+            return r.testo(RigaCartella::Dottore).toString().remove(QStringLiteral("Dott. "));
         case colNote:
-            return r.note;
+            return r.testo(RigaCartella::Note).toString();
         }
         break;
     case Qt::BackgroundRole:
@@ -97,12 +124,12 @@ void TModelloCartelle::ImpostaCarattere(const QFont& carattere)
 
 int TModelloCartelle::numero(int r) const
 {
-    return r >= 0 && r < m_righe.size() ? m_righe.at(r).numero : 0;
+    return r >= 0 && r < rowCount() ? m_righe.at(r).numero : 0;
 }
 
 int TModelloCartelle::anno(int r) const
 {
-    return r >= 0 && r < m_righe.size() ? m_righe.at(r).anno : 0;
+    return r >= 0 && r < rowCount() ? m_righe.at(r).anno : 0;
 }
 
 void TModelloCartelle::Riserva(int righe)
@@ -116,17 +143,24 @@ QList<RigaCartella> TModelloCartelle::SostituisciRighe(QList<RigaCartella> righe
         righe.resize(1);
     beginResetModel();
     std::swap(m_righe, righe);
+    m_accodate = 0;
     endResetModel();
     return righe;
 }
 
-void TModelloCartelle::AggiungiRighe(QList<RigaCartella> righe)
+void TModelloCartelle::AccodaRiga(RigaCartella riga)
 {
-    if (righe.isEmpty())
+    m_righe.append(std::move(riga));
+    ++m_accodate;
+}
+
+void TModelloCartelle::MostraRigheAccodate()
+{
+    if (m_accodate == 0)
         return;
-    const int primo = static_cast<int>(m_righe.size());
-    beginInsertRows(QModelIndex(), primo, primo + static_cast<int>(righe.size()) - 1);
-    m_righe.append(std::move(righe));
+    const int primo = rowCount();
+    beginInsertRows(QModelIndex(), primo, primo + static_cast<int>(m_accodate) - 1);
+    m_accodate = 0;
     endInsertRows();
 }
 
@@ -175,10 +209,12 @@ void TModelloCartelle::ColoraRiga(int r, const QString& idoneita, const QString&
     emit dataChanged(index(r, 0), index(r, NumeroColonne - 1), {Qt::BackgroundRole, Qt::FontRole});
 }
 
-void ColoraRigaCartella(RigaCartella& riga, const QString& idoneita, const QString& pagamento, const QColor& base)
+namespace {
+// As ColoraRigaCartella, with the payment already mapped to the text shown.
+void ColoraRigaMostrata(RigaCartella& riga, const QString& idoneita, const QString& mostrato, QRgb base)
 {
-    riga.coloreBase = base.rgb();
-    riga.coloreIdoneita = base.rgb();
+    riga.coloreBase = base;
+    riga.coloreIdoneita = base;
     riga.grassettoIdoneita = false;
     if (idoneita == QStringLiteral("Sospeso")) {
         riga.coloreIdoneita = ColoriCartelle::Arancio.rgb();
@@ -187,9 +223,8 @@ void ColoraRigaCartella(RigaCartella& riga, const QString& idoneita, const QStri
         riga.coloreIdoneita = ColoriCartelle::Rosso.rgb();
         riga.grassettoIdoneita = true;
     }
-    riga.colorePagamento = base.rgb();
+    riga.colorePagamento = base;
     riga.grassettoPagamento = false;
-    const QString mostrato = DescrizioneStatoPagamento(pagamento);
     if (mostrato == QStringLiteral("Non pagato")) {
         riga.colorePagamento = ColoriCartelle::Arancio.rgb();
         riga.grassettoPagamento = true;
@@ -197,6 +232,13 @@ void ColoraRigaCartella(RigaCartella& riga, const QString& idoneita, const QStri
         riga.colorePagamento = ColoriCartelle::Marrone.rgb();
         riga.grassettoPagamento = true;
     }
+}
+
+} // namespace
+
+void ColoraRigaCartella(RigaCartella& riga, const QString& idoneita, const QString& pagamento, const QColor& base)
+{
+    ColoraRigaMostrata(riga, idoneita, DescrizioneStatoPagamento(pagamento), base.rgb());
 }
 
 void ColoraRigaCartella(TModelloCartelle& griglia, const QString& idoneita, const QString& pagamento,
@@ -218,20 +260,44 @@ namespace {
 constexpr int PrimeRighe = 100;
 // The later rows reach the view in blocks, at most one a second.
 constexpr qint64 IntervalloBlocchiMs = 1000;
-constexpr int RigheBloccoPrevisto = 32768;
+// Rows read between two looks at the clocks of the blocks and of the progress window.
+constexpr int RigheTraControlli = 64;
+
+// Reads one count; false after showing the error (the progress window closed first, so that the error is not
+// shown behind it).
+bool LeggiConteggio(const QString& sql, int* valore)
+{
+    SqlQuery conteggio;
+    if (!conteggio.apri(sql)) {
+        ChiudiCaricamento();
+        MostraErroreDatabase(conteggio.errore());
+        return false;
+    }
+    *valore = conteggio.next() ? conteggio.intero(0) : 0;
+    return true;
+}
+
+// Beyond this many records outside the visit range, the direct count is the cheaper one.
+constexpr int FuoriIntervalloMassimo = 1000;
+} // namespace
 
 int ContaCartelle(const FiltroCartelle& filtro, bool* ok)
 {
-    SqlQuery conteggio;
-    *ok = conteggio.apri(ComponiConteggioCartelle(filtro));
-    if (!*ok) {
-        ChiudiCaricamento();
-        MostraErroreDatabase(conteggio.errore());
-        return 0;
+    int totale = 0;
+    const QString fuori = ComponiConteggioFuoriIntervallo(filtro, FuoriIntervalloMassimo);
+    if (!fuori.isEmpty()) {
+        int esclusi = 0;
+        *ok = LeggiConteggio(fuori, &esclusi);
+        if (!*ok)
+            return 0;
+        if (esclusi < FuoriIntervalloMassimo) {
+            *ok = LeggiConteggio(ComponiConteggioTutteLeCartelle(), &totale);
+            return *ok ? qMax(totale - esclusi, 0) : 0;
+        }
     }
-    return conteggio.next() ? conteggio.intero(0) : 0;
+    *ok = LeggiConteggio(ComponiConteggioCartelle(filtro), &totale);
+    return totale;
 }
-} // namespace
 
 bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtro, int rigaDestinazione)
 {
@@ -256,25 +322,28 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
     ChiusuraCaricamento chiusura;
     ApriCaricamento(0, QStringLiteral("Caricamento cartelle in corso"));
     // A whole list is shown as soon as its first rows are read; the rest is appended in blocks while the progress
-    // window runs. Each step leaves the model whole: the first block replaces the old rows, later ones are appended.
-    // The total for the progress window. A whole list counts it once its first rows are painted (false: the count
+    // window runs. Each step leaves the model whole: the first rows replace the old ones, later ones are appended.
+    // After the first rows, the rows are queued straight into the model's storage, sized once the total is known,
+    // and shown a block at a time.
+    // The total for the progress window. A whole list counts it once its first rows are painted (-1: the count
     // failed and said why; the load stops with the rows it has).
     const auto conta = [&] {
         bool ok = false;
         const int totale = ContaCartelle(filtro, &ok);
         if (!ok)
-            return false;
+            return -1;
         ImpostaTotaleCaricamento(totale);
-        griglia.Riserva(totale);
-        return true;
+        return totale;
     };
     if (!tutta) {
-        if (!conta())
+        const int totale = conta();
+        if (totale < 0)
             return false;
+        griglia.Riserva(totale);
         IntestazioniCartelle(griglia, rigaDestinazione);
     }
-    QList<RigaCartella> blocco;
-    QList<RigaCartella> precedenti; // freed once the load is over, not before the first rows are painted
+    QList<RigaCartella> righe;      // a whole list: its first rows
+    QList<RigaCartella> precedenti; // freed once the first rows are painted, not before
     QElapsedTimer ultimoBlocco;
     bool mostrata = !tutta;
     int r = tutta ? 0 : rigaDestinazione;
@@ -285,16 +354,11 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         riga.numero = q.intero(iNumero);
         riga.anno = q.intero(iAnno);
         riga.dataVisita = q.data(iDataVisita);
-        riga.cognome = q.testo(iCognome);
-        riga.nome = q.testo(iNome);
-        riga.sport = q.testo(iSport);
-        riga.idoneita = q.testo(iIdoneita);
-        riga.pagamento = q.testo(iPagamento);
-        riga.dottore = q.testo(iDottore);
-        riga.note = q.testo(iNote);
-        // Coloured on the stored payment text, then shown mapped.
-        ColoraRigaCartella(riga, riga.idoneita, riga.pagamento, ColoreAlternato(r));
-        riga.pagamento = DescrizioneStatoPagamento(riga.pagamento);
+        const QString idoneita = q.testo(iIdoneita);
+        const QString pagamento = DescrizioneStatoPagamento(q.testo(iPagamento));
+        riga.ImpostaTesti({q.testo(iCognome), q.testo(iNome), q.testo(iSport), idoneita, pagamento, q.testo(iDottore),
+                           q.testo(iNote)});
+        ColoraRigaMostrata(riga, idoneita, pagamento, ColoreAlternato(r));
         ++r;
         ++lette;
         if (!tutta) {
@@ -302,31 +366,42 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
             AggiornaCaricamento(lette);
             continue;
         }
-        blocco.append(std::move(riga));
+        if (mostrata) {
+            griglia.AccodaRiga(std::move(riga));
+        } else {
+            righe.append(std::move(riga));
+        }
         if (!mostrata && lette == PrimeRighe) {
-            precedenti = griglia.SostituisciRighe(std::exchange(blocco, {}));
+            precedenti = griglia.SostituisciRighe(std::exchange(righe, {}));
             mostrata = true;
             AggiornaCaricamentoSubito(lette);
-            if (!conta())
+            // The old rows go now rather than at the end: the rows still to be read take their memory, warm,
+            // instead of new pages, and the two lists are never held at once.
+            precedenti = {};
+            const int totale = conta();
+            if (totale < 0)
                 return true;
-            blocco.reserve(RigheBloccoPrevisto);
+            // Room for every row at once: a growing list would move every row it holds each time it grows.
+            griglia.Riserva(totale);
             ultimoBlocco.start();
             continue;
         }
+        // The clocks are read every few rows, not per row: two readings cost more than the rest of a row's work.
+        if (lette % RigheTraControlli != 0)
+            continue;
         // Each block costs the view a new layout and a repaint, so blocks are handed over more seldom than the
         // progress window repaints.
         if (mostrata && ultimoBlocco.elapsed() >= IntervalloBlocchiMs && AggiornamentoDovuto(lette)) {
-            griglia.AggiungiRighe(std::exchange(blocco, {}));
-            blocco.reserve(RigheBloccoPrevisto);
+            griglia.MostraRigheAccodate();
             ultimoBlocco.start();
         }
         AggiornaCaricamento(lette);
     }
     if (tutta) {
         if (mostrata)
-            griglia.AggiungiRighe(std::move(blocco));
+            griglia.MostraRigheAccodate();
         else
-            precedenti = griglia.SostituisciRighe(std::move(blocco));
+            precedenti = griglia.SostituisciRighe(std::move(righe));
     }
     if (q.fallita()) {
         // The progress window goes first, so that the error is not shown behind it.

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFont>
 #include <QList>
+#include <array>
 
 // Colours of the record list.
 namespace ColoriCartelle {
@@ -26,21 +27,37 @@ struct RigaCartella
     int numero = 0;
     int anno = 0;
     QDate dataVisita;
-    // Kept as read (no text is built per row while a long list loads): the list shows "surname name" and the
-    // doctor without "Dott. ".
-    QString cognome;
-    QString nome;
-    QString sport;
-    QString idoneita;
-    QString pagamento;
-    QString dottore;
-    QString note;
+    // The texts as read (the list shows "surname name" and the doctor without "Dott. "), kept in one string, each
+    // ending where its entry of `fine` says: one allocation per row instead of seven, which a long list frees
+    // several times faster.
+    enum Testo
+    {
+        Cognome = 0,
+        Nome,
+        Sport,
+        Idoneita,
+        Pagamento,
+        Dottore,
+        Note,
+        NumeroTesti
+    };
+    QString testi;
+    std::array<int, NumeroTesti> fine{};
+
+    QStringView testo(Testo t) const
+    {
+        const int da = t == 0 ? 0 : fine[t - 1];
+        return QStringView(testi).sliced(da, fine[t] - da);
+    }
+    void ImpostaTesti(const std::array<QString, NumeroTesti>& valori);
     QRgb coloreBase = ColoriCartelle::Bianco.rgb();
     QRgb coloreIdoneita = ColoriCartelle::Bianco.rgb();
     QRgb colorePagamento = ColoriCartelle::Bianco.rgb();
     bool grassettoIdoneita = false;
     bool grassettoPagamento = false;
 };
+// Moved in memory as a block when a list of rows grows.
+Q_DECLARE_TYPEINFO(RigaCartella, Q_RELOCATABLE_TYPE);
 
 // The nine columns of the record list (main window and record search). Colours and bold come through the
 // background and font roles; the list is never sorted by the view.
@@ -81,8 +98,11 @@ public:
     QList<RigaCartella> SostituisciRighe(QList<RigaCartella> righe);
     // Room for this many rows, when a load knows how many are coming.
     void Riserva(int righe);
-    // Appends rows after the last one (the blocks of a list being loaded).
-    void AggiungiRighe(QList<RigaCartella> righe);
+    // A load in progress queues its rows after the last one without showing them, then shows all those queued at
+    // once (a block): the rows are read into the list's own storage and never moved or copied. Rows are queued only
+    // while a load runs; the other changes of the list come after it.
+    void AccodaRiga(RigaCartella riga);
+    void MostraRigheAccodate();
     void ImpostaRiga(int r, const RigaCartella& riga);
     void InserisciRigaVuota(int r);
     void RimuoviRiga(int r);
@@ -90,6 +110,7 @@ public:
 
 private:
     QList<RigaCartella> m_righe;
+    qsizetype m_accodate = 0; // the last rows of m_righe, not shown yet
     QFont m_grassetto;
 };
 
@@ -104,6 +125,10 @@ constexpr int TuttaLaGriglia = -1;
 
 // With TuttaLaGriglia empties the list; with a row, empties that row.
 void IntestazioniCartelle(TModelloCartelle& griglia, int riga);
+
+// The number of records the list's query returns, the progress window's total. False in *ok when a count failed;
+// the progress window is closed and the error shown.
+int ContaCartelle(const FiltroCartelle& filtro, bool* ok);
 
 // Loads the records that pass the filter, with the progress window. TuttaLaGriglia rebuilds the list (the first
 // row white, then alternately pale): its first rows are shown at once and the others follow in blocks while the

@@ -300,7 +300,8 @@ void TF_Main::PSB_NuovoClick()
     const bool sottoPallida =
         m_modello->rowCount() > 1 && m_modello->riga(1).coloreBase == ColoriCartelle::Pallido.rgb();
     const RigaCartella& nuova = m_modello->riga(0);
-    ColoraRigaCartella(*m_modello, nuova.idoneita, nuova.pagamento,
+    ColoraRigaCartella(*m_modello, nuova.testo(RigaCartella::Idoneita).toString(),
+                       nuova.testo(RigaCartella::Pagamento).toString(),
                        sottoPallida ? ColoriCartelle::Bianco : ColoriCartelle::Pallido, 0);
     ImpostaRigaCorrente(0);
     ASG_Cartelle->scrollToTop();

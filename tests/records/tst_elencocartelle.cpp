@@ -285,6 +285,13 @@ void TestElencoCartelle::filtriSulDatabase_data()
     QTest::newRow("visite del 2013") << f
                                      << QStringList{QStringLiteral("3/2013"), QStringLiteral("2/2013"),
                                                     QStringLiteral("1/2013")};
+    // Every visit in the range: the count is all records less none outside it.
+    f.dataVisitaDa = QDate(2013, 2, 1);
+    f.dataVisitaA = QDate(2014, 3, 1);
+    QTest::newRow("tutte le visite") << f
+                                     << QStringList{QStringLiteral("2/2014"), QStringLiteral("1/2014"),
+                                                    QStringLiteral("3/2013"), QStringLiteral("2/2013"),
+                                                    QStringLiteral("1/2013")};
     f = {};
     f.dataChiusuraDa = QDate(2014, 1, 1);
     f.dataChiusuraA = QDate(2014, 12, 31);
@@ -333,6 +340,10 @@ void TestElencoCartelle::filtriSulDatabase()
     QVERIFY(conteggio.apri(ComponiConteggioCartelle(filtro)));
     QVERIFY(conteggio.next());
     QCOMPARE(conteggio.intero(0), attese.size());
+    // The progress window's total, counted the cheaper way for a visit range alone.
+    bool ok = false;
+    QCOMPARE(ContaCartelle(filtro, &ok), attese.size());
+    QVERIFY(ok);
 }
 
 void TestElencoCartelle::elencoVuoto()
@@ -416,6 +427,22 @@ void TestElencoCartelle::modello()
     QCOMPARE(modello.numero(3), 0);
     IntestazioniCartelle(modello, TuttaLaGriglia);
     QCOMPARE(modello.rowCount(), 1);
+
+    // The rows a load queues stay out of the list until they are shown, all at once, as rows inserted at the end.
+    r.numero = 7;
+    modello.AccodaRiga(r);
+    modello.AccodaRiga(r);
+    QCOMPARE(modello.rowCount(), 1);
+    QCOMPARE(modello.numero(1), 0);
+    QSignalSpy inserite(&modello, &QAbstractItemModel::rowsInserted);
+    modello.MostraRigheAccodate();
+    QCOMPARE(modello.rowCount(), 3);
+    QCOMPARE(inserite.size(), 1);
+    QCOMPARE(inserite.at(0).at(1).toInt(), 1);
+    QCOMPARE(inserite.at(0).at(2).toInt(), 2);
+    QCOMPARE(modello.numero(2), 7);
+    modello.MostraRigheAccodate(); // nothing queued: nothing inserted
+    QCOMPARE(inserite.size(), 1);
 }
 
 void TestElencoCartelle::caricamentoABlocchi()

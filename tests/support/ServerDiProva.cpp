@@ -244,9 +244,18 @@ QString ServerDiProva::nuovoDatabase(const QString& nome)
 {
     QString errore;
     const QString modello = DatabaseDiProva::Modello(&errore);
-    const QString file = m_dir.filePath(nome);
-    if (modello.isEmpty() || !QFile::copy(modello, file)) {
+    if (modello.isEmpty()) {
         m_motivo = QStringLiteral("database del server non copiato: ") + errore;
+        return QString();
+    }
+    return copiaDatabase(modello, nome);
+}
+
+QString ServerDiProva::copiaDatabase(const QString& origine, const QString& nome)
+{
+    const QString file = m_dir.filePath(nome);
+    if (!QFile::copy(origine, file)) {
+        m_motivo = QStringLiteral("database del server non copiato: ") + origine;
         return QString();
     }
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -40,6 +40,8 @@ public:
     // A new database served by this server: a copy of the model database (tests/support/DatabaseDiProva.h) in the
     // server's folder; the text is the program's "host/port:path" form. Empty (see motivo()) on failure.
     QString nuovoDatabase(const QString& nome = QStringLiteral("Ergalon.fdb"));
+    // The same for a copy of the database file origine (a benchmark's archive).
+    QString copiaDatabase(const QString& origine, const QString& nome);
 
 private:
     bool prepara();
