@@ -23,6 +23,15 @@ enum Modo
     rotellaTab
 };
 
+// One notch of the mouse wheel, turned down over the middle of the widget.
+void Rotella(QWidget* w)
+{
+    const QPointF centro(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent rotella(centro, w->mapToGlobal(centro), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &rotella);
+}
+
 // Drives the combo to the item with the given text; `passi` is how far the arrow keys and the wheel step from an
 // empty field.
 void Scegli(QComboBox* combo, Modo modo, const QString& testo, const QString& digitato, int passi)
@@ -45,12 +54,8 @@ void Scegli(QComboBox* combo, Modo modo, const QString& testo, const QString& di
             tasto(Qt::Key_Down);
         break;
     case rotellaTab:
-        for (int i = 0; i < passi; ++i) {
-            const QPointF centro(combo->width() / 2.0, combo->height() / 2.0);
-            QWheelEvent rotella(centro, combo->mapToGlobal(centro), QPoint(), QPoint(0, -120), Qt::NoButton,
-                                Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(combo, &rotella);
-        }
+        for (int i = 0; i < passi; ++i)
+            Rotella(combo);
         break;
     default:
         break;
@@ -164,10 +169,7 @@ void TestSceltaCombo::spostamentoSenzaScelta()
     QTRY_VERIFY(sport->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(!sport->hasFocus());
-    const QPointF centro(sport->width() / 2.0, sport->height() / 2.0);
-    QWheelEvent rotella(centro, sport->mapToGlobal(centro), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                        Qt::NoScrollPhase, false);
-    QApplication::sendEvent(sport, &rotella);
+    Rotella(sport);
     QCOMPARE(sport->currentIndex(), -1);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
     QCOMPARE(e.testo("MLE_MesiValidita"), QStringLiteral("0"));
