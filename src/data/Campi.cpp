@@ -202,7 +202,12 @@ TEsitoVersione ControllaVersione(const QString& tabella, const QString& condizio
     }
     if (!q.next()) {
         // No row, or a failed fetch (a lock conflict surfaces here): tell the two apart.
-        if (q.query().lastError().isValid()) {
+        const QSqlError fetch = q.query().lastError();
+        // SQLCODE -913: the lock waited for another workstation's transaction, which then committed a change
+        // or deletion of the row; this transaction cannot see which, but either way the row is not as loaded.
+        if (fetch.nativeErrorCode() == QStringLiteral("-913"))
+            return tevModificata;
+        if (fetch.isValid()) {
             if (errore)
                 *errore = q.query().lastError().text().trimmed();
             return tevErrore;

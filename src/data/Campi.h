@@ -146,6 +146,7 @@ enum TEsitoVersione
 // The counter of the row; -1 when the row is not there or the read fails (*errore set only then).
 int LeggiVersione(const QString& tabella, const QString& condizione, QString* errore = nullptr);
 // Inside an active TransazioneSql: SELECT VERSIONE ... WITH LOCK, so no other workstation can change the row
-// until this transaction ends.
+// until this transaction ends. A row another workstation was saving at that moment is waited for; once that save
+// commits it counts as tevModificata, also when it deleted the row (this transaction cannot tell which).
 TEsitoVersione ControllaVersione(const QString& tabella, const QString& condizione, int versioneLetta,
                                  QString* errore = nullptr);

@@ -271,8 +271,14 @@ TEsitoSalvataggio ScriviCartella(const TValoriCampi& valori, CartellaLetta& lett
     switch (ControllaVersione(u"CARTELLE"_s, chiave, letta.versione, &errore)) {
     case tevInvariata:
         break;
-    case tevModificata:
-        return tesModificataAltrove;
+    case tevModificata: {
+        // Possibly deleted by a save that was under way at the same moment: a new read, outside this transaction's
+        // snapshot, tells.
+        transazione.annulla();
+        QString motivo;
+        return LeggiVersione(u"CARTELLE"_s, chiave, &motivo) < 0 && motivo.isEmpty() ? tesEliminataAltrove
+                                                                                     : tesModificataAltrove;
+    }
     case tevCancellata:
         return tesEliminataAltrove;
     case tevErrore:
