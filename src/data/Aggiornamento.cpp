@@ -3,6 +3,7 @@
 #include "data/Chiavi.h"
 #include "data/CreazioneDatabase.h"
 #include "data/Query.h"
+#include "data/Utilita.h"
 #include "data/dmErgalon.h"
 
 // >>> Password column
@@ -92,8 +93,12 @@ QStringList AggiornaDatabase()
         QString errore;
         bool ok = AggiungiColonna(q, tabella, QStringLiteral("VERSIONE"), QStringLiteral("INTEGER DEFAULT 0 NOT NULL"),
                                   &errore);
-        if (ok) {
-            const QString trigger = QStringLiteral("CREATE OR ALTER TRIGGER ") + tabella + QStringLiteral("_VERSIONE ");
+        // Only a missing trigger is created: schema statements at every start would compete with the other
+        // workstations using the table.
+        const QString nome = tabella + QStringLiteral("_VERSIONE");
+        if (ok && q.apri(QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ") + QuotaSQL(nome)) &&
+            !q.next() && !q.fallita()) {
+            const QString trigger = QStringLiteral("CREATE OR ALTER TRIGGER ") + nome + u' ';
             for (const QString& istruzione : IstruzioniSchema()) {
                 if (istruzione.startsWith(trigger) && !q.esegui(istruzione)) {
                     errore = q.errore();
