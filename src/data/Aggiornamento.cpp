@@ -3,6 +3,7 @@
 #include "data/Chiavi.h"
 #include "data/CreazioneDatabase.h"
 #include "data/Query.h"
+#include "data/Transazione.h"
 #include "data/Utilita.h"
 #include "data/dmErgalon.h"
 
@@ -41,6 +42,57 @@ bool AllargaColonnaPassword(QString* errore)
 }
 } // namespace
 // <<< Password column
+
+// >>> Former towns
+namespace {
+// COMUNISTORICI, for archives made before it: created as the schema says, then filled. An empty table is filled,
+// so a filling that failed is done again at the next start.
+bool AggiungiComuniStorici(QString* errore)
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'COMUNISTORICI'"))) {
+        *errore = q.errore();
+        return false;
+    }
+    const bool esiste = q.next();
+    if (q.fallita()) {
+        *errore = q.errore();
+        return false;
+    }
+    if (!esiste) {
+        for (const QString& istruzione : IstruzioniSchema()) {
+            if ((istruzione.startsWith(QStringLiteral("CREATE TABLE COMUNISTORICI ")) ||
+                 istruzione.startsWith(QStringLiteral("CREATE INDEX IDX_COMUNISTORICI_"))) &&
+                !q.esegui(istruzione)) {
+                *errore = q.errore();
+                return false;
+            }
+        }
+    }
+    if (!q.apri(QStringLiteral("SELECT FIRST 1 1 FROM COMUNISTORICI"))) {
+        *errore = q.errore();
+        return false;
+    }
+    if (q.next() || q.fallita()) {
+        *errore = q.errore();
+        return !q.fallita();
+    }
+    TransazioneSql transazione;
+    if (!transazione.avviata()) {
+        *errore = transazione.errore();
+        return false;
+    }
+    QSqlDatabase db = DataModule().dbErgalon();
+    if (!CaricaComuniStorici(db, errore))
+        return false;
+    if (!transazione.conferma()) {
+        *errore = transazione.errore();
+        return false;
+    }
+    return true;
+}
+} // namespace
+// <<< Former towns
 
 namespace {
 // A column an older database lacks: added with the definition (and default) the schema gives it.
@@ -86,6 +138,12 @@ QStringList AggiornaDatabase()
     if (!AllargaColonnaPassword(&erroreColonna))
         errori << QStringLiteral("Errori nell'ampliamento del campo UTENTI.PSW: ") + erroreColonna;
     // <<< Password column
+
+    // >>> Former towns
+    QString erroreStorici;
+    if (!AggiungiComuniStorici(&erroreStorici))
+        errori << QStringLiteral("Errori nella creazione della tabella COMUNISTORICI: ") + erroreStorici;
+    // <<< Former towns
 
     // The change counters of records and exams, and the triggers that raise them (taken from the schema, so
     // both kinds of database run the same ones; CREATE OR ALTER makes them safe to run again).

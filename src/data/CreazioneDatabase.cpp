@@ -115,6 +115,20 @@ bool CaricaCsv(QSqlDatabase& db, const QString& risorsa, const QString& insert, 
     return true;
 }
 
+} // namespace
+
+bool CaricaComuniStorici(QSqlDatabase& db, QString* errore)
+{
+    return CaricaCsv(
+        db, QStringLiteral(":/ergalon/comuni-storici.csv"),
+        QStringLiteral("INSERT INTO COMUNISTORICI (NOME, SIGLAPROVINCIA, CODICEBELFIORE) VALUES (?, ?, ?)"), 3, errore,
+        [](const QStringList& c) {
+            return QVariantList{c[0], c[1], c[2]};
+        });
+}
+
+namespace {
+
 bool PopolaDatabase(QSqlDatabase& db, QString* errore)
 {
     {
@@ -141,6 +155,7 @@ bool PopolaDatabase(QSqlDatabase& db, QString* errore)
                   [](const QStringList& c) {
                       return QVariantList{c[0], c[1], c[2], c[3]};
                   }) &&
+        CaricaComuniStorici(db, errore) &&
         CaricaCsv(db, QStringLiteral(":/ergalon/nazioni.csv"),
                   QStringLiteral("INSERT INTO NAZIONI (ID, NOME, CODICEBELFIORE) VALUES (?, ?, ?)"), 3, errore,
                   [&](const QStringList& c) {

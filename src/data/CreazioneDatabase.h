@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -12,3 +13,6 @@ bool CreaDatabase(const QString& percorso, const QString& utente, const QString&
 
 // The statements of the schema, in order (also read by the upgrade, which adds what an older database lacks).
 QStringList IstruzioniSchema();
+
+// Loads the former municipalities of the reference data into COMUNISTORICI (within the caller's transaction).
+bool CaricaComuniStorici(QSqlDatabase& db, QString* errore);

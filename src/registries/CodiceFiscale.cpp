@@ -3,6 +3,9 @@
 #include "data/Notifica.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
+#include "registries/Comuni.h"
+
+#include <QSet>
 
 namespace {
 // January is A ... December is T.
@@ -94,15 +97,28 @@ bool CodiceDaRigaUnica(const QString& sql, QString& codice, QString* errore)
 }
 } // namespace
 
-QString CercaCodiceBelfiore(const QString& comune, const QString& nazione, QString* errore)
+QString CercaCodiceBelfiore(const QString& comune, const QString& provincia, const QString& nazione, QString* errore)
 {
     if (errore)
         errore->clear();
     QString codice;
-    // Six Italian towns share their name with another one: the name alone cannot tell which, so no code.
-    if (!comune.isEmpty() &&
-        !CodiceDaRigaUnica(QStringLiteral("SELECT * FROM COMUNI WHERE NOME = ") + QuotaSQL(comune), codice, errore))
-        return QString();
+    if (!comune.isEmpty()) {
+        QString e;
+        const QList<Comune> trovati = TrovaComuni(comune, provincia.trimmed(), true, &e);
+        if (!e.isEmpty()) {
+            if (errore)
+                *errore = e;
+            else
+                MostraErroreDatabase(e);
+            return QString();
+        }
+        // Six Italian towns share their name with another one: the name alone cannot tell which, so no code.
+        QSet<QString> codici;
+        for (const Comune& c : trovati)
+            codici.insert(c.codiceBelfiore);
+        if (codici.size() == 1)
+            codice = *codici.cbegin();
+    }
     if (codice.isEmpty() && !nazione.isEmpty() && nazione != QLatin1String("ITALIA") &&
         !CodiceDaRigaUnica(QStringLiteral("SELECT * FROM NAZIONI WHERE NOME = ") + QuotaSQL(nazione), codice, errore))
         return QString();
@@ -165,4 +181,52 @@ QString CalcolaCodiceFiscale(const QString& nome, const QString& cognome, const 
 
     codice += CarattereDiControllo(codice);
     return codice;
+}
+
+namespace {
+// The positions (from 0) where a homocode puts a letter in place of a digit, and the letters for 0 ... 9.
+constexpr int PosizioniOmocodia[] = {6, 7, 9, 10, 12, 13, 14};
+constexpr char16_t LettereOmocodia[] = u"LMNPQRSTUV";
+
+bool Lettera(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+} // namespace
+
+QString NotaCodiceFiscale(const QString& codice, const QString& calcolato)
+{
+    const QString cf = codice.trimmed().toUpper();
+    if (cf.isEmpty())
+        return QString();
+    if (cf.size() != 16)
+        return QStringLiteral("Il codice fiscale deve avere 16 caratteri.");
+    // Letters where the rules put letters; digits, or a homocode's letters, elsewhere. Read back to digits.
+    QString cifre = cf;
+    for (int i = 0; i < 16; ++i) {
+        const QChar c = cf.at(i);
+        const bool numerica =
+            std::find(std::begin(PosizioniOmocodia), std::end(PosizioniOmocodia), i) != std::end(PosizioniOmocodia);
+        if (!numerica) {
+            if (!Lettera(c))
+                return QStringLiteral("Codice fiscale non valido.");
+            continue;
+        }
+        if (c.isDigit() && c.unicode() < 0x80)
+            continue;
+        const char16_t* l = std::char_traits<char16_t>::find(LettereOmocodia, 10, c.unicode());
+        if (!l)
+            return QStringLiteral("Codice fiscale non valido.");
+        cifre[i] = QChar(static_cast<char16_t>(u'0' + (l - LettereOmocodia)));
+    }
+    if (cf.at(15) != CarattereDiControllo(cf))
+        return QStringLiteral("Carattere di controllo errato: atteso ") + CarattereDiControllo(cf) + u'.';
+    // The check character is that of the code as written; the data are compared on the digits it stands for.
+    for (int i = 0; i < 15 && i < calcolato.size(); ++i) {
+        if (calcolato.at(i) != u'*' && calcolato.at(i) != cifre.at(i))
+            return calcolato.contains(u'*') ? QStringLiteral("Non corrisponde ai dati anagrafici.")
+                                            : QStringLiteral("Non corrisponde ai dati anagrafici (calcolato ") +
+                                                  calcolato + QStringLiteral(").");
+    }
+    return QString();
 }

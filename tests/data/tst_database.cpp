@@ -26,6 +26,7 @@ void TestDatabase::nuovoDatabase()
     QVERIFY2(db.valido(), qPrintable(db.errore()));
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM COMUNI")), 7904);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM NAZIONI")), 271);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM COMUNISTORICI")), 5229);
     QCOMPARE(db.valore(QStringLiteral("SELECT CODICEBELFIORE FROM COMUNI WHERE NOME = 'ABANO TERME'")).toString(),
              QStringLiteral("A001"));
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM SETTINGS WHERE ID = 1 AND NUMEROCOPIESTAMPA = 1")), 1);
@@ -132,9 +133,16 @@ void TestDatabase::aggiornamentoColonneMancanti()
     QVERIFY(db.valido());
     QVERIFY_SQL(db, QStringLiteral("ALTER TABLE SETTINGS DROP REPORT_WORD"));
     QVERIFY_SQL(db, QStringLiteral("UPDATE SETTINGS SET REPORT_EXCEL = 1"));
+    QVERIFY_SQL(db, QStringLiteral("DROP TABLE COMUNISTORICI"));
     QCOMPARE(AggiornaDatabase(), QStringList());
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM SETTINGS WHERE REPORT_WORD = 0")), 1);
     QCOMPARE(db.conta(QStringLiteral("SELECT REPORT_EXCEL FROM SETTINGS")), 1);
+    // The former towns are created and filled once; the next start finds them and adds nothing.
+    QCOMPARE(AggiornaDatabase(), QStringList());
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM COMUNISTORICI WHERE NOME = 'PATERNO' AND "
+                                     "SIGLAPROVINCIA = 'AN'")),
+             1);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM COMUNISTORICI")), 5229);
 }
 
 void TestDatabase::aggiornamentoSenzaColonneMancanti()

@@ -44,6 +44,8 @@ private slots:
     void codiceDalLuogo();
     void ogniComune();
     void letturaFallita();
+    void nota_data();
+    void nota();
 };
 
 // The test's own check must itself tell good codes from bad ones.
@@ -188,7 +190,7 @@ void TestCodiceFiscale::codiceBelfiore()
     DatabaseDiProva db;
     QVERIFY2(db.valido(), qPrintable(db.errore()));
     QString errore;
-    QCOMPARE(CercaCodiceBelfiore(comune, nazione, &errore), atteso);
+    QCOMPARE(CercaCodiceBelfiore(comune, QString(), nazione, &errore), atteso);
     QCOMPARE(errore, QString());
 }
 
@@ -217,7 +219,7 @@ void TestCodiceFiscale::codiceDalLuogo()
     QFETCH(QString, atteso);
     DatabaseDiProva db;
     QVERIFY2(db.valido(), qPrintable(db.errore()));
-    const QString catastale = CercaCodiceBelfiore(comune, nazione);
+    const QString catastale = CercaCodiceBelfiore(comune, QString(), nazione);
     QCOMPARE(CalcolaCodiceFiscale(QStringLiteral("Mario"), QStringLiteral("Rossi"), QStringLiteral("Maschile"), attuale,
                                   QDate(1980, 1, 1), catastale),
              atteso);
@@ -276,7 +278,7 @@ void TestCodiceFiscale::ogniComune()
     QCOMPARE(ambigui, QStringList({QStringLiteral("CALLIANO"), QStringLiteral("CASTRO"), QStringLiteral("LIVO"),
                                    QStringLiteral("PEGLIO"), QStringLiteral("SAMONE"), QStringLiteral("SAN TEODORO")}));
     for (const QString& nome : std::as_const(ambigui))
-        QVERIFY2(CercaCodiceBelfiore(nome, QStringLiteral("ITALIA")).isEmpty(), qPrintable(nome));
+        QVERIFY2(CercaCodiceBelfiore(nome, QString(), QStringLiteral("ITALIA")).isEmpty(), qPrintable(nome));
 }
 
 // A failing read gives no code, does not go on to the nation, and is reported, never passed off as "not found".
@@ -286,14 +288,54 @@ void TestCodiceFiscale::letturaFallita()
     QVERIFY2(db.valido(), qPrintable(db.errore()));
     QVERIFY_SQL(db, QStringLiteral("DROP TABLE COMUNI"));
     QString errore;
-    QCOMPARE(CercaCodiceBelfiore(QStringLiteral("ROMA"), QStringLiteral("FRANCIA"), &errore), QString());
+    QCOMPARE(CercaCodiceBelfiore(QStringLiteral("ROMA"), QString(), QStringLiteral("FRANCIA"), &errore), QString());
     QVERIFY(errore.contains(QStringLiteral("COMUNI")));
 
     TestMessaggi::svuota();
-    QCOMPARE(CercaCodiceBelfiore(QStringLiteral("ROMA"), QStringLiteral("FRANCIA")), QString());
+    QCOMPARE(CercaCodiceBelfiore(QStringLiteral("ROMA"), QString(), QStringLiteral("FRANCIA")), QString());
     QCOMPARE(TestMessaggi::testi().size(), 1);
     QVERIFY(TestMessaggi::testi().constFirst().startsWith(QStringLiteral("Errori occorsi : ")));
     TestMessaggi::svuota();
+}
+
+// The note beside the tax-code field: never a refusal, so a homocode (letters for some digits) is accepted when it
+// stands for the computed code.
+void TestCodiceFiscale::nota_data()
+{
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("calcolato");
+    QTest::addColumn<QString>("atteso");
+    const QString rossi = QStringLiteral("RSSMRA80A01H501U");
+    QTest::newRow("uguale") << rossi << rossi << QString();
+    QTest::newRow("vuoto") << QString() << rossi << QString();
+    QTest::newRow("minuscolo e spazi") << QStringLiteral(" rssmra80a01h501u ") << rossi << QString();
+    QTest::newRow("omocodia") << QStringLiteral("RSSMRA80A01H50MM") << rossi << QString();
+    QTest::newRow("omocodia in ogni posizione") << QStringLiteral("RSSMRAULALMHRLMD") << rossi << QString();
+    QTest::newRow("dati incompleti") << rossi << QStringLiteral("RSSMRA80A**H501U") << QString();
+    QTest::newRow("controllo errato") << QStringLiteral("RSSMRA80A01H501V") << rossi
+                                      << QStringLiteral("Carattere di controllo errato: atteso U.");
+    QTest::newRow("omocodia con controllo errato")
+        << QStringLiteral("RSSMRA80A01H50MU") << rossi << QStringLiteral("Carattere di controllo errato: atteso M.");
+    QTest::newRow("diverso dal calcolato")
+        << QStringLiteral("RSSMRA80A41H501Y") << rossi
+        << QStringLiteral("Non corrisponde ai dati anagrafici (calcolato RSSMRA80A01H501U).");
+    QTest::newRow("diverso da dati incompleti")
+        << QStringLiteral("BNCLCU80A01H501Q") << QStringLiteral("RSSMRA*********X")
+        << QStringLiteral("Non corrisponde ai dati anagrafici.");
+    QTest::newRow("corto") << QStringLiteral("RSSMRA80A01H501") << rossi
+                           << QStringLiteral("Il codice fiscale deve avere 16 caratteri.");
+    QTest::newRow("lettera fuori posto") << QStringLiteral("RSSMRA80A01H5O1U") << rossi
+                                         << QStringLiteral("Codice fiscale non valido.");
+    QTest::newRow("cifra al posto del mese")
+        << QStringLiteral("RSSMRA8001H501UX") << rossi << QStringLiteral("Codice fiscale non valido.");
+}
+
+void TestCodiceFiscale::nota()
+{
+    QFETCH(QString, codice);
+    QFETCH(QString, calcolato);
+    QFETCH(QString, atteso);
+    QCOMPARE(NotaCodiceFiscale(codice, calcolato), atteso);
 }
 
 QTEST_MAIN(TestCodiceFiscale)

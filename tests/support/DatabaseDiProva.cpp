@@ -19,8 +19,8 @@ namespace {
 QString ImprontaRisorse()
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
-    for (const char* r :
-         {":/ergalon/schema.sql", ":/ergalon/comuni.csv", ":/ergalon/nazioni.csv", ":/ergalon/tabellabase.csv"}) {
+    for (const char* r : {":/ergalon/schema.sql", ":/ergalon/comuni.csv", ":/ergalon/comuni-storici.csv",
+                          ":/ergalon/nazioni.csv", ":/ergalon/tabellabase.csv"}) {
         QFile f(QString::fromLatin1(r));
         f.open(QIODevice::ReadOnly);
         h.addData(f.readAll());
