@@ -1,5 +1,7 @@
 #include "registries/frmAsl.h"
 
+#include "registries/CompletamentoComune.h"
+#include "registries/Comuni.h"
 #include "registries/Registri.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/ML_Edit.h"
@@ -37,12 +39,22 @@ TF_Asl::TF_Asl(QWidget* parent) : TF_SchedaRegistro(u"TF_Asl"_s, u"Asl"_s, Tabel
     g->setColumnStretch(1, 1);
     g->setRowStretch(6, 1);
 
+    // The towns offered while typing; the one chosen fills the province and the postcode.
+    new TCompletamentoComune(MLE_ComSlg, MLE_PrvSlg, MLE_CapSlg, false);
     connect(MLE_ComSlg, &TML_Edit::uscita, this, &TF_Asl::MLE_ComSlgExit);
     OrdinaTab({MLE_Descrizione, MLE_ComSlg, MLE_PrvSlg, MLE_CapSlg, indirizzo, telefono, fax, email, referente});
     resize(560, 260);
 }
 
-void TF_Asl::MLE_ComSlgExit() {}
+void TF_Asl::MLE_ComSlgExit()
+{
+    // The province shown is the preferred one: of two towns with the same name, the one the user chose stays.
+    QString provincia = MLE_PrvSlg->text();
+    QString cap;
+    const bool trovato = CercaComune(MLE_ComSlg->text(), provincia, cap);
+    MLE_PrvSlg->setText(trovato ? provincia : QString());
+    MLE_CapSlg->setText(trovato ? cap : QString());
+}
 
 QStringList TF_Asl::MotiviRifiuto() const
 {

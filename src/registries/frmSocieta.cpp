@@ -1,5 +1,7 @@
 #include "registries/frmSocieta.h"
 
+#include "registries/CompletamentoComune.h"
+#include "registries/Comuni.h"
 #include "registries/Registri.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/ML_Edit.h"
@@ -43,13 +45,22 @@ TF_Societa::TF_Societa(QWidget* parent) : TF_SchedaRegistro(u"TF_Societa"_s, u"S
     g->setColumnStretch(1, 1);
     g->setRowStretch(7, 1);
 
+    // The towns offered while typing; the one chosen fills the province.
+    new TCompletamentoComune(MLE_ComSlg, MLE_PrvSlg, nullptr, false);
     connect(MLE_ComSlg, &TML_Edit::uscita, this, &TF_Societa::MLE_ComSlgExit);
     OrdinaTab({MLE_RagioneSociale, MLE_ComSlg, MLE_PrvSlg, indirizzo, partitaIva, telefono, fax, email, referente,
                telReferente, note});
     resize(560, 380);
 }
 
-void TF_Societa::MLE_ComSlgExit() {}
+void TF_Societa::MLE_ComSlgExit()
+{
+    // The province shown is the preferred one: of two towns with the same name, the one the user chose stays.
+    QString provincia = MLE_PrvSlg->text();
+    QString cap;
+    const bool trovato = CercaComune(MLE_ComSlg->text(), provincia, cap);
+    MLE_PrvSlg->setText(trovato ? provincia : QString());
+}
 
 QStringList TF_Societa::MotiviRifiuto() const
 {

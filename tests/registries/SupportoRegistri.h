@@ -62,7 +62,10 @@ inline void Clic(QWidget* finestra, const char* bottone)
 // A key pressed on the control that has the focus (Enter and Escape reach the window from there).
 inline void Tasto(Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier)
 {
-    QWidget* w = QApplication::focusWidget();
+    // An open pop-up (the towns offered while typing) takes the keys first, as on screen.
+    QWidget* w = QApplication::activePopupWidget();
+    if (!w)
+        w = QApplication::focusWidget();
     if (!w)
         w = QApplication::activeModalWidget();
     QTest::keyClick(w, tasto, modificatori);

@@ -7,6 +7,9 @@
 #include "registries/frmSocieta.h"
 #include "shell/ML_Memo.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+
 using namespace ProvaRegistri;
 using namespace Qt::StringLiterals;
 
@@ -31,6 +34,9 @@ private slots:
     void ricercaSocieta();
     void nuovaAslDiventaCorrente();
     void modificaDallaTastiera();
+    void comuneSede_data();
+    void comuneSede();
+    void comuneSceltoDallElenco();
 };
 
 void TestSocietaAsl::cleanup()
@@ -434,6 +440,87 @@ void TestSocietaAsl::modificaDallaTastiera()
     ATTENDI_FINESTRA(elenco);
     QVERIFY(scheda.eseguita());
     QVERIFY(!elenco.lasciataAperta());
+}
+
+void TestSocietaAsl::comuneSede_data()
+{
+    QTest::addColumn<bool>("asl");
+    QTest::addColumn<QString>("comune");
+    QTest::addColumn<QString>("provincia"); // typed before the town is left
+    QTest::addColumn<QString>("provinciaAttesa");
+    QTest::addColumn<QString>("capAtteso"); // health authority only; the club has no postcode
+
+    QTest::newRow("società: trovato") << false << u"PADOVA"_s << QString() << u"PD"_s << QString();
+    QTest::newRow("società: sconosciuto svuota") << false << u"XYZ"_s << u"RM"_s << QString() << QString();
+    QTest::newRow("società: scritto con l'apostrofo") << false << u"paterno'"_s << QString() << u"CT"_s << QString();
+    // Of two towns with the same name, the province already shown decides.
+    QTest::newRow("società: omonimo della provincia") << false << u"PATERNO"_s << u"CT"_s << u"CT"_s << QString();
+    QTest::newRow("asl: trovato") << true << u"PADOVA"_s << u"RM"_s << u"PD"_s << u"35121"_s;
+    QTest::newRow("asl: sconosciuto svuota") << true << u"XYZ"_s << u"RM"_s << QString() << QString();
+}
+
+// Leaving the town: province (and postcode) of the town found, emptied for a town not known.
+void TestSocietaAsl::comuneSede()
+{
+    QFETCH(bool, asl);
+    QFETCH(QString, comune);
+    QFETCH(QString, provincia);
+    QFETCH(QString, provinciaAttesa);
+    QFETCH(QString, capAtteso);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const auto prova = [&](QDialog* f) {
+        Scrivi(f, "MLE_PrvSlg", provincia);
+        if (asl)
+            Scrivi(f, "MLE_CapSlg", u"00100"_s);
+        Scrivi(f, "MLE_ComSlg", comune);
+        Tasto(Qt::Key_Tab);
+        QCOMPARE(Testo(f, "MLE_PrvSlg"), provinciaAttesa);
+        if (asl)
+            QCOMPARE(Testo(f, "MLE_CapSlg"), capAtteso);
+        Clic(f, "PSB_Annulla");
+    };
+    int id = 0;
+    if (asl) {
+        FinestraModale<TF_Asl> f(prova);
+        ApriAsl(tstrInsert, id);
+        ATTENDI_FINESTRA(f);
+    } else {
+        FinestraModale<TF_Societa> f(prova);
+        ApriSocieta(tstrInsert, id);
+        ATTENDI_FINESTRA(f);
+    }
+}
+
+// The towns are offered while typing; the one taken from the list writes name, province and postcode.
+void TestSocietaAsl::comuneSceltoDallElenco()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    FinestraModale<TF_Asl> f([](TF_Asl* w) {
+        Scrivi(w, "MLE_ComSlg", u"reggio emil"_s);
+        auto* comune = Trova<QLineEdit>(w, "MLE_ComSlg");
+        QAbstractItemView* lista = comune->completer() ? comune->completer()->popup() : nullptr;
+        if (!lista) {
+            const auto completamenti = w->findChildren<QCompleter*>();
+            QVERIFY(!completamenti.isEmpty());
+            lista = completamenti.first()->popup();
+        }
+        QTRY_VERIFY(lista->isVisible());
+        QCOMPARE(lista->model()->index(0, 0).data().toString(), u"REGGIO NELL'EMILIA (RE)"_s);
+        QTest::keyClick(lista, Qt::Key_Down);
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCOMPARE(Testo(w, "MLE_ComSlg"), u"REGGIO NELL'EMILIA"_s);
+        QCOMPARE(Testo(w, "MLE_PrvSlg"), u"RE"_s);
+        QVERIFY(!Testo(w, "MLE_CapSlg").isEmpty());
+        Scrivi(w, "MLE_Descrizione", u"AUSL REGGIO"_s);
+        Clic(w, "PSB_Salva");
+    });
+    int id = 0;
+    QVERIFY(ApriAsl(tstrInsert, id));
+    ATTENDI_FINESTRA(f);
+    QCOMPARE(db.valore(u"SELECT COMUNE FROM ASL WHERE ID = "_s + QString::number(id)).toString(),
+             u"REGGIO NELL'EMILIA"_s);
 }
 
 QTEST_MAIN(TestSocietaAsl)
