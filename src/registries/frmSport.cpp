@@ -60,6 +60,10 @@ void TF_Sport::CaricaListe()
 void TF_Sport::MostraRiga(const SqlQuery& q)
 {
     TF_SchedaRegistro::MostraRiga(q);
+    // The table is chosen without regard to case (a text typed by hand elsewhere).
+    const int tabella = MLCB_Tabella->findText(q.testo(u"SIGLA"_s), Qt::MatchFixedString);
+    if (tabella >= 0)
+        MLCB_Tabella->setCurrentIndex(tabella);
     const QList<TTipoEsame> tipi = TipiEsameDaString(q.testo(u"ESAMISTRING"_s));
     for (int i = 0; i < ChLB_EsamiObbl->count(); ++i) {
         QListWidgetItem* voce = ChLB_EsamiObbl->item(i);

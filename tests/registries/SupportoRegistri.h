@@ -53,6 +53,19 @@ inline QString Testo(QWidget* finestra, const char* nome)
     return QString();
 }
 
+// Chooses an item of a combo with the arrow keys, as from the keyboard.
+inline bool ScegliVoce(QWidget* finestra, const char* nome, const QString& voce)
+{
+    auto* combo = Trova<QComboBox>(finestra, nome);
+    const int indice = combo ? combo->findText(voce) : -1;
+    if (indice < 0)
+        return false;
+    combo->setFocus();
+    for (int passi = 0; combo->currentIndex() != indice && passi < 100; ++passi)
+        QTest::keyClick(combo, combo->currentIndex() < indice ? Qt::Key_Down : Qt::Key_Up);
+    return combo->currentIndex() == indice;
+}
+
 inline void Clic(QWidget* finestra, const char* bottone)
 {
     if (auto* b = Trova<QAbstractButton>(finestra, bottone))
