@@ -4,6 +4,7 @@
 #include "data/UtilitaCombo.h"
 #include "exams/DatiEsami.h"
 #include "exams/Esami.h"
+#include "registries/frmTabellaBase.h"
 #include "shell/CampiFinestra.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
@@ -240,9 +241,11 @@ void TF_EsameGenerico::PSB_AnnullaClick()
 
 void TF_EsameGenerico::PBB_AddTipoEsameClick()
 {
-    // The base-table window is not part of this version yet.
-    MostraMessaggio(QStringLiteral("Funzione non ancora disponibile in questa versione del programma."), {IDB_OK},
-                    tmsgInformazione);
+    int id = 0;
+    if (!ApriTabellaBase(tstrInsert, ttbaEsamiGenerici, id, this))
+        return;
+    CaricaComboEsamiIntegrativi(MLCB_TipoEsame);
+    SelezionaIdCombo(MLCB_TipoEsame, id);
 }
 
 bool ApriEsameGenerico(int idEsame, TTipoStatoRecord stato, TTipoEsame tipo)

@@ -5,6 +5,10 @@
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
 #include "records/ModelloCartelle.h"
+#include "registries/frmElencoAsl.h"
+#include "registries/frmElencoDottori.h"
+#include "registries/frmElencoSocieta.h"
+#include "registries/frmElencoSport.h"
 #include "shell/Avvio.h"
 #include "shell/MLMessage.h"
 
@@ -277,10 +281,18 @@ void TF_Main::EseguiComando(TComandoMenu comando)
         close();
         return;
     case tcmDottori:
+        ApriElencoDottori(this);
+        return;
     case tcmSport:
+        ApriElencoSport(this);
+        return;
     case tcmSocieta:
-    case tcmAtleti:
+        ApriElencoSocieta(this);
+        return;
     case tcmAsl:
+        ApriElencoAsl(this);
+        return;
+    case tcmAtleti:
     case tcmStatistiche:
     case tcmImpostazioni:
         FunzioneNonDisponibile();

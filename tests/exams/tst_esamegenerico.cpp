@@ -2,6 +2,7 @@
 // save writes, what a cancel does not, and the saves that must not report success.
 #include "SupportoEsami.h"
 #include "exams/Esami.h"
+#include "registries/frmTabellaBase.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Memo.h"
@@ -25,7 +26,7 @@ private slots:
     void tipiSenzaFinestraPropria();
     void dataVuotaEdEsitoNessuno();
     void annullaNonScrive();
-    void aggiungiTipoNonDisponibile();
+    void aggiungiTipo();
     void esameEliminatoNelFrattempo();
     void dettaglioMancante();
     void erroreDatabase();
@@ -191,23 +192,49 @@ void TestEsameGenerico::annullaNonScrive()
     }
 }
 
-void TestEsameGenerico::aggiungiTipoNonDisponibile()
+// "+" adds an exam type: the base-table window takes its name, the list is filled again and the new type chosen;
+// a cancelled window changes nothing.
+void TestEsameGenerico::aggiungiTipo()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(CreaEsame(db, 1, tesaEsameGenerico));
+    const int prima = db.conta(QStringLiteral("SELECT COUNT(*) FROM TABELLABASE WHERE TIPOTABELLAID = 11"));
+    int volta = 0;
+    FinestraModale<TF_TabellaBase> valore(
+        [&](TF_TabellaBase* f) {
+            QCOMPARE(f->windowTitle(), QStringLiteral("Tabella Base"));
+            if (++volta == 1) {
+                Clic(f, "PSB_Annulla");
+                return;
+            }
+            Scrivi(Controllo<QLineEdit>(f, "MLE_Descrizione"), QStringLiteral("Test da sforzo al cicloergometro"));
+            Clic(f, "PSB_Salva");
+        },
+        QString(), true);
     FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
-        auto* aggiungi = Controllo<QToolButton>(f, "PBB_AddTipoEsame");
-        QCOMPARE(aggiungi->toolTip(), QStringLiteral("Aggiungi un nuovo Tipo di Esame"));
+        auto* tipo = Controllo<TML_ComboBox>(f, "MLCB_TipoEsame");
+        QCOMPARE(Controllo<QToolButton>(f, "PBB_AddTipoEsame")->toolTip(),
+                 QStringLiteral("Aggiungi un nuovo Tipo di Esame"));
+        const int voci = tipo->count();
+        Clic(f, "PBB_AddTipoEsame"); // cancelled
+        QCOMPARE(tipo->count(), voci);
         Clic(f, "PBB_AddTipoEsame");
-        QCOMPARE(TestMessaggi::testi(),
-                 QStringList{QStringLiteral("Funzione non ancora disponibile in questa versione del programma.")});
-        QCOMPARE(TestMessaggi::mostrati().at(0).tipo, tmsgInformazione);
-        QVERIFY(f->isVisible());
-        Clic(f, "PSB_Annulla");
+        QCOMPARE(tipo->count(), voci + 1);
+        QCOMPARE(tipo->currentText(), QStringLiteral("Test da sforzo al cicloergometro"));
+        Clic(f, "PSB_Salva");
     });
-    ApriEsameGenerico(1, tstrModify, tesaEsameGenerico);
+    QVERIFY(ApriEsameGenerico(1, tstrModify, tesaEsameGenerico));
     ATTENDI_FINESTRA(finestra);
+    QCOMPARE(volta, 2);
+    QVERIFY(TestMessaggi::testi().isEmpty());
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM TABELLABASE WHERE TIPOTABELLAID = 11")), prima + 1);
+    QCOMPARE(db.valore(QStringLiteral("SELECT ISDEFAULT FROM TABELLABASE WHERE DESCRIZIONE = "
+                                      "'Test da sforzo al cicloergometro' AND TIPOTABELLAID = 11"))
+                 .toInt(),
+             0);
+    QCOMPARE(db.valore(QStringLiteral("SELECT DESCRIZIONE FROM ESAMI WHERE ID = 1")).toString(),
+             QStringLiteral("Test da sforzo al cicloergometro"));
 }
 
 // The exam was deleted (another window, another workstation) while its window was open: the UPDATE finds no row.

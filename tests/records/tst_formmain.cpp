@@ -361,8 +361,7 @@ void TestFormMain::colonnaNote()
 void TestFormMain::nonDisponibili_data()
 {
     QTest::addColumn<QString>("bottone");
-    for (const char* b : {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "PngSpeedButton5", "PngSpeedButton6",
-                          "PngSpeedButton7", "PngSpeedButton8", "PSB_Ricerca"})
+    for (const char* b : {"PngSpeedButton5", "PngSpeedButton7", "PngSpeedButton8", "PSB_Ricerca"})
         QTest::newRow(b) << QString::fromLatin1(b);
 }
 
@@ -380,23 +379,50 @@ void TestFormMain::menuNascosto_data()
 {
     QTest::addColumn<int>("voce");
     QTest::addColumn<QString>("didascalia");
+    QTest::addColumn<QString>("elenco"); // the registry list it opens; empty: none
     const QStringList didascalie = {
         QStringLiteral("Dottori"),      QStringLiteral("Sport"), QStringLiteral("Società sportive"),
         QStringLiteral("Atleti"),       QStringLiteral("ASL"),   QStringLiteral("Statistiche"),
         QStringLiteral("Impostazioni"), QStringLiteral("Esci")};
+    const QStringList elenchi = {QStringLiteral("TF_ElencoDottori"),
+                                 QStringLiteral("TF_ElencoSport"),
+                                 QStringLiteral("TF_ElencoSocieta"),
+                                 QString(),
+                                 QStringLiteral("TF_ElencoAsl"),
+                                 QString(),
+                                 QString(),
+                                 QString()};
     for (int i = 0; i < didascalie.size(); ++i)
-        QTest::newRow(qPrintable(didascalie[i])) << i << didascalie[i];
+        QTest::newRow(qPrintable(didascalie[i])) << i << didascalie[i] << elenchi[i];
 }
 
 void TestFormMain::menuNascosto()
 {
     QFETCH(int, voce);
     QFETCH(QString, didascalia);
+    QFETCH(QString, elenco);
     DatabaseDiProva db;
     QVERIFY(db.valido());
     Principale p;
     p.finestra.show();
     QCOMPARE(p.finestra.LV_Menu->item(voce)->text(), didascalia);
+    if (!elenco.isEmpty()) {
+        // The item and the side button open the same list.
+        const char* bottoni[] = {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "", "PngSpeedButton6"};
+        for (int volta = 0; volta < 2; ++volta) {
+            FinestraModale<QDialog> lista(
+                [](QDialog* f) { f->findChild<QAbstractButton*>(QStringLiteral("PSB_Esci"))->click(); }, elenco);
+            if (volta == 0)
+                p.finestra.LV_MenuClick(voce);
+            else
+                p.clicca(bottoni[voce]);
+            ATTENDI_FINESTRA(lista);
+            QVERIFY(!lista.lasciataAperta());
+        }
+        QVERIFY(TestMessaggi::testi().isEmpty());
+        p.finestra.close();
+        return;
+    }
     p.finestra.LV_MenuClick(voce);
     if (didascalia == QStringLiteral("Esci")) {
         QVERIFY(!p.finestra.isVisible());
