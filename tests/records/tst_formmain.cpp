@@ -408,7 +408,8 @@ void TestFormMain::menuNascosto()
     QCOMPARE(p.finestra.LV_Menu->item(voce)->text(), didascalia);
     if (!elenco.isEmpty()) {
         // The item and the side button open the same list.
-        const char* bottoni[] = {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "", "PngSpeedButton6"};
+        const char* bottoni[] = {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "PngSpeedButton5",
+                                 "PngSpeedButton6"};
         for (int volta = 0; volta < 2; ++volta) {
             FinestraModale<QDialog> lista(
                 [](QDialog* f) { f->findChild<QAbstractButton*>(QStringLiteral("PSB_Esci"))->click(); }, elenco);
