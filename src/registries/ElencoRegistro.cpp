@@ -175,6 +175,7 @@ void TF_ElencoRegistro::PSB_NuovoClick()
         MLE_Ricerca->clear();
     CaricaGriglia();
     SelezionaRiga(id);
+    m_griglia->setFocus();
 }
 
 void TF_ElencoRegistro::PSB_ModificaClick()
@@ -187,6 +188,8 @@ void TF_ElencoRegistro::PSB_ModificaClick()
     }
     if (ApriScheda(tstrModify, id))
         CaricaGriglia(id, riga);
+    // Back on the row, so the keyboard goes on from there.
+    m_griglia->setFocus();
 }
 
 void TF_ElencoRegistro::PSB_EliminaClick()
