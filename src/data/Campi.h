@@ -60,9 +60,10 @@ enum TTipoCampo
 enum TFiltroCampo
 {
     tfcNessuno,
-    tfcInteri,   // digits only
-    tfcDecimali, // digits and the decimal comma
-    tfcMaiuscolo // any text, letters typed as capitals
+    tfcInteri,    // digits only
+    tfcDecimali,  // digits and the decimal comma
+    tfcMaiuscolo, // any text, letters typed as capitals
+    tfcMinuscolo  // any text, letters typed as small letters (e-mail addresses)
 };
 
 struct TCampo

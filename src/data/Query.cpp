@@ -166,7 +166,7 @@ bool SqlQuery::esegui(const QString& sql)
 bool SqlQuery::esegui(const QString& sql, const QVariantList& valori)
 {
     AvvisaSonda(sql);
-    return conRipresa([&] {
+    const bool ok = conRipresa([&] {
         if (m_preparata != sql) {
             if (!m_query.prepare(sql))
                 return false;
@@ -176,6 +176,10 @@ bool SqlQuery::esegui(const QString& sql, const QVariantList& valori)
             m_query.bindValue(i, valori.at(i));
         return m_query.exec();
     });
+    // A SELECT with bound values is read by column name like any other.
+    if (ok && m_query.isSelect())
+        indicizzaColonne();
+    return ok;
 }
 
 int SqlQuery::numeroRighe()

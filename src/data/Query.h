@@ -31,7 +31,8 @@ public:
     bool apriSequenziale(const QString& sql);
     // INSERT, UPDATE, DELETE and schema statements. False on failure (see errore()).
     bool esegui(const QString& sql);
-    // A statement with bound values (bulk loads); the values go in order for the "?" place-holders.
+    // A statement with bound values (bulk loads, a SELECT on a typed text); the values go in order for the "?"
+    // place-holders.
     bool esegui(const QString& sql, const QVariantList& valori);
 
     // The next row. False at the end of the rows and on a read error: after a loop, fallita() tells them apart, so

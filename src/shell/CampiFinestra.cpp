@@ -56,6 +56,9 @@ void ImpostaControllo(const TCampo& c, QWidget* w)
     case tfcMaiuscolo:
         Maiuscolo(edit);
         break;
+    case tfcMinuscolo:
+        Minuscolo(edit);
+        break;
     }
 }
 

@@ -25,6 +25,18 @@ void Maiuscolo(QLineEdit* campo)
     });
 }
 
+void Minuscolo(QLineEdit* campo)
+{
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& testo) {
+        const QString minuscolo = testo.toLower();
+        if (minuscolo == testo)
+            return;
+        const int cursore = campo->cursorPosition();
+        campo->setText(minuscolo);
+        campo->setCursorPosition(cursore);
+    });
+}
+
 TML_DTEdit* CampoData(QWidget* parent, const QString& nome)
 {
     auto* d = Controllo<TML_DTEdit>(parent, nome);

@@ -17,6 +17,8 @@ QFont Verdana8();
 
 // Typed letters become capitals, as the registries are written (pasted text too).
 void Maiuscolo(QLineEdit* campo);
+// Typed letters become small letters (e-mail addresses).
+void Minuscolo(QLineEdit* campo);
 
 // A control of class T under parent, with its objectName (the name tests and readers find it by).
 template <typename T> T* Controllo(QWidget* parent, const QString& nome)
