@@ -5,6 +5,7 @@
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
 #include "records/ModelloCartelle.h"
+#include "registries/frmElencoAtleti.h"
 #include "shell/Avvio.h"
 #include "shell/MLMessage.h"
 
@@ -276,10 +277,12 @@ void TF_Main::EseguiComando(TComandoMenu comando)
     case tcmEsci:
         close();
         return;
+    case tcmAtleti:
+        ApriElencoAtleti(this);
+        return;
     case tcmDottori:
     case tcmSport:
     case tcmSocieta:
-    case tcmAtleti:
     case tcmAsl:
     case tcmStatistiche:
     case tcmImpostazioni:

@@ -361,8 +361,8 @@ void TestFormMain::colonnaNote()
 void TestFormMain::nonDisponibili_data()
 {
     QTest::addColumn<QString>("bottone");
-    for (const char* b : {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "PngSpeedButton5", "PngSpeedButton6",
-                          "PngSpeedButton7", "PngSpeedButton8", "PSB_Ricerca"})
+    for (const char* b : {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "PngSpeedButton6", "PngSpeedButton7",
+                          "PngSpeedButton8", "PSB_Ricerca"})
         QTest::newRow(b) << QString::fromLatin1(b);
 }
 
@@ -380,23 +380,40 @@ void TestFormMain::menuNascosto_data()
 {
     QTest::addColumn<int>("voce");
     QTest::addColumn<QString>("didascalia");
+    QTest::addColumn<QString>("finestra"); // the window the item opens; none: "not available"
     const QStringList didascalie = {
         QStringLiteral("Dottori"),      QStringLiteral("Sport"), QStringLiteral("Società sportive"),
         QStringLiteral("Atleti"),       QStringLiteral("ASL"),   QStringLiteral("Statistiche"),
         QStringLiteral("Impostazioni"), QStringLiteral("Esci")};
     for (int i = 0; i < didascalie.size(); ++i)
-        QTest::newRow(qPrintable(didascalie[i])) << i << didascalie[i];
+        QTest::newRow(qPrintable(didascalie[i]))
+            << i << didascalie[i] << (i == 3 ? QStringLiteral("TF_ElencoAtleti") : QString());
 }
 
 void TestFormMain::menuNascosto()
 {
     QFETCH(int, voce);
     QFETCH(QString, didascalia);
+    QFETCH(QString, finestra);
     DatabaseDiProva db;
     QVERIFY(db.valido());
     Principale p;
     p.finestra.show();
     QCOMPARE(p.finestra.LV_Menu->item(voce)->text(), didascalia);
+    if (!finestra.isEmpty()) {
+        // The item and its toolbar button open the window.
+        for (int volta = 0; volta < 2; ++volta) {
+            FinestraModale<QDialog> aperta([](QDialog* d) { d->reject(); }, finestra);
+            if (volta == 0)
+                p.finestra.LV_MenuClick(voce);
+            else
+                p.finestra.findChild<QToolButton*>(QStringLiteral("PngSpeedButton%1").arg(voce + 2))->click();
+            ATTENDI_FINESTRA(aperta);
+        }
+        QVERIFY(TestMessaggi::testi().isEmpty());
+        p.finestra.close();
+        return;
+    }
     p.finestra.LV_MenuClick(voce);
     if (didascalia == QStringLiteral("Esci")) {
         QVERIFY(!p.finestra.isVisible());
