@@ -3,6 +3,7 @@
 #include "SupportoRegistri.h"
 #include "data/Orologio.h"
 #include "data/UtilitaCombo.h"
+#include "printing/Documenti.h"
 #include "records/GestioneCartella.h"
 #include "registries/Atleti.h"
 #include "registries/frmAtleta.h"
@@ -56,6 +57,7 @@ private slots:
     void righeElenco();
     void validazione();
     void nuovoAtleta();
+    void cartellaDocumenti();
     void modificaAtleta();
     void comuneResidenza_data();
     void comuneResidenza();
@@ -156,6 +158,28 @@ void TestAtleti::nuovoAtleta()
     QVERIFY(ApriAtleta(tstrInsert, id));
     ATTENDI_FINESTRA(seconda);
     QCOMPARE(id, 2);
+}
+
+// A new athlete gets a documents folder under the documents root, whatever the name holds.
+void TestAtleti::cartellaDocumenti()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, u"UPDATE SETTINGS SET PATHDOCUMENTI = "_s + QuotaSQL(db.cartella()));
+    FinestraModale<TF_Atleta> finestra([](TF_Atleta* f) {
+        Anagrafica(f, u"../../ROSSI"_s, u"MARIO/X"_s, u"01/01/1980"_s);
+        Clic(f, "PSB_Salva");
+    });
+    int id = 0;
+    QVERIFY(ApriAtleta(tstrInsert, id));
+    ATTENDI_FINESTRA(finestra);
+    QCOMPARE(TestMessaggi::testi(), QStringList());
+    const QDir atleti(CartellaAtleti(PathDocumentiImpostato()));
+    QVERIFY(atleti.absolutePath().startsWith(QDir(db.cartella()).absolutePath() + u'/'));
+    QCOMPARE(atleti.entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{NomeCartellaAtleta(u"../../ROSSI"_s, u"MARIO/X"_s, QDate(1980, 1, 1))});
+    QCOMPARE(QDir(db.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{u"Documenti"_s, u"Ergalon.fdb"_s}));
 }
 
 // Every field stored and loaded back; sex and nation are matched without regard to case.
