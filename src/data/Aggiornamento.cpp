@@ -94,6 +94,32 @@ bool AggiungiComuniStorici(QString* errore)
 } // namespace
 // <<< Former towns
 
+// >>> Athlete list index
+namespace {
+// An index of the schema that an older archive lacks, created as the schema says.
+bool AggiungiIndice(const QString& nome, QString* errore)
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ") + QuotaSQL(nome))) {
+        *errore = q.errore();
+        return false;
+    }
+    if (q.next() || q.fallita()) {
+        *errore = q.errore();
+        return !q.fallita();
+    }
+    const QString crea = QStringLiteral("CREATE INDEX ") + nome + u' ';
+    for (const QString& istruzione : IstruzioniSchema()) {
+        if (istruzione.startsWith(crea) && !q.esegui(istruzione)) {
+            *errore = q.errore();
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+// <<< Athlete list index
+
 namespace {
 // A column an older database lacks: added with the definition (and default) the schema gives it.
 bool AggiungiColonna(SqlQuery& q, const QString& tabella, const QString& colonna, const QString& definizione,
@@ -144,6 +170,12 @@ QStringList AggiornaDatabase()
     if (!AggiungiComuniStorici(&erroreStorici))
         errori << QStringLiteral("Errori nella creazione della tabella COMUNISTORICI: ") + erroreStorici;
     // <<< Former towns
+
+    // >>> Athlete list index
+    QString erroreIndice;
+    if (!AggiungiIndice(QStringLiteral("IDX_ATLETI_ELENCO"), &erroreIndice))
+        errori << QStringLiteral("Errori nella creazione dell'indice IDX_ATLETI_ELENCO: ") + erroreIndice;
+    // <<< Athlete list index
 
     // The change counters of records and exams, and the triggers that raise them (taken from the schema, so
     // both kinds of database run the same ones; CREATE OR ALTER makes them safe to run again).

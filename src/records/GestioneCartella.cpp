@@ -9,6 +9,8 @@
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/ModelloEsami.h"
+#include "registries/frmAtleta.h"
+#include "registries/frmSocieta.h"
 #include "shell/CampiFinestra.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
@@ -528,12 +530,28 @@ void TF_GestioneCartella::ImpostaDatiSport()
 
 void TF_GestioneCartella::PBB_AddAtletaClick()
 {
-    FunzioneNonDisponibile();
+    int id = 0;
+    if (!ApriAtleta(tstrInsert, id, this))
+        return;
+    CaricaComboAtleti(MLCB_Atleta);
+    SelezionaIdCombo(MLCB_Atleta, id);
+    AbilitaDatiFemminili();
 }
 
 void TF_GestioneCartella::PBB_AddSocietaClick()
 {
-    FunzioneNonDisponibile();
+    int id = 0;
+    if (!ApriSocieta(tstrInsert, id, this))
+        return;
+    // The new club goes at the end of the list, which is not sorted again.
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT * FROM SOCIETA WHERE ID = ") + QString::number(id))) {
+        MostraErroreDatabase(q.errore());
+        return;
+    }
+    while (q.next())
+        AggiungiVoceCombo(MLCB_Societa, q.testo(QStringLiteral("RAGIONESOCIALE")), q.intero(QStringLiteral("ID")));
+    SelezionaIdCombo(MLCB_Societa, id);
 }
 
 void TF_GestioneCartella::PSB_StampaClick()

@@ -6,12 +6,14 @@
 #include "shell/ML_Edit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -101,6 +103,15 @@ TF_ElencoRegistro::TF_ElencoRegistro(TImpostazioniElenco impostazioni, QWidget* 
     resize(m_impostazioni.larghezza, m_impostazioni.altezza);
 }
 
+namespace {
+// The rows read before the window shows the list, and the time given to each later part: the window paints its first
+// rows at once and stays responsive while twenty thousand more arrive.
+constexpr int PrimeRighe = 100;
+constexpr int MsPerParte = 15;
+} // namespace
+
+TF_ElencoRegistro::~TF_ElencoRegistro() = default;
+
 bool TF_ElencoRegistro::CaricaGriglia(int id, int riga)
 {
     CursoreOccupato cursore;
@@ -108,24 +119,36 @@ bool TF_ElencoRegistro::CaricaGriglia(int id, int riga)
     if (id > 0)
         sql += u" WHERE ID = "_s + QString::number(id);
     sql += m_impostazioni.ordine;
-    SqlQuery q;
-    if (!q.apriSequenziale(sql)) {
-        MostraErroreDatabase(q.errore());
+    auto q = std::make_unique<SqlQuery>();
+    if (riga < 0) {
+        m_lettura.reset();
+        ++m_caricamento;
+    }
+    if (!q->apriSequenziale(sql)) {
+        MostraErroreDatabase(q->errore());
         return false;
     }
     QList<RigaElenco> righe;
-    while (q.next())
-        righe.append(RigaDaQuery(q));
-    if (q.fallita()) {
-        MostraErroreDatabase(q.errore());
+    while ((riga >= 0 || righe.size() < PrimeRighe) && q->next())
+        righe.append(RigaDaQuery(*q));
+    if (q->fallita()) {
+        MostraErroreDatabase(q->errore());
         return false;
     }
     if (riga < 0) {
+        const bool altre = righe.size() == PrimeRighe;
         m_modello->ImpostaRighe(std::move(righe));
         if (MLE_Ricerca)
             ApplicaFiltro();
         if (m_modello->rowCount() > 0)
             m_griglia->setCurrentIndex(m_modello->index(0, 0));
+        if (altre) {
+            m_lettura = std::move(q);
+            QTimer::singleShot(0, this, [this, giro = m_caricamento] {
+                if (giro == m_caricamento)
+                    LeggiAltreRighe(false);
+            });
+        }
         return true;
     }
     // One record rewritten in place; when it is gone meanwhile the row stays as it was.
@@ -134,8 +157,50 @@ bool TF_ElencoRegistro::CaricaGriglia(int id, int riga)
     return true;
 }
 
+void TF_ElencoRegistro::CompletaCaricamento()
+{
+    if (m_lettura) {
+        CursoreOccupato cursore;
+        LeggiAltreRighe(true);
+    }
+}
+
+void TF_ElencoRegistro::LeggiAltreRighe(bool tutte)
+{
+    if (!m_lettura)
+        return;
+    QElapsedTimer orologio;
+    orologio.start();
+    QList<RigaElenco> righe;
+    bool finite = false;
+    for (;;) {
+        if (!m_lettura->next()) {
+            finite = true;
+            break;
+        }
+        righe.append(RigaDaQuery(*m_lettura));
+        if (!tutte && righe.size() % 64 == 0 && orologio.elapsed() >= MsPerParte)
+            break;
+    }
+    QString errore;
+    if (finite) {
+        errore = m_lettura->errore();
+        m_lettura.reset();
+    }
+    m_modello->AggiungiRighe(std::move(righe));
+    // A list cut short by a read error is reported, not left looking complete.
+    if (!errore.isEmpty())
+        MostraErroreDatabase(errore);
+    if (!finite)
+        QTimer::singleShot(0, this, [this, giro = m_caricamento] {
+            if (giro == m_caricamento)
+                LeggiAltreRighe(false);
+        });
+}
+
 void TF_ElencoRegistro::SelezionaRiga(int id)
 {
+    CompletaCaricamento();
     const int riga = m_modello->rigaDiId(id);
     if (riga < 0)
         return;
@@ -168,6 +233,7 @@ int TF_ElencoRegistro::RigaCorrente() const
 
 void TF_ElencoRegistro::PSB_NuovoClick()
 {
+    CompletaCaricamento();
     int id = 0;
     if (!ApriScheda(tstrInsert, id))
         return;
@@ -180,6 +246,7 @@ void TF_ElencoRegistro::PSB_NuovoClick()
 
 void TF_ElencoRegistro::PSB_ModificaClick()
 {
+    CompletaCaricamento();
     const int riga = RigaCorrente();
     int id = m_modello->id(riga);
     if (id <= 0) {
@@ -194,6 +261,7 @@ void TF_ElencoRegistro::PSB_ModificaClick()
 
 void TF_ElencoRegistro::PSB_EliminaClick()
 {
+    CompletaCaricamento();
     if (MostraMessaggio(m_impostazioni.domandaElimina, {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
         return;
     const int riga = RigaCorrente();

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -27,7 +28,7 @@ struct TImpostazioniElenco
     QString griglia; // the grid's objectName (ASG_Societa)
     QList<ColonnaElenco> colonne;
     QString tabella;                     // SELECT campi FROM tabella
-    QString campi = QStringLiteral("*"); // the columns read (a long list need not fetch its memo columns)
+    QString campi = QStringLiteral("*"); // the columns the rows are made from (a long list reads only those)
     QString ordine;                      // " ORDER BY ..."
     bool conNuovo = true; // "&Nuovo" (the registries whose records are created by the record editor have none)
     bool conRicerca = false;
@@ -51,10 +52,16 @@ class TF_ElencoRegistro : public QDialog
     Q_OBJECT
 public:
     explicit TF_ElencoRegistro(TImpostazioniElenco impostazioni, QWidget* parent = nullptr);
+    ~TF_ElencoRegistro() override;
 
     // Fills the grid: every record (riga -1), or only the record with the key, rewritten in place at that row.
-    // False when the statement failed (the reason has been shown).
+    // False when the statement failed (the reason has been shown). A long list shows its first rows at once and
+    // reads the others in short parts while the window is already in use (the search applies to them as they come).
     bool CaricaGriglia(int id = 0, int riga = -1);
+    // Reads at once the rows still to come (before an action that needs the whole list).
+    void CompletaCaricamento();
+    // Rows still being read.
+    bool InCaricamento() const { return static_cast<bool>(m_lettura); }
     // Makes the first row carrying the key the current row (nothing when none does).
     void SelezionaRiga(int id);
     // Hides the rows whose first column does not match the search text (all shown again for an empty text).
@@ -90,10 +97,14 @@ protected:
 
 private:
     int RigaCorrente() const;
+    // A part of the rows still to come (all of them with tutte), then the next part queued.
+    void LeggiAltreRighe(bool tutte);
 
     TImpostazioniElenco m_impostazioni;
     TModelloElenco* m_modello = nullptr;
     QTableView* m_griglia = nullptr;
+    std::unique_ptr<SqlQuery> m_lettura; // the full list's statement while rows are still to come
+    int m_caricamento = 0;               // counts the full loads, so a part queued by an older one is dropped
 };
 
 // The open routine of every list: busy cursor while the grid fills, then the window modally.

@@ -64,6 +64,31 @@ void TModelloElenco::ImpostaRighe(QList<RigaElenco> righe)
     endResetModel();
 }
 
+void TModelloElenco::AggiungiRighe(QList<RigaElenco> righe)
+{
+    if (righe.isEmpty())
+        return;
+    const int primo = int(m_righe.size());
+    if (!m_filtro.attivo()) {
+        beginInsertRows(QModelIndex(), primo, primo + int(righe.size()) - 1);
+        m_righe.append(std::move(righe));
+        endInsertRows();
+        return;
+    }
+    QList<int> mostrate;
+    for (int i = 0; i < righe.size(); ++i) {
+        const RigaElenco& r = righe.at(i);
+        if (!r.testi.isEmpty() && m_filtro.corrisponde(r.testi.at(0)))
+            mostrate.append(primo + i);
+    }
+    m_righe.append(std::move(righe));
+    if (mostrate.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), int(m_visibili.size()), int(m_visibili.size() + mostrate.size()) - 1);
+    m_visibili.append(mostrate);
+    endInsertRows();
+}
+
 void TModelloElenco::AggiornaRiga(int riga, RigaElenco nuova)
 {
     if (riga < 0 || riga >= rowCount())

@@ -40,6 +40,8 @@ public:
 
     // Replaces every row; an empty list shows one blank row (no key), as an empty registry does.
     void ImpostaRighe(QList<RigaElenco> righe);
+    // Appends rows read later (a long list arrives in parts, in its order); those the filter hides stay hidden.
+    void AggiungiRighe(QList<RigaElenco> righe);
     // Rewrites the row shown at that position (it stays shown even if the filter would now hide it).
     void AggiornaRiga(int riga, RigaElenco nuova);
     void RimuoviRiga(int riga);

@@ -9,6 +9,7 @@
 #include "registries/frmElencoDottori.h"
 #include "registries/frmElencoSocieta.h"
 #include "registries/frmElencoSport.h"
+#include "registries/frmElencoAtleti.h"
 #include "shell/Avvio.h"
 #include "shell/MLMessage.h"
 
@@ -280,6 +281,9 @@ void TF_Main::EseguiComando(TComandoMenu comando)
     case tcmEsci:
         close();
         return;
+    case tcmAtleti:
+        ApriElencoAtleti(this);
+        return;
     case tcmDottori:
         ApriElencoDottori(this);
         return;
@@ -292,7 +296,6 @@ void TF_Main::EseguiComando(TComandoMenu comando)
     case tcmAsl:
         ApriElencoAsl(this);
         return;
-    case tcmAtleti:
     case tcmStatistiche:
     case tcmImpostazioni:
         FunzioneNonDisponibile();

@@ -361,7 +361,7 @@ void TestFormMain::colonnaNote()
 void TestFormMain::nonDisponibili_data()
 {
     QTest::addColumn<QString>("bottone");
-    for (const char* b : {"PngSpeedButton5", "PngSpeedButton7", "PngSpeedButton8", "PSB_Ricerca"})
+    for (const char* b : {"PngSpeedButton7", "PngSpeedButton8", "PSB_Ricerca"})
         QTest::newRow(b) << QString::fromLatin1(b);
 }
 
@@ -387,7 +387,7 @@ void TestFormMain::menuNascosto_data()
     const QStringList elenchi = {QStringLiteral("TF_ElencoDottori"),
                                  QStringLiteral("TF_ElencoSport"),
                                  QStringLiteral("TF_ElencoSocieta"),
-                                 QString(),
+                                 QStringLiteral("TF_ElencoAtleti"),
                                  QStringLiteral("TF_ElencoAsl"),
                                  QString(),
                                  QString(),
