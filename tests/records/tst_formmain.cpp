@@ -7,6 +7,7 @@
 #include "data/Query.h"
 #include "records/EsamiCartella.h"
 #include "records/ModelloCartelle.h"
+#include "records/frmRicercaCartelle.h"
 #include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/FormMain.h"
 #include "shell/MLMessage.h"
@@ -362,7 +363,7 @@ void TestFormMain::nonDisponibili_data()
 {
     QTest::addColumn<QString>("bottone");
     for (const char* b : {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "PngSpeedButton5", "PngSpeedButton6",
-                          "PngSpeedButton7", "PngSpeedButton8", "PSB_Ricerca"})
+                          "PngSpeedButton7", "PngSpeedButton8"})
         QTest::newRow(b) << QString::fromLatin1(b);
 }
 
@@ -480,8 +481,10 @@ void TestFormMain::inputIgnoratoDuranteIlCaricamento()
     QCOMPARE(finestra.RigaCorrente(), 0);
     QVERIFY(!CaricamentoVisibile());
     // Once loaded, the same click is handled.
+    FinestraModale<TF_RicercaCartelle> cerca([](TF_RicercaCartelle* f) { f->PSB_EsciClick(); });
     QTest::mouseClick(ricerca, Qt::LeftButton);
-    QCOMPARE(TestMessaggi::testi(), QStringList{NonDisponibile});
+    ATTENDI_FINESTRA(cerca);
+    QVERIFY(TestMessaggi::testi().isEmpty());
     finestra.close();
 }
 
