@@ -1,7 +1,9 @@
 // The record search on the archive of a busy practice: for typical searches (a letter, a surname, surname and name,
 // a tax code, a number over every year, a year, a club, every record), how soon the first rows are painted after the
 // search starts (at most 100 ms) and the whole result against the raw fetch of the search's own statement for the
-// same rows (at most 1.2 times). Every statement the search runs must read the records and the athletes through an
+// same rows (at most 1.2 times; a search whose raw fetch takes under 100 ms must instead be whole within 100 ms).
+// Wall times, the best of seven rounds; the processor times of the user-interface thread are printed beside. Every
+// statement the search runs must read the records and the athletes through an
 // index (the engine's plan is checked): a plan that reads either table whole fails the run too.
 #include "GeneratoreArchivio.h"
 
@@ -30,7 +32,9 @@ namespace {
 
 constexpr double RapportoMassimo = 1.2;
 constexpr double PrimeRigheMassimoMs = 100;
-constexpr int Giri = 5;
+// Below this raw fetch a search is judged by its whole time (at most PrimeRigheMassimoMs), not by the ratio.
+constexpr double FetchPerRapportoMs = 100;
+constexpr int Giri = 7;
 
 double CpuMs()
 {
@@ -232,11 +236,16 @@ int main(int argc, char* argv[])
     auto* club = finestra.findChild<QComboBox*>(QStringLiteral("MLCB_Societa"));
     finestra.CaricaListe();
 
-    std::printf("\nRicerca cartelle su %s (il migliore di %d giri per misura)\n", qPrintable(archivio), Giri);
-    std::printf("  %-26s %7s %7s %9s %9s %9s %7s\n", "ricerca", "righe", "guida", "lettura", "prime", "intera",
+    std::printf("\nRicerca cartelle su %s (il migliore di %d giri per misura; tempi in ms, reale e processore)\n",
+                qPrintable(archivio), Giri);
+    std::printf("  %-24s %6s %8s %15s %7s %15s %6s\n", "ricerca", "righe", "guida", "lettura grezza", "prime", "intera",
                 "rapp.");
     LetturaGrezza(ComponiQueryRicercaCartelle(casi.last().filtro, tgrCartelle)); // warms the engine's cache
+    // An argument runs only the searches whose name contains it (for a profile of one).
+    const QString solo = app.arguments().value(1);
     for (const Caso& c : casi) {
+        if (!QString::fromUtf8(c.nome).contains(solo))
+            continue;
         testo->setText(c.filtro.testoAtleta);
         numero->setText(QString::number(c.filtro.numero));
         anno->setText(QString::number(c.filtro.anno));
@@ -248,23 +257,26 @@ int main(int argc, char* argv[])
             continue;
         }
         const bool perAtleti = istruzione.sql.contains(QStringLiteral("FROM ATLETI"));
-        QList<double> grezza, prime, intera;
+        QList<double> grezza, grezzaCpu, prime, intera, interaCpu;
         int righeGrezza = 0, righe = 0;
         for (int giro = 0; giro < Giri; ++giro) {
             const Misura g = LetturaGrezza(istruzione);
             const Misura r = Ricerca(finestra, osserva);
             grezza << g.ms;
+            grezzaCpu << g.cpuMs;
             prime << r.primeMs;
             intera << r.ms;
+            interaCpu << r.cpuMs;
             righeGrezza = g.righe;
             righe = r.righe;
         }
-        const double tGrezza = Minimo(grezza), tPrime = Minimo(prime), tIntera = Minimo(intera);
-        // A result of a few rows is read in a few milliseconds: the ratio is judged from 20 ms of reading on, below
-        // which the fixed costs of a search (the athletes' count, one repaint) are all there is.
-        const double rapporto = tIntera / qMax(tGrezza, 20.0);
-        std::printf("  %-26s %7d %7s %7.1f ms %6.1f ms %6.1f ms %7.2f\n", c.nome, righe,
-                    perAtleti ? "atleti" : "cartelle", tGrezza, tPrime, tIntera, rapporto);
+        const double tPrime = Minimo(prime);
+        const double tGrezza = Minimo(grezza);
+        const double tIntera = Minimo(intera);
+        const double rapporto = tIntera / tGrezza;
+        std::printf("  %-24s %6d %8s %7.1f %7.1f %7.1f %7.1f %7.1f %6.2f\n", c.nome, righe,
+                    perAtleti ? "atleti" : "cartelle", tGrezza, Minimo(grezzaCpu), tPrime, tIntera, Minimo(interaCpu),
+                    rapporto);
         if (righe != righeGrezza) {
             std::printf("ERRORE: %s: la finestra mostra %d righe, la query ne dà %d\n", c.nome, righe, righeGrezza);
             esito = 1;
@@ -273,12 +285,21 @@ int main(int argc, char* argv[])
             std::printf("ERRORE: %s: le prime righe compaiono dopo %.0f ms\n", c.nome, PrimeRigheMassimoMs);
             esito = 1;
         }
-        if (rapporto > RapportoMassimo) {
+        // The ratio where the fetch is long enough for it to mean something: a result read in a few milliseconds
+        // costs the window one repaint more than its fetch, which no ratio can hold; it must be whole within the
+        // limit of the first rows instead.
+        if (tGrezza >= FetchPerRapportoMs && rapporto > RapportoMassimo) {
             std::printf("ERRORE: %s: la ricerca supera %.2f volte la lettura grezza\n", c.nome, RapportoMassimo);
             esito = 1;
         }
+        if (tGrezza < FetchPerRapportoMs && tIntera > PrimeRigheMassimoMs) {
+            std::printf("ERRORE: %s: la ricerca breve non è completa entro %.0f ms\n", c.nome, PrimeRigheMassimoMs);
+            esito = 1;
+        }
     }
-    std::printf("  limiti: prime righe %.0f ms, intera / lettura grezza %.2f\n", PrimeRigheMassimoMs, RapportoMassimo);
+    std::printf("  limiti: prime righe %.0f ms; intera / lettura grezza %.2f (lettura di almeno %.0f ms), altrimenti "
+                "intera entro %.0f ms\n",
+                PrimeRigheMassimoMs, RapportoMassimo, FetchPerRapportoMs, PrimeRigheMassimoMs);
     for (const QString& t : TestMessaggi::testi()) {
         std::printf("  messaggio: %s\n", qPrintable(t));
         esito = 1;

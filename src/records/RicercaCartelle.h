@@ -11,7 +11,7 @@
 // Up to this many matching athletes their records are read through the athletes and sorted (a few thousand
 // records at most, sorted in a few tens of milliseconds); beyond, the records are read newest first, which
 // shows the first rows at once whatever the number of matches.
-constexpr int AtletiRicercaPerAtleta = 200;
+constexpr int AtletiRicercaPerAtleta = 400;
 
 // The statement of the search for the filter, with its values: with an athlete text, first counts the matching
 // athletes (at most one more than the limit) to choose how the records are read. False with the database's

@@ -25,12 +25,14 @@
 #include <utility>
 
 namespace {
-// A slice of reading: short enough that a key typed meanwhile is answered at once.
-constexpr qint64 DurataPassoMs = 20;
+// A slice of reading: the first one short, so that the first rows are painted at once; the others short enough
+// that a key typed meanwhile is answered without a wait the user notices.
+constexpr qint64 DurataPrimoPassoMs = 30;
+constexpr qint64 DurataPassoMs = 80;
 // Rows read between two looks at the clock.
 constexpr int RigheTraControlli = 32;
 // The rows that came after the first ones reach the view in blocks (each costs it a new layout and a repaint).
-constexpr qint64 IntervalloBlocchiMs = 500;
+constexpr qint64 IntervalloBlocchiMs = 1000;
 
 const int LarghezzeColonne[] = {55, 50, 80, 175, 125, 90, 130, 120, 97};
 } // namespace
@@ -86,13 +88,17 @@ void TCaricamentoRicerca::Passo()
             finita = true;
             break;
         }
+        // A sorted result comes whole after the engine's sort: the slice counts from its first row, so that a
+        // small result is shown at once, in one repaint.
+        if (m_lette == 0)
+            passo.start();
         RigaCartella riga = m_lettore->leggi(*m_query, m_lette);
         ++m_lette;
         if (m_mostrate)
             m_modello->AccodaRiga(std::move(riga));
         else
             m_prime.append(std::move(riga));
-        if (n % RigheTraControlli == 0 && passo.elapsed() >= DurataPassoMs)
+        if (n % RigheTraControlli == 0 && passo.elapsed() >= (m_mostrate ? DurataPassoMs : DurataPrimoPassoMs))
             break;
     }
     if (finita) {
