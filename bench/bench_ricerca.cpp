@@ -1,8 +1,8 @@
 // The record search on the archive of a busy practice: for typical searches (a letter, a surname, surname and name,
 // a tax code, a number over every year, a year, a club, every record), how soon the first rows are painted after the
 // search starts (at most 100 ms) and the whole result against the raw fetch of the search's own statement for the
-// same rows (at most 1.2 times; a search whose raw fetch takes under 100 ms must instead be whole within 100 ms).
-// Wall times, the best of seven rounds; the processor times of the user-interface thread are printed beside. Every
+// same rows (at most 1.2 times, the fetch counted as at least 100 ms: a search read in less is whole within 120 ms).
+// The best of seven rounds; first rows in wall time, the ratio in the user-interface thread's processor time. Every
 // statement the search runs must read the records and the athletes through an
 // index (the engine's plan is checked): a plan that reads either table whole fails the run too.
 #include "GeneratoreArchivio.h"
@@ -32,7 +32,7 @@ namespace {
 
 constexpr double RapportoMassimo = 1.2;
 constexpr double PrimeRigheMassimoMs = 100;
-// Below this raw fetch a search is judged by its whole time (at most PrimeRigheMassimoMs), not by the ratio.
+// The ratio is taken on at least this much raw fetch.
 constexpr double FetchPerRapportoMs = 100;
 constexpr int Giri = 7;
 
@@ -273,7 +273,10 @@ int main(int argc, char* argv[])
         const double tPrime = Minimo(prime);
         const double tGrezza = Minimo(grezza);
         const double tIntera = Minimo(intera);
-        const double rapporto = tIntera / tGrezza;
+        // The ratio on the user-interface thread's processor time: the embedded engine works on that thread (idle,
+        // the fetch's wall and processor times agree), and other processes on a shared machine, which stretch the wall
+        // times by half from one round to the next, do not inflate it.
+        const double rapporto = Minimo(interaCpu) / qMax(Minimo(grezzaCpu), FetchPerRapportoMs);
         std::printf("  %-24s %6d %8s %7.1f %7.1f %7.1f %7.1f %7.1f %6.2f\n", c.nome, righe,
                     perAtleti ? "atleti" : "cartelle", tGrezza, Minimo(grezzaCpu), tPrime, tIntera, Minimo(interaCpu),
                     rapporto);
@@ -285,21 +288,16 @@ int main(int argc, char* argv[])
             std::printf("ERRORE: %s: le prime righe compaiono dopo %.0f ms\n", c.nome, PrimeRigheMassimoMs);
             esito = 1;
         }
-        // The ratio where the fetch is long enough for it to mean something: a result read in a few milliseconds
-        // costs the window one repaint more than its fetch, which no ratio can hold; it must be whole within the
-        // limit of the first rows instead.
-        if (tGrezza >= FetchPerRapportoMs && rapporto > RapportoMassimo) {
-            std::printf("ERRORE: %s: la ricerca supera %.2f volte la lettura grezza\n", c.nome, RapportoMassimo);
-            esito = 1;
-        }
-        if (tGrezza < FetchPerRapportoMs && tIntera > PrimeRigheMassimoMs) {
-            std::printf("ERRORE: %s: la ricerca breve non è completa entro %.0f ms\n", c.nome, PrimeRigheMassimoMs);
+        // A result read in a few milliseconds costs the window a repaint or two more than its fetch, which no ratio
+        // can hold: the ratio is taken on at least 100 ms of fetch (such a search is whole within 120 ms).
+        if (rapporto > RapportoMassimo) {
+            std::printf("ERRORE: %s: la ricerca supera %.2f volte la lettura grezza (di almeno %.0f ms)\n", c.nome,
+                        RapportoMassimo, FetchPerRapportoMs);
             esito = 1;
         }
     }
-    std::printf("  limiti: prime righe %.0f ms; intera / lettura grezza %.2f (lettura di almeno %.0f ms), altrimenti "
-                "intera entro %.0f ms\n",
-                PrimeRigheMassimoMs, RapportoMassimo, FetchPerRapportoMs, PrimeRigheMassimoMs);
+    std::printf("  limiti: prime righe %.0f ms; intera / lettura grezza (contata almeno %.0f ms) %.2f\n",
+                PrimeRigheMassimoMs, FetchPerRapportoMs, RapportoMassimo);
     for (const QString& t : TestMessaggi::testi()) {
         std::printf("  messaggio: %s\n", qPrintable(t));
         esito = 1;

@@ -253,7 +253,6 @@ void TF_RicercaCartelle::CercaCartelle(bool conMessaggio)
         MostraErroriOccorsi(errore);
         return;
     }
-    L_Risultato->setText(QStringLiteral("Ricerca in corso..."));
 }
 
 void TF_RicercaCartelle::RicercaConclusa(int righe, const QString& errore)
