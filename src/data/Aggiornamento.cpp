@@ -120,6 +120,43 @@ bool AggiungiIndice(const QString& nome, QString* errore)
 } // namespace
 // <<< Athlete list index
 
+// >>> Search indexes
+namespace {
+// The indexes the record search reads through (by number, by the start of an athlete's surname, name or tax
+// code): an older database lacks them, and without them every search would read every record.
+const QStringList IndiciRicerca = {QStringLiteral("IDX_CARTELLE_NUMERO"), QStringLiteral("IDX_ATLETI_RICERCA_COGNOME"),
+                                   QStringLiteral("IDX_ATLETI_RICERCA_NOME"), QStringLiteral("IDX_ATLETI_RICERCA_CF")};
+
+// Creates each of them that is missing, as the schema declares it. Only a missing one: building an index
+// over a large table takes a moment, and is done once.
+bool CreaIndiciMancanti(QString* errore)
+{
+    const QStringList istruzioni = IstruzioniSchema();
+    for (const QString& nome : IndiciRicerca) {
+        SqlQuery q;
+        if (!q.apri(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ") + QuotaSQL(nome))) {
+            *errore = q.errore();
+            return false;
+        }
+        if (q.next())
+            continue;
+        if (q.fallita()) {
+            *errore = q.errore();
+            return false;
+        }
+        const QString inizio = QStringLiteral("CREATE INDEX ") + nome + u' ';
+        for (const QString& istruzione : istruzioni) {
+            if (istruzione.startsWith(inizio) && !q.esegui(istruzione)) {
+                *errore = nome + QStringLiteral(": ") + q.errore();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+} // namespace
+// <<< Search indexes
+
 namespace {
 // A column an older database lacks: added with the definition (and default) the schema gives it.
 bool AggiungiColonna(SqlQuery& q, const QString& tabella, const QString& colonna, const QString& definizione,
@@ -200,5 +237,11 @@ QStringList AggiornaDatabase()
             errori << QStringLiteral("Errori nella creazione del campo ") + tabella + QStringLiteral(".VERSIONE: ") +
                           errore;
     }
+
+    // >>> Search indexes
+    QString erroreIndici;
+    if (!CreaIndiciMancanti(&erroreIndici))
+        errori << QStringLiteral("Errori nella creazione degli indici della ricerca: ") + erroreIndici;
+    // <<< Search indexes
     return errori;
 }

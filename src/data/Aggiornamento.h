@@ -5,7 +5,7 @@
 // Brings an older database up to date: adds SETTINGS.REPORT_WORD and SETTINGS.REPORT_EXCEL when they are missing,
 // creates the missing key sequences (data/Chiavi.h), widens a UTENTI.PSW too narrow for a password hash, and adds
 // the change counters CARTELLE.VERSIONE and ESAMI.VERSIONE (0 for the rows already there) with their triggers, and
-// the table of former municipalities COMUNISTORICI with its reference rows, and the index of the athlete
-// list's order.
+// the table of former municipalities COMUNISTORICI with its reference rows, the index of the athlete
+// list's order, and the indexes of the record search that are missing.
 // Returns the messages to show the user, one per column that could not be added; it never stops start-up.
 QStringList AggiornaDatabase();

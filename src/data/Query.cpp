@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <ibase.h>
 #include <utility>
 
 namespace {
@@ -157,6 +159,23 @@ bool SqlQuery::apriSequenziale(const QString& sql)
     return ok;
 }
 
+bool SqlQuery::apriSequenziale(const QString& sql, const QVariantList& valori)
+{
+    AvvisaSonda(sql);
+    const bool ok = conRipresa([&] {
+        m_query.setForwardOnly(true);
+        if (!m_query.prepare(sql))
+            return false;
+        m_preparata.clear();
+        for (int i = 0; i < valori.size(); ++i)
+            m_query.bindValue(i, valori.at(i));
+        return m_query.exec();
+    });
+    if (ok)
+        indicizzaColonne();
+    return ok;
+}
+
 bool SqlQuery::esegui(const QString& sql)
 {
     AvvisaSonda(sql);
@@ -262,4 +281,32 @@ QVariant SqlQuery::variante(int indice) const
     if (v.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(v.toByteArray());
     return v;
+}
+
+QString PianoIstruzione(const QString& sql, QString* errore)
+{
+    const auto fallita = [errore](const QString& motivo) {
+        if (errore)
+            *errore = motivo;
+        return QString();
+    };
+    if (!DataModule().aperta() && !DataModule().apri(errore))
+        return QString();
+    QSqlQuery query(DataModule().dbErgalon());
+    if (!query.prepare(sql))
+        return fallita(query.lastError().text().trimmed());
+    // The driver's handle of the prepared statement: the client library tells its plan.
+    const QVariant maniglia = query.result()->handle();
+    if (!maniglia.isValid() || maniglia.metaType().sizeOf() != sizeof(isc_stmt_handle))
+        return fallita(QStringLiteral("istruzione non preparata dal driver Firebird"));
+    isc_stmt_handle istruzione = *static_cast<const isc_stmt_handle*>(maniglia.constData());
+    ISC_STATUS_ARRAY stato{};
+    const char voce[] = {isc_info_sql_get_plan};
+    QByteArray risposta(32768, '\0');
+    if (isc_dsql_sql_info(stato, &istruzione, sizeof voce, voce, static_cast<short>(risposta.size() - 1),
+                          risposta.data()) ||
+        risposta.at(0) != isc_info_sql_get_plan)
+        return fallita(QStringLiteral("piano non disponibile"));
+    const int lunghezza = static_cast<int>(isc_vax_integer(risposta.constData() + 1, 2));
+    return QString::fromUtf8(risposta.constData() + 3, lunghezza).trimmed();
 }

@@ -29,6 +29,8 @@ public:
     bool apri(const QString& sql);
     // SELECT read once from first to last row (large lists): no row count, no rewinding, nothing cached.
     bool apriSequenziale(const QString& sql);
+    // The same with bound values, in order for the "?" place-holders (what a user typed is never put into the text).
+    bool apriSequenziale(const QString& sql, const QVariantList& valori);
     // INSERT, UPDATE, DELETE and schema statements. False on failure (see errore()).
     bool esegui(const QString& sql);
     // A statement with bound values (bulk loads, a SELECT on a typed text); the values go in order for the "?"
@@ -86,3 +88,7 @@ private:
     QHash<QString, int> m_colonne;
     QString m_preparata;
 };
+
+// The engine's plan of a statement on the program's connection ("PLAN JOIN (CARTELLE ORDER ..., ...)"), prepared and
+// not run; empty with the reason in *errore when it cannot be prepared.
+QString PianoIstruzione(const QString& sql, QString* errore = nullptr);

@@ -105,3 +105,84 @@ QString ComponiConteggioTutteLeCartelle()
 {
     return QStringLiteral("SELECT COUNT(*) FROM CARTELLE");
 }
+
+namespace {
+// Surnames and names are at most this long; a tax code is 16 characters without blanks.
+constexpr int LunghezzaNome = 50;
+constexpr int LunghezzaCodiceFiscale = 16;
+// "ROSSI MARIO" is split at each blank into surname and name both ways round; a longer text at its first splits.
+constexpr int DivisioniMassime = 3;
+
+const QString SelectGriglia =
+    QStringLiteral("SELECT CARTELLE.NUMERO, CARTELLE.ANNO, CARTELLE.DATAVISITA, CARTELLE.IDONEITASTRING, "
+                   "CARTELLE.STATOPAGAMENTOSTRING, CARTELLE.DESCRIZIONENONIDONEITA, ATLETI.COGNOME, ATLETI.NOME, "
+                   "SPORT.DESCRIZIONE AS SPORT, DOTTORI.NOMINATIVO AS DOTTORE");
+} // namespace
+
+QString TestoAtletaRicerca(const QString& testo)
+{
+    return testo.simplified().toUpper().left(LunghezzaNome).trimmed();
+}
+
+TIstruzioneSql CondizioneAtletaRicerca(const QString& testo)
+{
+    TIstruzioneSql c;
+    const QString t = TestoAtletaRicerca(testo);
+    if (t.isEmpty())
+        return c;
+    QStringList rami;
+    const auto inizia = [&](const char* colonna, const QString& valore) {
+        c.valori << valore;
+        return QStringLiteral("UPPER(ATLETI.%1) STARTING WITH ?").arg(QLatin1String(colonna));
+    };
+    rami << inizia("COGNOME", t) << inizia("NOME", t);
+    if (t.size() <= LunghezzaCodiceFiscale && !t.contains(u' '))
+        rami << inizia("CODICEFISCALE", t);
+    const QStringList parole = t.split(u' ');
+    for (int k = 1; k < parole.size() && k <= DivisioniMassime; ++k) {
+        const QString prima = parole.first(k).join(u' ');
+        const QString resto = parole.sliced(k).join(u' ');
+        for (const auto& [uguale, inizio] : {std::pair{"COGNOME", "NOME"}, std::pair{"NOME", "COGNOME"}}) {
+            c.valori << prima;
+            rami << QStringLiteral("(UPPER(ATLETI.%1) = ? AND ").arg(QLatin1String(uguale)) + inizia(inizio, resto) +
+                        u')';
+        }
+    }
+    c.sql = QStringLiteral(" (") + rami.join(QStringLiteral(" OR ")) + u')';
+    return c;
+}
+
+TIstruzioneSql ComponiQueryRicercaCartelle(const FiltroCartelle& filtro, TGuidaRicerca guida)
+{
+    const TIstruzioneSql atleta = CondizioneAtletaRicerca(filtro.testoAtleta);
+    if (atleta.sql.isEmpty())
+        return {ComponiQueryGrigliaCartelle(filtro), {}};
+    // The conditions of the filter, then the athlete's (its values bound).
+    QString condizione = ClausolaCartelle(filtro);
+    if (condizione.isEmpty())
+        condizione = QStringLiteral(" WHERE") + atleta.sql;
+    else
+        condizione += QStringLiteral(" AND") + atleta.sql;
+    // An outer join is read from its left table: the order of the tables chooses the plan whatever the engine's
+    // statistics say.
+    const QString da =
+        guida == tgrAtleti
+            ? QStringLiteral(" FROM ATLETI LEFT OUTER JOIN CARTELLE ON CARTELLE.ATLETA_ID = ATLETI.ID LEFT OUTER JOIN "
+                             "SPORT ON CARTELLE.SPORT_ID = SPORT.ID LEFT OUTER JOIN DOTTORI ON CARTELLE.DOTTORE_ID = "
+                             "DOTTORI.ID")
+            : QStringLiteral(" FROM CARTELLE LEFT OUTER JOIN ATLETI ON CARTELLE.ATLETA_ID = ATLETI.ID LEFT OUTER JOIN "
+                             "SPORT ON CARTELLE.SPORT_ID = SPORT.ID LEFT OUTER JOIN DOTTORI ON CARTELLE.DOTTORE_ID = "
+                             "DOTTORI.ID");
+    // An athlete without records gives one row without a record: not one to list.
+    if (guida == tgrAtleti)
+        condizione += QStringLiteral(" AND CARTELLE.ANNO IS NOT NULL");
+    return {SelectGriglia + da + condizione + Ordine, atleta.valori};
+}
+
+TIstruzioneSql ComponiConteggioAtletiRicerca(const QString& testo, int limite)
+{
+    const TIstruzioneSql atleta = CondizioneAtletaRicerca(testo);
+    return {QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 1 AS UNO FROM ATLETI WHERE").arg(limite) +
+                atleta.sql + u')',
+            atleta.valori};
+}

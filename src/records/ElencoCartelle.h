@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Campi.h"
+
 #include <QDate>
 #include <QString>
 
@@ -18,6 +20,9 @@ struct FiltroCartelle
     QString statoPagamento; // STATOPAGAMENTOSTRING as stored
     int idAsl = 0;
     QString siglaSport; // prefix of SPORT.SIGLA
+    // The record search only: the start of the athlete's surname, name, "surname name", "name surname" or tax
+    // code, as typed (any case). Bound as a value, never written into the statement.
+    QString testoAtleta;
 };
 
 // The SELECT of the record list, newest year first and highest number first within a year. The main window, the
@@ -37,3 +42,24 @@ QString ComponiConteggioCartelle(const FiltroCartelle& filtro);
 // filters are set); the second: every record.
 QString ComponiConteggioFuoriIntervallo(const FiltroCartelle& filtro, int limite);
 QString ComponiConteggioTutteLeCartelle();
+
+// The record search. With an athlete text, the query either reads the records newest first and keeps those whose
+// athlete matches (tgrCartelle: the first rows come at once, but every record is read), or reads the matching
+// athletes through their indexes and sorts their records (tgrAtleti: little to read, but nothing comes before the
+// sort is done). The search picks the second when few athletes match. Without a text both are the record list's
+// own query.
+enum TGuidaRicerca
+{
+    tgrCartelle,
+    tgrAtleti
+};
+
+// The text as the search compares it: blanks trimmed and single, capitals. Longer than a surname it is cut.
+QString TestoAtletaRicerca(const QString& testo);
+// " (UPPER(ATLETI.COGNOME) STARTING WITH ? OR ...)", one value per "?"; empty for an empty text. Every branch
+// can be read through an index of ATLETI.
+TIstruzioneSql CondizioneAtletaRicerca(const QString& testo);
+// The grid's columns and order, the filter's conditions and the athlete text's.
+TIstruzioneSql ComponiQueryRicercaCartelle(const FiltroCartelle& filtro, TGuidaRicerca guida);
+// How many athletes match the text, counting at most `limite`.
+TIstruzioneSql ComponiConteggioAtletiRicerca(const QString& testo, int limite);

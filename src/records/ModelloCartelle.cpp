@@ -255,6 +255,31 @@ void IntestazioniCartelle(TModelloCartelle& griglia, int riga)
         griglia.ImpostaRiga(riga, RigaCartella());
 }
 
+LettoreRigheCartelle::LettoreRigheCartelle(const SqlQuery& q)
+    : m_numero(q.indice(QStringLiteral("NUMERO"))), m_anno(q.indice(QStringLiteral("ANNO"))),
+      m_dataVisita(q.indice(QStringLiteral("DATAVISITA"))), m_cognome(q.indice(QStringLiteral("COGNOME"))),
+      m_nome(q.indice(QStringLiteral("NOME"))), m_sport(q.indice(QStringLiteral("SPORT"))),
+      m_idoneita(q.indice(QStringLiteral("IDONEITASTRING"))),
+      m_pagamento(q.indice(QStringLiteral("STATOPAGAMENTOSTRING"))), m_dottore(q.indice(QStringLiteral("DOTTORE"))),
+      m_note(q.indice(QStringLiteral("DESCRIZIONENONIDONEITA")))
+{
+}
+
+RigaCartella LettoreRigheCartelle::leggi(const SqlQuery& q, int riga) const
+{
+    RigaCartella r;
+    r.vuota = false;
+    r.numero = q.intero(m_numero);
+    r.anno = q.intero(m_anno);
+    r.dataVisita = q.data(m_dataVisita);
+    const QString idoneita = q.testo(m_idoneita);
+    const QString pagamento = DescrizioneStatoPagamento(q.testo(m_pagamento));
+    r.ImpostaTesti({q.testo(m_cognome), q.testo(m_nome), q.testo(m_sport), idoneita, pagamento, q.testo(m_dottore),
+                    q.testo(m_note)});
+    ColoraRigaMostrata(r, idoneita, pagamento, ColoreAlternato(riga));
+    return r;
+}
+
 namespace {
 // The rows shown before anything else: more than a screenful, few enough to be read in a few milliseconds.
 constexpr int PrimeRighe = 100;
@@ -307,16 +332,7 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         MostraErroreDatabase(q.errore());
         return false;
     }
-    const int iNumero = q.indice(QStringLiteral("NUMERO"));
-    const int iAnno = q.indice(QStringLiteral("ANNO"));
-    const int iDataVisita = q.indice(QStringLiteral("DATAVISITA"));
-    const int iCognome = q.indice(QStringLiteral("COGNOME"));
-    const int iNome = q.indice(QStringLiteral("NOME"));
-    const int iSport = q.indice(QStringLiteral("SPORT"));
-    const int iIdoneita = q.indice(QStringLiteral("IDONEITASTRING"));
-    const int iPagamento = q.indice(QStringLiteral("STATOPAGAMENTOSTRING"));
-    const int iDottore = q.indice(QStringLiteral("DOTTORE"));
-    const int iNote = q.indice(QStringLiteral("DESCRIZIONENONIDONEITA"));
+    const LettoreRigheCartelle lettore(q);
 
     const bool tutta = rigaDestinazione == TuttaLaGriglia;
     ChiusuraCaricamento chiusura;
@@ -349,16 +365,7 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
     int r = tutta ? 0 : rigaDestinazione;
     int lette = 0;
     while (q.next()) {
-        RigaCartella riga;
-        riga.vuota = false;
-        riga.numero = q.intero(iNumero);
-        riga.anno = q.intero(iAnno);
-        riga.dataVisita = q.data(iDataVisita);
-        const QString idoneita = q.testo(iIdoneita);
-        const QString pagamento = DescrizioneStatoPagamento(q.testo(iPagamento));
-        riga.ImpostaTesti({q.testo(iCognome), q.testo(iNome), q.testo(iSport), idoneita, pagamento, q.testo(iDottore),
-                           q.testo(iNote)});
-        ColoraRigaMostrata(riga, idoneita, pagamento, ColoreAlternato(r));
+        RigaCartella riga = lettore.leggi(q, r);
         ++r;
         ++lette;
         if (!tutta) {

@@ -120,6 +120,20 @@ void ColoraRigaCartella(RigaCartella& riga, const QString& idoneita, const QStri
 void ColoraRigaCartella(TModelloCartelle& griglia, const QString& idoneita, const QString& pagamento,
                         const QColor& base, int riga);
 
+class SqlQuery;
+
+// Reads the rows of the grid's query: each column's index is resolved once, then a row at a time.
+class LettoreRigheCartelle
+{
+public:
+    explicit LettoreRigheCartelle(const SqlQuery& q);
+    // The query's current row as the list shows it, coloured; `riga` is its position in the list (the bands).
+    RigaCartella leggi(const SqlQuery& q, int riga) const;
+
+private:
+    int m_numero, m_anno, m_dataVisita, m_cognome, m_nome, m_sport, m_idoneita, m_pagamento, m_dottore, m_note;
+};
+
 // Target row of a load that rebuilds the whole list.
 constexpr int TuttaLaGriglia = -1;
 

@@ -10,6 +10,7 @@
 #include "registries/frmElencoSocieta.h"
 #include "registries/frmElencoSport.h"
 #include "registries/frmElencoAtleti.h"
+#include "records/frmRicercaCartelle.h"
 #include "shell/Avvio.h"
 #include "shell/MLMessage.h"
 
@@ -309,6 +310,11 @@ void TF_Main::PSB_NuovoClick()
     int numero = 0;
     if (!ApriCartella(tstrInsert, anno, numero, this))
         return;
+    MostraNuovaCartella(numero, anno);
+}
+
+void TF_Main::MostraNuovaCartella(int numero, int anno)
+{
     m_modello->InserisciRigaVuota(0);
     CaricaGriglia(numero, anno, 0, QDate(), QDate());
     // The new row takes the colour opposite to the row below it, so the bands still alternate.
@@ -356,5 +362,14 @@ void TF_Main::PSB_EliminaClick()
 
 void TF_Main::PSB_RicercaClick()
 {
-    FunzioneNonDisponibile();
+    int numero = 0;
+    int anno = 0;
+    bool duplicata = false;
+    if (!ApriRicercaCartelle(numero, anno, duplicata, this))
+        return;
+    if (duplicata)
+        MostraNuovaCartella(numero, anno);
+    // A record chosen outside the list is opened, and not added to it.
+    if (ApriCartella(tstrModify, anno, numero, this) && TrovaRigaCartella(numero, anno))
+        CaricaGriglia(numero, anno, RigaCorrente(), QDate(), QDate());
 }

@@ -17,6 +17,7 @@ private slots:
     void regoleNull();
     void nuovoId();
     void aggiornamentoColonneMancanti();
+    void aggiornamentoIndiciRicerca();
     void aggiornamentoSenzaColonneMancanti();
 };
 
@@ -146,6 +147,21 @@ void TestDatabase::aggiornamentoColonneMancanti()
                                      "SIGLAPROVINCIA = 'AN'")),
              1);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM COMUNISTORICI")), 5229);
+}
+
+void TestDatabase::aggiornamentoIndiciRicerca()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const QString conta = QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
+                                         "('IDX_CARTELLE_NUMERO', 'IDX_ATLETI_RICERCA_NOME')");
+    QCOMPARE(db.conta(conta), 2);
+    QVERIFY_SQL(db, QStringLiteral("DROP INDEX IDX_CARTELLE_NUMERO"));
+    QVERIFY_SQL(db, QStringLiteral("DROP INDEX IDX_ATLETI_RICERCA_NOME"));
+    QCOMPARE(db.conta(conta), 0);
+    QCOMPARE(AggiornaDatabase(), QStringList());
+    QCOMPARE(db.conta(conta), 2);
+    QCOMPARE(AggiornaDatabase(), QStringList()); // once there, left alone
 }
 
 void TestDatabase::aggiornamentoSenzaColonneMancanti()

@@ -7,6 +7,7 @@
 #include "data/Query.h"
 #include "data/dmErgalon.h"
 #include "records/Cartelle.h"
+#include "records/DuplicaCartella.h"
 #include "records/EsamiCartella.h"
 #include "shell/Impostazioni.h"
 
@@ -56,6 +57,8 @@ Azione Trova(const QString& nome, int& numeroNuovo)
     }
     if (nome == QStringLiteral("elimina cartella"))
         return {nulla, [](QString& e) { return EliminaCartellaConEsami(1, Anno, &e); }};
+    if (nome == QStringLiteral("duplica cartella"))
+        return {nulla, [&numeroNuovo](QString& e) { return DuplicaCartella(Anno, 1, Anno, numeroNuovo, e); }};
     if (nome == QStringLiteral("annulla nuova"))
         return {[&numeroNuovo, nuova](QString& e) { return nuova(e) && CreaEsamiObbligatori(numeroNuovo, Anno, 1, e); },
                 [&numeroNuovo](QString& e) { return EliminaCartellaConEsami(numeroNuovo, Anno, &e); }};

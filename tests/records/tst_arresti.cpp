@@ -86,8 +86,8 @@ void TestArresti::initTestCase()
 void TestArresti::tuttoONiente_data()
 {
     QTest::addColumn<QString>("azione");
-    for (const char* a :
-         {"nuova cartella", "esami obbligatori", "crea esame", "elimina esame", "elimina cartella", "annulla nuova"})
+    for (const char* a : {"nuova cartella", "esami obbligatori", "crea esame", "elimina esame", "elimina cartella",
+                          "annulla nuova", "duplica cartella"})
         QTest::newRow(a) << QString::fromLatin1(a);
 }
 

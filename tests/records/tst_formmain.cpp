@@ -7,6 +7,7 @@
 #include "data/Query.h"
 #include "records/EsamiCartella.h"
 #include "records/ModelloCartelle.h"
+#include "records/frmRicercaCartelle.h"
 #include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/FormMain.h"
 #include "shell/MLMessage.h"
@@ -361,7 +362,7 @@ void TestFormMain::colonnaNote()
 void TestFormMain::nonDisponibili_data()
 {
     QTest::addColumn<QString>("bottone");
-    for (const char* b : {"PngSpeedButton7", "PngSpeedButton8", "PSB_Ricerca"})
+    for (const char* b : {"PngSpeedButton7", "PngSpeedButton8"})
         QTest::newRow(b) << QString::fromLatin1(b);
 }
 
@@ -507,8 +508,10 @@ void TestFormMain::inputIgnoratoDuranteIlCaricamento()
     QCOMPARE(finestra.RigaCorrente(), 0);
     QVERIFY(!CaricamentoVisibile());
     // Once loaded, the same click is handled.
+    FinestraModale<TF_RicercaCartelle> cerca([](TF_RicercaCartelle* f) { f->PSB_EsciClick(); });
     QTest::mouseClick(ricerca, Qt::LeftButton);
-    QCOMPARE(TestMessaggi::testi(), QStringList{NonDisponibile});
+    ATTENDI_FINESTRA(cerca);
+    QVERIFY(TestMessaggi::testi().isEmpty());
     finestra.close();
 }
 
