@@ -6,6 +6,7 @@
 #include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -119,4 +120,16 @@ QString ScansionaDocumento(const QString& cartella, QWidget* parent)
         return QString();
     }
     return file;
+}
+
+bool CaricaScanner(QComboBox* combo, QString* errore)
+{
+    CursoreOccupato cursore;
+    combo->clear();
+    QList<DispositivoScanner> dispositivi;
+    if (!ElencaScanner(dispositivi, errore))
+        return false;
+    for (const DispositivoScanner& d : dispositivi)
+        combo->addItem(d.descrizione, d.nome);
+    return true;
 }

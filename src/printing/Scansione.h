@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -42,3 +43,7 @@ private:
 // name is replaced only when the user says so. The path of the saved file; empty when nothing was saved (the
 // reason, if any, already shown).
 QString ScansionaDocumento(const QString& cartella, QWidget* parent = nullptr);
+
+// Fills a combo with the scanners SANE finds (text: what the user reads; data: the SANE name the settings store),
+// with the busy cursor meanwhile. False, with the reason in *errore, when SANE cannot list them.
+bool CaricaScanner(QComboBox* combo, QString* errore = nullptr);

@@ -1,6 +1,7 @@
 // The record editor's documents tab, driven through its buttons and grid on a fresh database and a private
 // documents root: listing, new (chooser and drop), overwrite asked, delete asked, open, scan from SANE's test device.
 #include "printing/Documenti.h"
+#include "printing/DocumentiFinestra.h"
 #include "printing/PaginaDocumenti.h"
 #include "printing/Scansione.h"
 #include "printing/frmNomeFile.h"
@@ -108,6 +109,8 @@ private slots:
     void trascinamento();
     void eliminazione();
     void apertura();
+    void aperturaQuandoLibero();
+    void elencoScanner();
     void scansione_data();
     void scansione();
     void scansioneAnnullata();
@@ -336,6 +339,31 @@ void TestPaginaDocumenti::apertura()
     QCOMPARE(m_apertura.aperti.size(), 2);
 }
 
+void TestPaginaDocumenti::aperturaQuandoLibero()
+{
+    QTemporaryDir dir;
+    const QString foglio = dir.filePath(QStringLiteral("statistiche.ods"));
+    const QString blocco = dir.filePath(QStringLiteral(".~lock.statistiche.ods#"));
+    Scrivi(foglio);
+    Scrivi(blocco);
+    // The spreadsheet program lets the file go a moment later: it is opened then, not before.
+    QTimer::singleShot(300, this, [&] {
+        QVERIFY(m_apertura.aperti.isEmpty());
+        QFile::remove(blocco);
+    });
+    ApriFileQuandoLibero(nullptr, foglio);
+    QVERIFY(!QFileInfo::exists(blocco));
+    QCOMPARE(m_apertura.aperti, QStringList{foglio});
+}
+
+void TestPaginaDocumenti::elencoScanner()
+{
+    QComboBox scanner;
+    QVERIFY(CaricaScanner(&scanner));
+    QVERIFY(scanner.count() >= 1);
+    QCOMPARE(scanner.itemData(0).toString(), QStringLiteral("test:0"));
+}
+
 void TestPaginaDocumenti::scansione_data()
 {
     QTest::addColumn<int>("pagine");
@@ -354,6 +382,7 @@ void TestPaginaDocumenti::scansione()
     QFETCH(QString, riga);
     FinestraModale<TF_NomeFile> nome([](TF_NomeFile* f) {
         QVERIFY(f->MLE_NomeDocumento->text().isEmpty());
+        QVERIFY(!f->PSB_Salva->isEnabled()); // no document without a name
         QTest::keyClicks(f->MLE_NomeDocumento, QStringLiteral("  Referto/1 "));
         f->PSB_Salva->click();
     });
