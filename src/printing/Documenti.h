@@ -66,8 +66,8 @@ QString PathDocumentiImpostato();
 bool CreaCartellaRiservata(const QString& cartella, QString* errore = nullptr);
 
 // The names in the folder (files and sub-folders) that the documents grid lists, in name order: leaving out
-// "Thumbs.db" (exactly so written), every name holding "~$" (an office program's lock file) and every name with
-// no dot. Empty when the folder cannot be read.
+// "Thumbs.db" (exactly so written), every name holding "~$" (an office program's lock file), hidden names and
+// every name with no dot. Empty when the folder cannot be read.
 QStringList ElencaFile(const QString& cartella);
 
 // A file of the documents grid: its name, the description shown (the name up to its last dot) and the type (the

@@ -2,6 +2,7 @@
 // asked, a document feeder gives several pages saved as one PDF, a missing device is said plainly.
 #include "printing/ScannerSane.h"
 #include "support/DatabaseDiProva.h"
+#include "support/SaneDiProva.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -24,11 +25,7 @@ private slots:
 
 void TestScanner::initTestCase()
 {
-    QFile conf(m_sane.filePath(QStringLiteral("dll.conf")));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write("test\n");
-    conf.close();
-    qputenv("SANE_CONFIG_DIR", m_sane.path().toLocal8Bit());
+    QVERIFY(PreparaSaneDiProva(m_sane.path()));
     PreparaAmbienteDiProva();
 }
 
