@@ -324,3 +324,11 @@ bool CopiaDocumento(const QString& sorgente, const QString& cartella, const QStr
     QFile::setPermissions(destinazione, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
+
+bool DividiPercorso(const QString& completo, QString& cartella, QString& nome)
+{
+    const qsizetype barra = completo.lastIndexOf(u'/');
+    cartella = completo.left(barra + 1);
+    nome = completo.mid(barra + 1);
+    return !cartella.isEmpty() && !nome.isEmpty();
+}

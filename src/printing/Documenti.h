@@ -96,3 +96,7 @@ bool TempoScaduto(qint64 millisecondiTrascorsi);
 // reason in *errore.
 bool CopiaDocumento(const QString& sorgente, const QString& cartella, const QString& nome, bool sovrascrivi,
                     QString* errore = nullptr);
+
+// Splits a full file name at its last "/" into the folder (with the "/") and the name. True when both parts are
+// non-empty.
+bool DividiPercorso(const QString& completo, QString& cartella, QString& nome);
