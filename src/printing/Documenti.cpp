@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -217,4 +218,117 @@ QString PathDocumentiImpostato()
     TSettingStampe impostazioni;
     CaricaSettingStampe(impostazioni);
     return impostazioni.PathDocumenti;
+}
+
+QStringList ElencaFile(const QString& cartella)
+{
+    // Hidden names are left out too: here they are the lock files of office programs (".~lock.x.odt#"), never
+    // a document (NomeSicuro gives no name a leading dot).
+    const QStringList tutti =
+        QDir(cartella).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList nomi;
+    for (const QString& n : tutti) {
+        if (n == QStringLiteral("Thumbs.db") || n.contains(QStringLiteral("~$")) || !n.contains(u'.'))
+            continue;
+        nomi << n;
+    }
+    return nomi;
+}
+
+VoceDocumento DescriviDocumento(const QString& file)
+{
+    const qsizetype punto = file.lastIndexOf(u'.');
+    if (punto < 0)
+        return {file, file, QString()};
+    return {file, file.left(punto), file.mid(punto + 1).toUpper()};
+}
+
+int IndiceIconaTipo(const QString& tipo)
+{
+    static const QList<std::pair<QStringList, int>> tipi = {
+        {{QStringLiteral("RTF"), QStringLiteral("DOC")}, 0},
+        {{QStringLiteral("PDF")}, 1},
+        {{QStringLiteral("XLS")}, 2},
+        {{QStringLiteral("JPG"), QStringLiteral("JPEG"), QStringLiteral("BMP"), QStringLiteral("GIF"),
+          QStringLiteral("TIF"), QStringLiteral("PNG")},
+         3},
+        {{QStringLiteral("TXT")}, 4},
+        {{QStringLiteral("ODT")}, 6},
+    };
+    for (const auto& [nomi, indice] : tipi) {
+        if (nomi.contains(tipo))
+            return indice;
+    }
+    return -1;
+}
+
+bool FileBloccato(const QString& percorso)
+{
+    const QFileInfo info(percorso);
+    if (!info.exists())
+        return false;
+    // LibreOffice keeps ".~lock.<name>#" beside a file it has open; Microsoft Office "~$<name>".
+    const QDir cartella = info.dir();
+    if (cartella.exists(QStringLiteral(".~lock.") + info.fileName() + u'#') ||
+        cartella.exists(QStringLiteral("~$") + info.fileName()))
+        return true;
+    QFile f(percorso);
+    return !f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+}
+
+bool TempoScaduto(qint64 millisecondiTrascorsi)
+{
+    return millisecondiTrascorsi / 1000 > 5;
+}
+
+bool CopiaDocumento(const QString& sorgente, const QString& cartella, const QString& nome, bool sovrascrivi,
+                    QString* errore)
+{
+    const QString destinazione = IncludiBarraFinale(cartella) + nome;
+    if (nome.isEmpty() || nome != NomeSicuro(nome) || cartella.isEmpty()) {
+        Segnala(errore, QStringLiteral("Nome del documento non valido: ") + nome);
+        return false;
+    }
+    if (QFileInfo::exists(destinazione) && !sovrascrivi) {
+        Segnala(errore, QStringLiteral("Esiste già il documento ") + destinazione);
+        return false;
+    }
+    QFile in(sorgente);
+    if (!in.open(QIODevice::ReadOnly)) {
+        Segnala(errore, QStringLiteral("Non è stato possibile leggere il file ") + sorgente + QStringLiteral(": ") +
+                            in.errorString());
+        return false;
+    }
+    // Written beside the target and renamed over it when complete: a failed copy leaves the old file as it was.
+    QSaveFile out(destinazione);
+    if (!out.open(QIODevice::WriteOnly)) {
+        Segnala(errore, QStringLiteral("Non è stato possibile scrivere il file ") + destinazione +
+                            QStringLiteral(": ") + out.errorString());
+        return false;
+    }
+    while (!in.atEnd()) {
+        const QByteArray blocco = in.read(1 << 20);
+        if (blocco.isEmpty() && in.error() != QFileDevice::NoError)
+            break;
+        if (out.write(blocco) != blocco.size())
+            break;
+    }
+    if (in.error() != QFileDevice::NoError)
+        out.cancelWriting();
+    if (!out.commit()) {
+        Segnala(errore, QStringLiteral("Non è stato possibile copiare il file ") + sorgente + QStringLiteral(" in ") +
+                            destinazione);
+        return false;
+    }
+    // The record's folder is its owner's only already; the file is too.
+    QFile::setPermissions(destinazione, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool DividiPercorso(const QString& completo, QString& cartella, QString& nome)
+{
+    const qsizetype barra = completo.lastIndexOf(u'/');
+    cartella = completo.left(barra + 1);
+    nome = completo.mid(barra + 1);
+    return !cartella.isEmpty() && !nome.isEmpty();
 }

@@ -64,3 +64,39 @@ QString PathDocumentiImpostato();
 
 // Creates the missing folders of the path, each readable by its owner only. False with the reason in *errore.
 bool CreaCartellaRiservata(const QString& cartella, QString* errore = nullptr);
+
+// The names in the folder (files and sub-folders) that the documents grid lists, in name order: leaving out
+// "Thumbs.db" (exactly so written), every name holding "~$" (an office program's lock file), hidden names and
+// every name with no dot. Empty when the folder cannot be read.
+QStringList ElencaFile(const QString& cartella);
+
+// A file of the documents grid: its name, the description shown (the name up to its last dot) and the type (the
+// text after the last dot, in capitals).
+struct VoceDocumento
+{
+    QString file;
+    QString descrizione;
+    QString tipo;
+};
+VoceDocumento DescriviDocumento(const QString& file);
+
+// The picture of a type in the documents grid: 0 text documents, 1 PDF, 2 spreadsheets, 3 pictures, 4 plain text,
+// 6 OpenDocument text; -1 for any other type.
+int IndiceIconaTipo(const QString& tipo);
+
+// True when the file exists and another program holds it: it cannot be opened for reading and writing, or an
+// office program keeps its lock file beside it. False when it does not exist or is free.
+bool FileBloccato(const QString& percorso);
+
+// True when a wait that began that many milliseconds ago has lasted long enough (more than five whole seconds).
+bool TempoScaduto(qint64 millisecondiTrascorsi);
+
+// Copies a file into the folder under the given name, as a private file of its owner. An existing file of that
+// name is replaced only with sovrascrivi (after the user said so), and then whole or not at all. False with the
+// reason in *errore.
+bool CopiaDocumento(const QString& sorgente, const QString& cartella, const QString& nome, bool sovrascrivi,
+                    QString* errore = nullptr);
+
+// Splits a full file name at its last "/" into the folder (with the "/") and the name. True when both parts are
+// non-empty.
+bool DividiPercorso(const QString& completo, QString& cartella, QString& nome);

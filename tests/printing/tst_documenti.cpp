@@ -13,6 +13,8 @@ private slots:
     void initTestCase() { PreparaAmbienteDiProva(); }
     void barraFinale_data();
     void barraFinale();
+    void dividiPercorso_data();
+    void dividiPercorso();
     void nomeCartellaAtleta_data();
     void nomeCartellaAtleta();
     void nomiLunghi();
@@ -22,6 +24,10 @@ private slots:
     void richiesteRifiutate();
     void cartellaAtletiNonCreabile();
     void anagraficaAtleta();
+    void fileBloccato_data();
+    void fileBloccato();
+    void tempoScaduto();
+    void copiaDocumento();
 };
 
 void TestDocumenti::barraFinale_data()
@@ -43,6 +49,38 @@ void TestDocumenti::barraFinale()
     QFETCH(QString, percorso);
     QFETCH(QString, atteso);
     QCOMPARE(IncludiBarraFinale(percorso), atteso);
+}
+
+void TestDocumenti::dividiPercorso_data()
+{
+    QTest::addColumn<QString>("completo");
+    QTest::addColumn<QString>("cartella");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("diviso");
+    QTest::newRow("file") << "/dati/12 2024/referto.finale.pdf"
+                          << "/dati/12 2024/"
+                          << "referto.finale.pdf" << true;
+    QTest::newRow("alla radice") << "/referto.pdf"
+                                 << "/"
+                                 << "referto.pdf" << true;
+    QTest::newRow("solo nome") << "referto.pdf"
+                               << ""
+                               << "referto.pdf" << false;
+    QTest::newRow("solo cartella") << "/dati/"
+                                   << "/dati/"
+                                   << "" << false;
+}
+
+void TestDocumenti::dividiPercorso()
+{
+    QFETCH(QString, completo);
+    QFETCH(QString, cartella);
+    QFETCH(QString, nome);
+    QFETCH(bool, diviso);
+    QString c, n;
+    QCOMPARE(DividiPercorso(completo, c, n), diviso);
+    QCOMPARE(c, cartella);
+    QCOMPARE(n, nome);
 }
 
 void TestDocumenti::nomeCartellaAtleta_data()
@@ -227,6 +265,83 @@ void TestDocumenti::anagraficaAtleta()
     QVERIFY(LeggiAnagraficaAtleta(8, a));
     QVERIFY(!a.trovato);
     QVERIFY(a.cognome.isEmpty() && a.nome.isEmpty() && !a.nascita.isValid());
+}
+
+void TestDocumenti::fileBloccato_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("accanto");
+    QTest::addColumn<bool>("bloccato");
+    QTest::newRow("assente") << ""
+                             << "" << false;
+    QTest::newRow("libero") << "statistiche.xlsx"
+                            << "" << false;
+    QTest::newRow("aperto da LibreOffice") << "statistiche.xlsx"
+                                           << ".~lock.statistiche.xlsx#" << true;
+    QTest::newRow("aperto da Office") << "statistiche.xlsx"
+                                      << "~$statistiche.xlsx" << true;
+    QTest::newRow("blocco di un altro file") << "statistiche.xlsx"
+                                             << ".~lock.elenco.xlsx#" << false;
+}
+
+void TestDocumenti::fileBloccato()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, accanto);
+    QFETCH(bool, bloccato);
+    QTemporaryDir dir;
+    for (const QString& nome : {file, accanto}) {
+        if (nome.isEmpty())
+            continue;
+        QFile f(dir.filePath(nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(FileBloccato(dir.filePath(QStringLiteral("statistiche.xlsx"))), bloccato);
+}
+
+void TestDocumenti::tempoScaduto()
+{
+    // The wait gives up once six whole seconds have passed.
+    QVERIFY(!TempoScaduto(0));
+    QVERIFY(!TempoScaduto(5999));
+    QVERIFY(TempoScaduto(6000));
+}
+
+void TestDocumenti::copiaDocumento()
+{
+    QTemporaryDir dir;
+    const QString sorgente = dir.filePath(QStringLiteral("lettera.pdf"));
+    QFile f(sorgente);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("nuova");
+    f.close();
+    const QString cartella = dir.filePath(QStringLiteral("visita"));
+    QVERIFY(QDir().mkdir(cartella));
+    QString errore;
+    QVERIFY2(CopiaDocumento(sorgente, cartella, QStringLiteral("lettera.pdf"), false, &errore), qPrintable(errore));
+
+    // Never replaced unasked; no name leading out of the folder.
+    QFile vecchio(cartella + QStringLiteral("/lettera.pdf"));
+    QVERIFY(vecchio.open(QIODevice::WriteOnly));
+    vecchio.write("vecchia");
+    vecchio.close();
+    QVERIFY(!CopiaDocumento(sorgente, cartella, QStringLiteral("lettera.pdf"), false, &errore));
+    QVERIFY(!CopiaDocumento(sorgente, cartella, QStringLiteral("../lettera.pdf"), true, &errore));
+    QVERIFY(!CopiaDocumento(sorgente, cartella, QString(), true, &errore));
+    QVERIFY(vecchio.open(QIODevice::ReadOnly));
+    QCOMPARE(vecchio.readAll(), QByteArray("vecchia"));
+    vecchio.close();
+
+    QVERIFY(CopiaDocumento(sorgente, cartella, QStringLiteral("lettera.pdf"), true, &errore));
+    QVERIFY(vecchio.open(QIODevice::ReadOnly));
+    QCOMPARE(vecchio.readAll(), QByteArray("nuova"));
+    // A source that cannot be read leaves the target as it was.
+    vecchio.close();
+    QVERIFY(!CopiaDocumento(dir.filePath(QStringLiteral("manca.pdf")), cartella, QStringLiteral("lettera.pdf"), true,
+                            &errore));
+    QVERIFY(vecchio.open(QIODevice::ReadOnly));
+    QCOMPARE(vecchio.readAll(), QByteArray("nuova"));
+    QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lettera.pdf")});
 }
 
 QTEST_MAIN(TestDocumenti)
