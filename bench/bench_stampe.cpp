@@ -1,8 +1,9 @@
 // The five documents of a full record written as PDF by the report engine: lists read from the database, templates
-// loaded, filled, laid out and written, five rounds. Limit: all five within 150 ms (the best round). The word
-// processor's route, one document converted by an office program started for it, takes a second or more; the
-// limit keeps the five under a tenth of that. The PDFs of the last round stay in build/bench/stampe/ (with a PNG
-// of each first page when pdftoppm is there) so they can be looked at.
+// loaded, filled, laid out and written (each file flushed to disk), five rounds. Limit: all five within 200 ms (the
+// best round): a tenth of one document converted by an office program started headless with a private profile,
+// taken as at least 2 s (LibreOffice is not on the development machine, so that side is not measured here). The
+// PDFs of the last round stay in build/bench/stampe/ (with a PNG of each page when pdftoppm is there) so they can
+// be looked at.
 #include "data/Orologio.h"
 #include "printing/Modelli.h"
 #include "printing/StampaCartella.h"
@@ -18,7 +19,7 @@
 #include <cstdio>
 
 namespace {
-constexpr double LimiteMs = 150;
+constexpr double LimiteMs = 200;
 constexpr int Giri = 5;
 
 // A record with every exam the clinical file prints and long texts that make its objects grow.

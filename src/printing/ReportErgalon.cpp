@@ -1,5 +1,6 @@
 #include "printing/ReportErgalon.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -54,6 +55,26 @@ Qt::Alignment Allineamento(QStringView orizzontale, QStringView verticale)
 }
 
 // A picture on white: PDF/A-1 allows no transparency.
+QImage SuBianco(const QImage& immagine);
+
+// The pictures read once per run of the program (the logo is on every document, twice on a receipt): one decoded
+// image, which the PDF also embeds once however often it is drawn. A file changed since is read again.
+QImage Immagine(const QString& percorso)
+{
+    static QHash<QString, QPair<QDateTime, QImage>> letti;
+    const QFileInfo info(percorso);
+    if (!info.isFile())
+        return QImage();
+    const QDateTime modifica = info.lastModified();
+    auto i = letti.find(info.absoluteFilePath());
+    if (i == letti.end() || i->first != modifica) {
+        if (letti.size() > 32)
+            letti.clear();
+        i = letti.insert(info.absoluteFilePath(), qMakePair(modifica, SuBianco(QImage(percorso))));
+    }
+    return i->second;
+}
+
 QImage SuBianco(const QImage& immagine)
 {
     if (immagine.isNull() || !immagine.hasAlphaChannel())
@@ -145,6 +166,9 @@ bool TModelloStampa::CaricaDaTesto(const QByteArray& xml, const QString& cartell
     m_pagine.clear();
     QXmlStreamReader r(xml);
     QFont base(QStringLiteral("DejaVu Sans"));
+    // The same line breaks on paper, on screen and in the PDF: no hinting to the device's pixels (which also
+    // spares running the fonts' hinting programs for every glyph).
+    base.setHintingPreference(QFont::PreferNoHinting);
     base.setPointSizeF(10);
     bool numeriOk = true;
     const auto guasto = [&](const QString& testo) {
@@ -213,7 +237,7 @@ bool TModelloStampa::CaricaDaTesto(const QByteArray& xml, const QString& cartell
                 o.testo = a.value(QLatin1String("file")).toString();
                 if (!o.testo.isEmpty()) {
                     const QString percorso = QFileInfo(o.testo).isRelative() ? m_cartella + u'/' + o.testo : o.testo;
-                    o.immagine = SuBianco(QImage(percorso));
+                    o.immagine = Immagine(percorso);
                 }
                 r.skipCurrentElement();
             } else if (r.name() == u"linea") {
@@ -279,11 +303,11 @@ void TReportErgalon::ApplicaSegnalibro(const QString& valore, const QString& nom
             o->testo = valore;
             o->riempito = true;
         } else if (o->tipo == TTipoOggettoModello::Immagine && nome == QStringLiteral("bkLogo")) {
-            const QImage immagine(valore);
+            const QImage immagine = Immagine(valore);
             if (immagine.isNull())
                 m_errore = QStringLiteral("L'immagine ") + valore + QStringLiteral(" non può essere letta.");
             else
-                o->immagine = SuBianco(immagine);
+                o->immagine = immagine;
         }
     }
 }
