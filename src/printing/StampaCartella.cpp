@@ -98,6 +98,15 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
         return prodotti;
     }
     dati.percorsoLogo = IncludiBarraFinale(impostazioni.PathImmagini) + QStringLiteral("logo.png");
+    // These are the report engine's templates, whatever the word-processor setting says: their notes share the
+    // objects of the outcomes.
+    dati.utilizzaWord = false;
+    bool stampa = impostazioni.StampaDiretta;
+    if (stampa && QPrinterInfo::defaultPrinter().isNull()) {
+        Errore(QStringLiteral("Nessuna stampante predefinita: i documenti saranno salvati nella cartella ") + cartella +
+               QStringLiteral(" ma non stampati."));
+        stampa = false;
+    }
 
     // Told after the progress window is gone, which holds the user's clicks while it shows.
     QStringList falliti;
@@ -110,7 +119,7 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
             const QString percorso = cartella + NomeFileStampa(tipo, oggi, QStringLiteral("pdf"));
             QString motivo;
             // Printed directly when the settings say so, with at least one copy.
-            const int copie = impostazioni.StampaDiretta ? std::max(1, scelte.at(i).nr_copie) : 0;
+            const int copie = stampa ? std::max(1, scelte.at(i).nr_copie) : 0;
             if (CreaDocumentoPdf(tipo, dati, impostazioni, percorso, &motivo, copie))
                 prodotti << percorso;
             else

@@ -8,6 +8,7 @@
 #include "shell/ML_Edit.h"
 
 #include <QDir>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -98,6 +99,7 @@ void TestStampaCartella::stampaDallaCartella_data()
 {
     QTest::addColumn<int>("atleta");
     QTest::addColumn<QString>("importo");
+    QTest::addColumn<bool>("stampaDiretta");
     QTest::addColumn<QStringList>("documenti"); // the files written and opened, in order
     QTest::addColumn<QString>("messaggio");     // part of the one message shown; none when empty
     const QStringList tutti = {
@@ -107,12 +109,15 @@ void TestStampaCartella::stampaDallaCartella_data()
         QStringLiteral("Certificato di idoneità non agonistica del 17-05-2024.pdf"),
         QStringLiteral("Ricevuta del 17-05-2024.pdf"),
     };
-    QTest::newRow("tutti") << 2 << QStringLiteral("50,00") << tutti << QString();
+    QTest::newRow("tutti") << 2 << QStringLiteral("50,00") << false << tutti << QString();
     // The field's key filter keeps the full stop out, not a second comma.
-    QTest::newRow("importo non valido") << 2 << QStringLiteral("80,5,0") << tutti.mid(0, 4)
+    QTest::newRow("importo non valido") << 2 << QStringLiteral("80,5,0") << false << tutti.mid(0, 4)
                                         << QStringLiteral("il campo Importo contiene \"80,5,0\"");
-    QTest::newRow("senza atleta") << 0 << QStringLiteral("50,00") << QStringList()
+    QTest::newRow("senza atleta") << 0 << QStringLiteral("50,00") << false << QStringList()
                                   << QStringLiteral("Scegliere l'atleta");
+    // Printed directly, so not opened; without a printer the files are still written, and that is told once.
+    QTest::newRow("stampa diretta senza stampante")
+        << 2 << QStringLiteral("50,00") << true << QStringList() << QStringLiteral("Nessuna stampante predefinita");
 }
 
 // "S&tampa" with every document checked: the PDFs are written in the record's folder, named after the document
@@ -121,14 +126,18 @@ void TestStampaCartella::stampaDallaCartella()
 {
     QFETCH(int, atleta);
     QFETCH(QString, importo);
+    QFETCH(bool, stampaDiretta);
     QFETCH(QStringList, documenti);
     QFETCH(QString, messaggio);
+    if (stampaDiretta && !QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("una stampante predefinita c'è: la prova non stampa davvero");
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
     QTemporaryDir radice;
     QVERIFY_SQL(db, QStringLiteral("UPDATE SETTINGS SET PATHDOCUMENTI = ") + QuotaSQL(radice.path()) +
-                        QStringLiteral(", STUDIONOME = 'Studio Medico Sportivo Esempio'"));
+                        QStringLiteral(", STUDIONOME = 'Studio Medico Sportivo Esempio', STAMPAREPORT = ") +
+                        QString::number(int(stampaDiretta)));
     QVERIFY_SQL(db, InsertCartellaSalvata(4, 2024, QStringLiteral("Idoneo"), QStringLiteral("Pagato")));
     QVERIFY_SQL(db, QStringLiteral("UPDATE CARTELLE SET ATLETA_ID = %1").arg(atleta));
     QStringList aperti;
@@ -163,7 +172,7 @@ void TestStampaCartella::stampaDallaCartella()
     for (const QString& f : attesi)
         QVERIFY2(QFileInfo(f).size() > 1000, qPrintable(f));
     if (atleta)
-        QCOMPARE(QDir(cartella).entryList(QDir::Files).size(), documenti.size());
+        QCOMPARE(QDir(cartella).entryList(QDir::Files).size(), stampaDiretta ? 5 : documenti.size());
     const QStringList testi = TestMessaggi::testi();
     if (messaggio.isEmpty()) {
         QCOMPARE(testi, QStringList());
@@ -176,7 +185,9 @@ void TestStampaCartella::stampaDallaCartella()
     // The certificate holds the athlete and the practice's header.
     if (atleta && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {attesi.at(1), QStringLiteral("-")});
+        p.start(
+            QStringLiteral("pdftotext"),
+            {cartella + QStringLiteral("/Certificato di idoneità agonistica del 17-05-2024.pdf"), QStringLiteral("-")});
         QVERIFY(p.waitForFinished(60000));
         const QString testo = QString::fromUtf8(p.readAllStandardOutput());
         for (const char* atteso : {"BIANCHI", "ANNA", "CALCIO", "Dott. Verdi", "17/05/2025", "Studio Medico Sportivo"})
