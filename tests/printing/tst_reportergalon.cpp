@@ -1,4 +1,5 @@
 // The report engine: the shipped templates written as PDF and read back, growth and pages, faulty templates.
+#include "printing/Modelli.h"
 #include "printing/ReportErgalon.h"
 #include "printing/Segnalibri.h"
 #include "support/DatabaseDiProva.h"
@@ -23,6 +24,7 @@ private slots:
     void modelliGuasti_data();
     void modelliGuasti();
     void certificatoComeImmagine();
+    void installazioneModelli();
 };
 
 namespace {
@@ -361,6 +363,46 @@ void TestReportErgalon::certificatoComeImmagine()
     QVERIFY(!immagine.isNull());
     QCOMPARE(immagine.width(), qRound(210 / 25.4 * 100));
     qInfo("Immagine del certificato: %s", qPrintable(cartella + QStringLiteral("/CertificatoIdoneitaAgonistica.png")));
+}
+
+// The shipped templates and the logo go where they are missing, writable by the practice; one the practice has
+// changed is never replaced, and one it deleted comes back.
+void TestReportErgalon::installazioneModelli()
+{
+    QTemporaryDir dir;
+    TSettingStampe impostazioni;
+    QVERIFY(InstallaModelliMancanti(impostazioni)); // no documents root: nothing to do
+    impostazioni.PathPrototipi = dir.filePath(QStringLiteral("Prototipi"));
+    impostazioni.PathImmagini = dir.filePath(QStringLiteral("Immagini"));
+    QString errore;
+    QVERIFY2(InstallaModelliMancanti(impostazioni, &errore), qPrintable(errore));
+    QStringList attesi;
+    for (int t = 0; t < NumeroPrototipi; ++t)
+        attesi << PrototipoStampa(TTipo_Prototipi(t)).modello << PrototipoStampa(TTipo_Prototipi(t)).modelloTesto;
+    attesi << QStringLiteral("logo.png");
+    attesi.sort();
+    QCOMPARE(QDir(impostazioni.PathPrototipi).entryList(QDir::Files, QDir::Name), attesi);
+    QVERIFY(QFileInfo::exists(impostazioni.PathImmagini + QStringLiteral("/logo.png")));
+
+    const QString cambiato = impostazioni.PathPrototipi + QStringLiteral("/Ricevuta.xml");
+    QVERIFY(QFileInfo(cambiato).isWritable());
+    QFile f(cambiato);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("<modello/>");
+    f.close();
+    QVERIFY(QFile::remove(impostazioni.PathPrototipi + QStringLiteral("/CartellaSanitaria.xml")));
+    QVERIFY(InstallaModelliMancanti(impostazioni));
+    QCOMPARE(QDir(impostazioni.PathPrototipi).entryList(QDir::Files, QDir::Name), attesi);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("<modello/>"));
+
+    // A folder that cannot be made is told.
+    impostazioni.PathPrototipi = dir.filePath(QStringLiteral("Ricevuta.xml/sotto"));
+    QFile ostacolo(dir.filePath(QStringLiteral("Ricevuta.xml")));
+    QVERIFY(ostacolo.open(QIODevice::WriteOnly));
+    ostacolo.close();
+    QVERIFY(!InstallaModelliMancanti(impostazioni, &errore));
+    QVERIFY2(errore.contains(impostazioni.PathPrototipi), qPrintable(errore));
 }
 
 QTEST_MAIN(TestReportErgalon)
