@@ -3,9 +3,12 @@
 #include "printing/ReportErgalon.h"
 #include "printing/Segnalibri.h"
 #include "support/DatabaseDiProva.h"
+#include "support/FinestraModale.h"
 
 #include <QDir>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -25,6 +28,7 @@ private slots:
     void modelliGuasti();
     void certificatoComeImmagine();
     void installazioneModelli();
+    void anteprima();
 };
 
 namespace {
@@ -403,6 +407,33 @@ void TestReportErgalon::installazioneModelli()
     ostacolo.close();
     QVERIFY(!InstallaModelliMancanti(impostazioni, &errore));
     QVERIFY2(errore.contains(impostazioni.PathPrototipi), qPrintable(errore));
+}
+
+// The preview shows the laid-out pages (the text runs over several) and closes without printing.
+void TestReportErgalon::anteprima()
+{
+    QTemporaryDir dir;
+    QStringList righe;
+    for (int i = 0; i < 60; ++i)
+        righe << QStringLiteral("riga");
+    TReportErgalon report(ScriviModello(dir, R"(<modello><pagina larghezza="100" altezza="100">
+        <testo nome="bkA" x="10" y="10" larghezza="50" altezza="6" cresce="sì"/></pagina></modello>)"),
+                          {QStringLiteral("bkA=") + righe.join(u'\n')});
+    QVERIFY(report.ok());
+    int pagine = 0;
+    FinestraModale<QPrintPreviewDialog> finestra([&](QPrintPreviewDialog* d) {
+        auto* vista = d->findChild<QPrintPreviewWidget*>();
+        QVERIFY(vista);
+        vista->updatePreview();
+        pagine = vista->pageCount();
+        d->reject();
+    });
+    report.Show();
+    ATTENDI_FINESTRA(finestra);
+    QPdfWriter pdf(dir.filePath(QStringLiteral("p.pdf")));
+    pdf.setResolution(600);
+    QVERIFY(report.Impagina(&pdf).size() > 1);
+    QCOMPARE(pagine, report.Impagina(&pdf).size());
 }
 
 QTEST_MAIN(TestReportErgalon)
