@@ -1,8 +1,8 @@
 // The five documents of a full record written as PDF by the report engine: lists read from the database, templates
-// loaded, filled, laid out and written (each file flushed to disk), five rounds. Limit: all five within a tenth of
-// one comparable document (the certificate, filled as .odt) converted to PDF by LibreOffice started headless with a
-// private profile, measured in the same run; where LibreOffice is not installed, within 200 ms (a tenth of 2 s, an
-// assumption, said so in the output). The PDFs of the last round stay in build/bench/stampe/ (with a PNG of each
+// loaded, filled, laid out and written (each file flushed to disk), ten rounds, the best judged. Limit: all five within
+// a tenth of one comparable document (the certificate, filled as .odt) converted to PDF by LibreOffice started headless
+// with a private profile, measured in the same run; where LibreOffice is not installed, within 200 ms (a tenth of 2 s,
+// an assumption, said so in the output). The PDFs of the last round stay in build/bench/stampe/ (with a PNG of each
 // page when pdftoppm is there) so they can be looked at.
 #include "data/Orologio.h"
 #include "printing/DocumentoOdt.h"
@@ -18,10 +18,20 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 constexpr double LimiteSenzaLibreOfficeMs = 200;
-constexpr int Giri = 5;
+constexpr int Giri = 10;
+
+// Processor time of the calling thread, printed beside the wall time: other processes on a shared machine do not
+// inflate it.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // A record with every exam the clinical file prints and long texts that make its objects grow.
 const char* const Archivio[] = {
@@ -137,12 +147,14 @@ int main(int argc, char* argv[])
     dati.percorsoLogo = impostazioni.PathImmagini + QStringLiteral("/logo.png");
 
     QList<double> tempi;
+    QList<double> cpu;
     QList<QList<double>> perDocumento(NumeroPrototipi);
     QStringList files;
     for (int giro = 0; giro < Giri; ++giro) {
         files.clear();
         QElapsedTimer tutto;
         tutto.start();
+        const double cpuInizio = CpuMs();
         for (int t = 0; t < NumeroPrototipi; ++t) {
             const TTipo_Prototipi tipo = TTipo_Prototipi(t);
             const QString percorso = uscita + u'/' + NomeFileStampa(tipo, Orologio::Oggi(), QStringLiteral("pdf"));
@@ -156,7 +168,8 @@ int main(int argc, char* argv[])
             files << percorso;
         }
         tempi << tutto.nsecsElapsed() / 1e6;
-        std::printf("giro %d: cinque documenti in %.1f ms\n", giro + 1, tempi.last());
+        cpu << CpuMs() - cpuInizio;
+        std::printf("giro %d: cinque documenti in %.1f ms (processore %.1f ms)\n", giro + 1, tempi.last(), cpu.last());
     }
 
     std::printf("\nStampe della cartella come PDF (il migliore di %d giri)\n", Giri);
@@ -188,8 +201,8 @@ int main(int argc, char* argv[])
     }
     const double migliore = *std::min_element(tempi.cbegin(), tempi.cend());
     const bool superato = migliore > limiteMs;
-    std::printf("  %-38s: %7.1f ms (massimo %.0f ms)%s\n", "i cinque documenti", migliore, limiteMs,
-                superato ? "  SUPERATO" : "");
+    std::printf("  %-38s: %7.1f ms (massimo %.0f ms; processore %.1f ms)%s\n", "i cinque documenti", migliore, limiteMs,
+                *std::min_element(cpu.cbegin(), cpu.cend()), superato ? "  SUPERATO" : "");
     std::printf("  file in %s\n", qPrintable(uscita));
 
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
