@@ -22,7 +22,6 @@
 #include <QToolButton>
 
 namespace {
-const QString NonDisponibile = QStringLiteral("Funzione non ancora disponibile in questa versione del programma.");
 const QString DomandaUscita = QStringLiteral("Uscire senza salvare?");
 
 template <typename T> T* Campo(QWidget* f, const char* nome)
@@ -85,8 +84,6 @@ private slots:
     void esamiIntegrativi();
     void eliminaEsame();
     void datiFemminili();
-    void nonDisponibili_data();
-    void nonDisponibili();
     void annoNuovo_data();
     void annoNuovo();
     void altraPostazione_data();
@@ -605,32 +602,6 @@ void TestGestioneCartella::datiFemminili()
     int a = 0, n = 0;
     ApriCartella(tstrInsert, a, n);
     ATTENDI_FINESTRA(editor);
-}
-
-void TestGestioneCartella::nonDisponibili_data()
-{
-    QTest::addColumn<QString>("bottone");
-    for (const char* b : {"PSB_Stampa"})
-        QTest::newRow(b) << QString::fromLatin1(b);
-}
-
-void TestGestioneCartella::nonDisponibili()
-{
-    QFETCH(QString, bottone);
-    DatabaseDiProva db;
-    QVERIFY(db.valido());
-    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
-        Clicca(f, qPrintable(bottone));
-        QVERIFY(f->isVisible());
-        Clicca(f, "PSB_Annulla");
-    });
-    int a = 0, n = 0;
-    ApriCartella(tstrInsert, a, n);
-    ATTENDI_FINESTRA(editor);
-    const QList<TestMessaggi::Mostrato> mostrati = TestMessaggi::mostrati();
-    QCOMPARE(mostrati.size(), 1);
-    QCOMPARE(mostrati[0].testo, NonDisponibile);
-    QCOMPARE(mostrati[0].tipo, tmsgInformazione);
 }
 
 void TestGestioneCartella::annoNuovo_data()
