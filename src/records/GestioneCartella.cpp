@@ -6,6 +6,7 @@
 #include "data/Settings.h"
 #include "data/Utilita.h"
 #include "data/UtilitaCombo.h"
+#include "printing/PaginaDocumenti.h"
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/ModelloEsami.h"
@@ -346,31 +347,14 @@ QWidget* TF_GestioneCartella::CreaEsami()
 
 QWidget* TF_GestioneCartella::CreaDocumenti()
 {
-    auto* pagina = new QWidget(this);
-    pagina->setObjectName(QStringLiteral("TS_Documenti"));
-    auto* bottoni = new QHBoxLayout;
-    const std::tuple<const char*, QString, QStyle::StandardPixmap> voci[] = {
-        {"PSB_NuovoDocumento", QStringLiteral("&Nuovo"), QStyle::SP_FileIcon},
-        {"PSB_EliminaDocumento", QStringLiteral("&Elimina"), QStyle::SP_TrashIcon},
-        {"PSB_ApriDocumento", QStringLiteral("A&pri"), QStyle::SP_DialogOpenButton},
-        {"PSB_Scansiona", QStringLiteral("S&cansiona"), QStyle::SP_DesktopIcon},
-    };
-    for (const auto& [nome, testo, icona] : voci) {
-        QPushButton* b = Bottone(pagina, nome, testo, icona);
-        connect(b, &QPushButton::clicked, this, &TF_GestioneCartella::FunzioneNonDisponibile);
-        bottoni->addWidget(b);
-    }
-    bottoni->addStretch();
-    auto* documenti = new QTableWidget(0, 2, pagina);
-    documenti->setObjectName(QStringLiteral("ASG_Documenti"));
-    documenti->setHorizontalHeaderLabels({QStringLiteral("Descrizione"), QStringLiteral("Tipo")});
-    documenti->verticalHeader()->hide();
-    documenti->horizontalHeader()->setStretchLastSection(true);
-    documenti->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* v = new QVBoxLayout(pagina);
-    v->addLayout(bottoni);
-    v->addWidget(documenti, 1);
-    return pagina;
+    // The record as the editor shows it: a record's documents follow its athlete as chosen.
+    m_documenti = new TPaginaDocumenti(
+        [this] {
+            return DatiCartellaDocumenti{StrToIntZero(MLE_Numero->text()), StrToIntZero(MLE_Anno->text()),
+                                         GetIdCombo(MLCB_Atleta), _settingStampe.PathDocumenti};
+        },
+        this);
+    return m_documenti;
 }
 
 void TF_GestioneCartella::showEvent(QShowEvent* evento)
@@ -470,6 +454,7 @@ bool TF_GestioneCartella::CaricaCartellaEsistente()
     if (m_letta.trovata)
         MostraCartella(m_letta);
     CaricaEsami();
+    m_documenti->AggiornaDocumenti();
     return true;
 }
 
@@ -493,6 +478,7 @@ void TF_GestioneCartella::ChB_PrimaVisitaClick()
 
 void TF_GestioneCartella::MLCB_AtletaCloseUp()
 {
+    m_documenti->AggiornaDocumenti();
     AbilitaDatiFemminili();
 }
 

@@ -19,6 +19,7 @@ class TML_Edit;
 class TML_Memo;
 class TModelloEsami;
 class TCampiFinestra;
+class TPaginaDocumenti;
 
 // The record editor: one medical file with its anamnesis, its exams and its documents.
 class TF_GestioneCartella : public QDialog
@@ -59,6 +60,7 @@ public:
     void PSB_EliminaEsameClick();
 
     TModelloEsami* modelloEsami() const { return m_esami; }
+    TPaginaDocumenti* documenti() const { return m_documenti; }
     QString _szPathLogo;
     TSettingStampe _settingStampe;
 
@@ -141,6 +143,7 @@ private:
     TModelloEsami* m_esami = nullptr;
     QToolButton* PSB_NuovoEsame = nullptr;
     QMenu* PopupMenuNuovoEsame = nullptr;
+    TPaginaDocumenti* m_documenti = nullptr;
 };
 
 // Opens the record editor on a new record (tstrInsert: the record is written at once, and its year and number

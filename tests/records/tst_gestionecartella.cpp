@@ -610,8 +610,7 @@ void TestGestioneCartella::datiFemminili()
 void TestGestioneCartella::nonDisponibili_data()
 {
     QTest::addColumn<QString>("bottone");
-    for (const char* b : {"PBB_AddAtleta", "PBB_AddSocieta", "PSB_Stampa", "PSB_NuovoDocumento", "PSB_EliminaDocumento",
-                          "PSB_ApriDocumento", "PSB_Scansiona"})
+    for (const char* b : {"PBB_AddAtleta", "PBB_AddSocieta", "PSB_Stampa"})
         QTest::newRow(b) << QString::fromLatin1(b);
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The system's file chooser for one existing file to open. Empty when the user cancels.
+QString ScegliFileDaAprire(QWidget* parent, const QString& titolo, const QString& cartella = QString());
+
+// Test seam: while answers are queued, the chooser is not shown; each call takes the next answer (an empty
+// answer is a cancel) and records its title.
+namespace TestSceltaFile {
+void rispondi(const QString& file);
+int risposteRimaste();
+QStringList titoli();
+void svuota();
+} // namespace TestSceltaFile
