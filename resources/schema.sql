@@ -216,7 +216,12 @@ CREATE TABLE SETTINGS (
     DEF_VMARTI BLOB SUB_TYPE TEXT,
     SCANNERGUID VARCHAR(255),
     SCANNERDPIX INTEGER,
-    SCANNERDPIY INTEGER
+    SCANNERDPIY INTEGER,
+    -- The practice's own header on every print.
+    STUDIONOME VARCHAR(100),
+    STUDIOINDIRIZZO VARCHAR(255),
+    STUDIOPARTITAIVA VARCHAR(16),
+    STUDIOTELEFONO VARCHAR(30)
 );
 
 -- PSW holds a salted Argon2id hash (sodium's encoded form, under 128 characters).

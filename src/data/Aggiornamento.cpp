@@ -127,6 +127,18 @@ QStringList AggiornaDatabase()
             errori << QStringLiteral("Errori nella creazione del campo SETTINGS.") + colonna + u'.';
     }
 
+    // The practice's header on the prints.
+    for (const auto& [colonna, definizione] :
+         {std::pair{QStringLiteral("STUDIONOME"), QStringLiteral("VARCHAR(100)")},
+          std::pair{QStringLiteral("STUDIOINDIRIZZO"), QStringLiteral("VARCHAR(255)")},
+          std::pair{QStringLiteral("STUDIOPARTITAIVA"), QStringLiteral("VARCHAR(16)")},
+          std::pair{QStringLiteral("STUDIOTELEFONO"), QStringLiteral("VARCHAR(30)")}}) {
+        QString errore;
+        if (!AggiungiColonna(q, QStringLiteral("SETTINGS"), colonna, definizione, &errore))
+            errori << QStringLiteral("Errori nella creazione del campo SETTINGS.") + colonna + QStringLiteral(": ") +
+                          errore;
+    }
+
     // >>> Key sequences
     QString errore;
     if (!CreaSequenzeMancanti(DataModule().dbErgalon(), &errore))

@@ -4,7 +4,8 @@
 
 // Brings an older database up to date: adds SETTINGS.REPORT_WORD and SETTINGS.REPORT_EXCEL when they are missing,
 // creates the missing key sequences (data/Chiavi.h), widens a UTENTI.PSW too narrow for a password hash, and adds
-// the change counters CARTELLE.VERSIONE and ESAMI.VERSIONE (0 for the rows already there) with their triggers, and
-// the table of former municipalities COMUNISTORICI with its reference rows.
+// the change counters CARTELLE.VERSIONE and ESAMI.VERSIONE (0 for the rows already there) with their triggers,
+// the table of former municipalities COMUNISTORICI with its reference rows, and the practice's header columns of
+// SETTINGS (STUDIONOME, STUDIOINDIRIZZO, STUDIOPARTITAIVA, STUDIOTELEFONO).
 // Returns the messages to show the user, one per column that could not be added; it never stops start-up.
 QStringList AggiornaDatabase();

@@ -137,4 +137,9 @@ struct TSettingStampe
     int NumeroCopie = 0;
     bool UtilizzaWord = false;
     bool UtilizzaExcel = false;
+    // The practice's header on the prints.
+    QString StudioNome;
+    QString StudioIndirizzo;
+    QString StudioPartitaIva;
+    QString StudioTelefono;
 };

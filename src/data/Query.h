@@ -27,6 +27,8 @@ public:
 
     // SELECT: runs the statement and positions before the first row. False on failure (see errore()).
     bool apri(const QString& sql);
+    // SELECT with bound values for its "?" place-holders, in order.
+    bool apri(const QString& sql, const QVariantList& valori);
     // SELECT read once from first to last row (large lists): no row count, no rewinding, nothing cached.
     bool apriSequenziale(const QString& sql);
     // INSERT, UPDATE, DELETE and schema statements. False on failure (see errore()).

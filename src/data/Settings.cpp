@@ -61,5 +61,9 @@ bool CaricaSettingStampe(TSettingStampe& impostazioni)
     impostazioni.NumeroCopie = q.intero(QStringLiteral("NUMEROCOPIESTAMPA"));
     impostazioni.UtilizzaWord = IntToBool(q.intero(QStringLiteral("REPORT_WORD")));
     impostazioni.UtilizzaExcel = IntToBool(q.intero(QStringLiteral("REPORT_EXCEL")));
+    impostazioni.StudioNome = q.testo(QStringLiteral("STUDIONOME"));
+    impostazioni.StudioIndirizzo = q.testo(QStringLiteral("STUDIOINDIRIZZO"));
+    impostazioni.StudioPartitaIva = q.testo(QStringLiteral("STUDIOPARTITAIVA"));
+    impostazioni.StudioTelefono = q.testo(QStringLiteral("STUDIOTELEFONO"));
     return true;
 }

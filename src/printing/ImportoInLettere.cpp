@@ -2,6 +2,8 @@
 
 #include "data/Utilita.h"
 
+#include <QRegularExpression>
+
 namespace {
 const char* const Unita[10] = {"", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"};
 // 11 to 19, by the units digit.
@@ -105,7 +107,18 @@ QString ImportoInCifre(double importo)
     return t;
 }
 
+bool ImportoValido(const QString& testo)
+{
+    static const QRegularExpression importo(QStringLiteral("^\\d+(,\\d{1,2})?$"));
+    return importo.match(testo.trimmed()).hasMatch();
+}
+
 QString ImportoRicevutaInLettere(const QString& testoImporto, bool* ok)
 {
+    if (!ImportoValido(testoImporto)) {
+        if (ok)
+            *ok = false;
+        return QString();
+    }
     return ImportoInLettere(ImportoInCifre(StrToFloatZero(testoImporto)), false, ok);
 }

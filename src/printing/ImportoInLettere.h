@@ -16,7 +16,11 @@ QString ImportoInLettere(const QString& importo, bool decimaliInLettere, bool* o
 // An amount as the receipt writes it for its words: two decimals after a comma, whatever the system's locale.
 QString ImportoInCifre(double importo);
 
-// The words printed on a receipt for the text of its amount field: the field read as a decimal number with the
-// comma (0 when it is not one), written with two decimals, then in words with the decimals as digits
-// ("80" gives "ottanta/00"). A negative amount has no words: "" and false in ok.
+// The amount field of the receipt checked as written: digits, optionally a comma and one or two decimals
+// ("80", "80,5", "1200,00"; blanks around are ignored). Anything else ("1.200,00", "80.00", "80,5,0", "", "-5",
+// "0,125") is refused, so that the words can never say another amount than the figures printed beside them.
+bool ImportoValido(const QString& testo);
+
+// The words printed on a receipt for the text of its amount field, with two decimals as digits ("80" gives
+// "ottanta/00", "28,5" "ventotto/50"). A text that ImportoValido refuses has no words: "" and false in ok.
 QString ImportoRicevutaInLettere(const QString& testoImporto, bool* ok = nullptr);

@@ -7,6 +7,7 @@
 #include "data/Utilita.h"
 #include "data/UtilitaCombo.h"
 #include "printing/PaginaDocumenti.h"
+#include "printing/StampaCartella.h"
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/ModelloEsami.h"
@@ -522,9 +523,58 @@ void TF_GestioneCartella::PBB_AddSocietaClick()
     FunzioneNonDisponibile();
 }
 
+TDatiStampaCartella TF_GestioneCartella::DatiStampa() const
+{
+    TDatiStampaCartella d;
+    d.numero = MLE_Numero->text();
+    d.anno = MLE_Anno->text();
+    d.dataVisita = MLDTE_DataVisita->Text() == TML_DTEdit::TestoVuoto ? QDate() : MLDTE_DataVisita->DataValue();
+    d.sport = MLCB_Sport->currentText();
+    d.ulterioriSport = MLE_UlterioriSport->text();
+    d.societa = MLCB_Societa->currentText();
+    d.mesiValidita = MLE_MesiValidita->text();
+    d.dottore = MLCB_Dottore->currentText();
+    d.asl = MLCB_Asl->currentText();
+    d.primaVisita = ChB_PrimaVisita->isChecked();
+    d.annoPrimaVisita = MLE_AnnoPrimaVisita->text();
+    d.luogoPrimaVisita = MLE_LuogoPrimaVisita->text();
+    d.note = MLM_Note->text();
+    d.livello = MLCB_Livello->currentText();
+    d.daQuantoTempo = MLCB_DaQuantoTempo->currentText();
+    d.nrVolteSettimana = MLCB_NrVolteSettimana->currentText();
+    d.durata = MLCB_Durata->currentText();
+    d.anamnesiFamiliare = MLM_AnamnesiFamiliare->text();
+    d.anamnesiFisiologica = MLM_AnamnesiFisiologica->text();
+    d.attivitaSvolta = MLCB_AttivitaSvolta->currentText();
+    d.menarca = MLCB_Menarca->currentText();
+    d.ciclo = MLCB_Ciclo->currentText();
+    d.fumo = MLCB_Fumo->currentText();
+    d.alcol = MLCB_Alcol->currentText();
+    d.infortuni = MLM_Infortuni->text();
+    d.interventiChirurgici = MLM_InterventiChirurgici->text();
+    d.malattieRicoveri = MLM_MalattieRicoveri->text();
+    d.sintomiAttuali = MLM_SintomiAttuali->text();
+    d.terapieAtto = MLM_TerapieAtto->text();
+    d.idAtleta = GetIdCombo(MLCB_Atleta);
+    d.idSocieta = GetIdCombo(MLCB_Societa);
+    d.statoPagamento = GetIdCombo(MLCB_StatoPagamento);
+    d.importo = MLE_Importo->text();
+    d.utilizzaWord = _settingStampe.UtilizzaWord;
+    return d;
+}
+
 void TF_GestioneCartella::PSB_StampaClick()
 {
-    FunzioneNonDisponibile();
+    QList<TObjSelezioneStampe> scelte;
+    if (!ScegliStampe(scelte, this) || scelte.isEmpty())
+        return;
+    // The record's folder needs its athlete (the folder is named after him).
+    if (GetIdCombo(MLCB_Atleta) == 0) {
+        MostraMessaggio(QStringLiteral("Scegliere l'atleta prima di stampare i documenti della cartella."), {IDB_OK},
+                        tmsgInformazione);
+        return;
+    }
+    StampaDocumentiCartella(DatiStampa(), scelte, _settingStampe);
 }
 
 QStringList TF_GestioneCartella::ControllaDati() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Costanti.h"
+#include "printing/Segnalibri.h"
 #include "records/Cartelle.h"
 
 #include <QDialog>
@@ -49,6 +50,8 @@ public:
     void PSB_SalvaClick();
     void PSB_AnnullaClick();
     void PSB_StampaClick();
+    // What the prints take from the window: the controls as they are now, saved or not.
+    TDatiStampaCartella DatiStampa() const;
     void PBB_AddAtletaClick();
     void PBB_AddSocietaClick();
     void ChB_PrimaVisitaClick();

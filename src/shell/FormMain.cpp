@@ -2,6 +2,8 @@
 #include "data/Orologio.h"
 
 #include "data/Aggiornamento.h"
+#include "data/Settings.h"
+#include "printing/Modelli.h"
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
 #include "records/ModelloCartelle.h"
@@ -194,6 +196,11 @@ bool TF_Main::FormCreate()
     if (!AvvioProgramma(m_szIdUtente, m_szArchivio))
         return false;
     for (const QString& errore : AggiornaDatabase())
+        MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
+    // The shipped print templates and logo, where the practice has none yet.
+    TSettingStampe stampe;
+    QString errore;
+    if (CaricaSettingStampe(stampe) && !InstallaModelliMancanti(stampe, &errore))
         MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
     CaricaElencoIniziale();
     return true;

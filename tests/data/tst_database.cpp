@@ -1,6 +1,7 @@
 // The database the program creates, and reading and writing through the program's query conventions.
 #include "data/Aggiornamento.h"
 #include "data/Query.h"
+#include "data/Settings.h"
 #include "data/Utilita.h"
 #include "shell/Credenziali.h"
 #include "shell/Login.h"
@@ -134,6 +135,8 @@ void TestDatabase::aggiornamentoColonneMancanti()
     QVERIFY_SQL(db, QStringLiteral("ALTER TABLE SETTINGS DROP REPORT_WORD"));
     QVERIFY_SQL(db, QStringLiteral("UPDATE SETTINGS SET REPORT_EXCEL = 1"));
     QVERIFY_SQL(db, QStringLiteral("DROP TABLE COMUNISTORICI"));
+    for (const char* colonna : {"STUDIONOME", "STUDIOINDIRIZZO", "STUDIOPARTITAIVA", "STUDIOTELEFONO"})
+        QVERIFY_SQL(db, QStringLiteral("ALTER TABLE SETTINGS DROP ") + QLatin1String(colonna));
     QCOMPARE(AggiornaDatabase(), QStringList());
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM SETTINGS WHERE REPORT_WORD = 0")), 1);
     QCOMPARE(db.conta(QStringLiteral("SELECT REPORT_EXCEL FROM SETTINGS")), 1);
@@ -143,6 +146,14 @@ void TestDatabase::aggiornamentoColonneMancanti()
                                      "SIGLAPROVINCIA = 'AN'")),
              1);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM COMUNISTORICI")), 5229);
+    // The practice's header of the prints, read by the print settings.
+    QVERIFY_SQL(db, QStringLiteral("UPDATE SETTINGS SET STUDIONOME = 'Studio Medico Sportivo', STUDIOINDIRIZZO = "
+                                   "'Via Roma 1, Imola', STUDIOPARTITAIVA = '01234567890', STUDIOTELEFONO = '0542 1'"));
+    TSettingStampe stampe;
+    QVERIFY(CaricaSettingStampe(stampe));
+    QCOMPARE(QStringList({stampe.StudioNome, stampe.StudioIndirizzo, stampe.StudioPartitaIva, stampe.StudioTelefono}),
+             QStringList({QStringLiteral("Studio Medico Sportivo"), QStringLiteral("Via Roma 1, Imola"),
+                          QStringLiteral("01234567890"), QStringLiteral("0542 1")}));
 }
 
 void TestDatabase::aggiornamentoSenzaColonneMancanti()

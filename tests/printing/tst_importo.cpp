@@ -297,11 +297,12 @@ void TestImporto::ricevuta_data()
     QTest::newRow("intero") << QStringLiteral("80") << QStringLiteral("ottanta/00") << true;
     QTest::newRow("un decimale") << QStringLiteral("28,5") << QStringLiteral("ventotto/50") << true;
     QTest::newRow("due decimali") << QStringLiteral("1500,00") << QStringLiteral("millecinquecento/00") << true;
-    QTest::newRow("arrotondato") << QStringLiteral("0,125") << QStringLiteral("zero/13") << true;
-    QTest::newRow("vuoto") << QString() << QStringLiteral("zero/00") << true;
-    QTest::newRow("non un numero") << QStringLiteral("abc") << QStringLiteral("zero/00") << true;
-    QTest::newRow("milioni") << QStringLiteral("1234567,891")
+    QTest::newRow("spazi intorno") << QStringLiteral(" 45,00 ") << QStringLiteral("quarantacinque/00") << true;
+    QTest::newRow("milioni") << QStringLiteral("1234567,89")
                              << QStringLiteral("unmilioneduecentotrentaquattromilacinquecentosessantasette/89") << true;
+    // Not plainly an amount: no words, rather than words for another amount than the figures say.
+    for (const char* campo : {"", "abc", "1.200,00", "80,5,0", "80.00", "0,125", "80,", ",50", "8 0"})
+        QTest::newRow(campo) << QString::fromLatin1(campo) << QString() << false;
     QTest::newRow("negativo") << QStringLiteral("-5") << QString() << false;
 }
 

@@ -610,7 +610,7 @@ void TestGestioneCartella::datiFemminili()
 void TestGestioneCartella::nonDisponibili_data()
 {
     QTest::addColumn<QString>("bottone");
-    for (const char* b : {"PBB_AddAtleta", "PBB_AddSocieta", "PSB_Stampa"})
+    for (const char* b : {"PBB_AddAtleta", "PBB_AddSocieta"})
         QTest::newRow(b) << QString::fromLatin1(b);
 }
 

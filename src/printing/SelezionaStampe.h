@@ -1,0 +1,32 @@
+#pragma once
+
+#include "printing/Segnalibri.h"
+
+#include <QDialog>
+#include <QList>
+
+class QTableWidget;
+
+// One chosen template and its number of copies.
+struct TObjSelezioneStampe
+{
+    TTipo_Prototipi prototipo = tproCartellaSanitaria;
+    int nr_copie = 0;
+};
+
+// The print selection: the five documents with a check box and the number of copies.
+class TF_SelezionaStampe : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TF_SelezionaStampe(QWidget* parent = nullptr);
+
+    void CaricaStampe();
+    // The checked rows from top to bottom; copies not written as a whole number count as 0.
+    void LeggiSelezione(QList<TObjSelezioneStampe>& lista) const;
+
+    QTableWidget* ASG_Stampe = nullptr;
+};
+
+// Shows the selection; true, with the chosen templates in lista, on "Conferma".
+bool ScegliStampe(QList<TObjSelezioneStampe>& lista, QWidget* parent = nullptr);

@@ -1,0 +1,139 @@
+#include "printing/StampaCartella.h"
+
+#include "data/Orologio.h"
+#include "printing/Documenti.h"
+#include "printing/Modelli.h"
+#include "printing/ReportErgalon.h"
+#include "shell/Dialog_CaricamentoInCorso.h"
+#include "shell/MLMessage.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QUrl>
+
+namespace {
+std::function<bool(const QString&)>& ApriFile()
+{
+    static std::function<bool(const QString&)> apri = [](const QString& percorso) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(percorso));
+    };
+    return apri;
+}
+
+void Errore(const QString& testo)
+{
+    MostraMessaggio(testo, {IDB_OK}, tmsgErrore);
+}
+
+} // namespace
+
+void ImpostaApriFile(std::function<bool(const QString&)> apri)
+{
+    ApriFile() = apri ? std::move(apri) : [](const QString& percorso) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(percorso));
+    };
+}
+
+QHash<QString, QString> SegnapostiStudio(const TSettingStampe& impostazioni)
+{
+    return {{QStringLiteral("StudioNome"), impostazioni.StudioNome},
+            {QStringLiteral("StudioIndirizzo"), impostazioni.StudioIndirizzo},
+            {QStringLiteral("StudioPartitaIva"), impostazioni.StudioPartitaIva},
+            {QStringLiteral("StudioTelefono"), impostazioni.StudioTelefono}};
+}
+
+bool CreaDocumentoPdf(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
+                      const QString& percorso, QString* errore, int copieStampate)
+{
+    QStringList lista;
+    if (!PreparaSegnalibri(tipo, dati, lista, errore))
+        return false;
+    TReportErgalon report(IncludiBarraFinale(impostazioni.PathPrototipi) + PrototipoStampa(tipo).modello, lista);
+    if (!report.ok()) {
+        if (errore)
+            *errore = report.GetErrore();
+        return false;
+    }
+    report.ImpostaSegnaposti(SegnapostiStudio(impostazioni));
+    if (!report.SaveToPdf(percorso, errore))
+        return false;
+    if (copieStampate <= 0)
+        return true;
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        if (errore)
+            *errore = QStringLiteral("Nessuna stampante predefinita: il documento è stato salvato in ") + percorso +
+                      QStringLiteral(" ma non stampato.");
+        return false;
+    }
+    QPrinter stampante(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    stampante.setDocName(QFileInfo(percorso).completeBaseName());
+    stampante.setCopyCount(copieStampate);
+    return report.Stampa(stampante, errore);
+}
+
+QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSelezioneStampe>& scelte,
+                                    const TSettingStampe& impostazioni)
+{
+    QStringList prodotti;
+    if (scelte.isEmpty())
+        return prodotti;
+    QString errore;
+    // The record's folder first: without it there is nowhere safe to write (never the program's working folder).
+    AnagraficaAtleta atleta;
+    if (!LeggiAnagraficaAtleta(dati.idAtleta, atleta, &errore)) {
+        Errore(QStringLiteral("Errori occorsi : ") + errore);
+        return prodotti;
+    }
+    QString cartella;
+    if (!CreaCartellaVisita(impostazioni.PathDocumenti, atleta.cognome, atleta.nome, dati.numero.toInt(), cartella,
+                            dati.anno.toInt(), atleta.nascita, &errore)) {
+        Errore(QStringLiteral("I documenti non sono stati stampati: la cartella della visita non è disponibile.\r\n") +
+               errore);
+        return prodotti;
+    }
+    if (!InstallaModelliMancanti(impostazioni, &errore)) {
+        Errore(errore);
+        return prodotti;
+    }
+    dati.percorsoLogo = IncludiBarraFinale(impostazioni.PathImmagini) + QStringLiteral("logo.png");
+    // These are the report engine's templates, whatever the word-processor setting says: their notes share the
+    // objects of the outcomes.
+    dati.utilizzaWord = false;
+    bool stampa = impostazioni.StampaDiretta;
+    if (stampa && QPrinterInfo::defaultPrinter().isNull()) {
+        Errore(QStringLiteral("Nessuna stampante predefinita: i documenti saranno salvati nella cartella ") + cartella +
+               QStringLiteral(" ma non stampati."));
+        stampa = false;
+    }
+
+    // Told after the progress window is gone, which holds the user's clicks while it shows.
+    QStringList falliti;
+    {
+        ApriCaricamento(int(scelte.size()), QStringLiteral("Elaborazione documenti in corso"));
+        ChiusuraCaricamento chiusura;
+        const QDate oggi = Orologio::Oggi();
+        for (qsizetype i = 0; i < scelte.size(); ++i) {
+            const TTipo_Prototipi tipo = scelte.at(i).prototipo;
+            const QString percorso = cartella + NomeFileStampa(tipo, oggi, QStringLiteral("pdf"));
+            QString motivo;
+            // Printed directly when the settings say so, with at least one copy.
+            const int copie = stampa ? std::max(1, scelte.at(i).nr_copie) : 0;
+            if (CreaDocumentoPdf(tipo, dati, impostazioni, percorso, &motivo, copie))
+                prodotti << percorso;
+            else
+                falliti << QStringLiteral("Il documento \"") + PrototipoStampa(tipo).descrizione +
+                               QStringLiteral("\" non è stato stampato.\r\n") + motivo;
+            AggiornaCaricamentoSubito(int(i + 1));
+        }
+    }
+    for (const QString& testo : std::as_const(falliti))
+        Errore(testo);
+    if (impostazioni.StampaDiretta)
+        return prodotti;
+    for (const QString& percorso : std::as_const(prodotti))
+        if (!ApriFile()(percorso))
+            MostraMessaggio(QStringLiteral("Errore nell'apertura del file: ") + percorso, {IDB_OK}, tmsgInformazione);
+    return prodotti;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/Costanti.h"
+#include "printing/SelezionaStampe.h"
+
+#include <QStringList>
+#include <functional>
+
+// The practice's header for the "{Studio…}" places of the templates.
+QHash<QString, QString> SegnapostiStudio(const TSettingStampe& impostazioni);
+
+// One document: its list built from the record, its template filled and written as a PDF at percorso (an
+// older file of that name replaced), then, with copieStampate above 0, printed on the default printer.
+// False with the reason (a list refused, a template missing or not valid, a file that cannot be written, no
+// printer).
+bool CreaDocumentoPdf(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
+                      const QString& percorso, QString* errore, int copieStampate = 0);
+
+// The print run of the record editor: the record's folder made sure of, each chosen document written there as
+// "<document> del dd-mm-yyyy.pdf" with the progress window showing, then printed (direct printing) or opened with
+// the desktop's program. A document that fails is reported and the others go on; a missing template or record
+// folder stops the run. Returns the files written.
+QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSelezioneStampe>& scelte,
+                                    const TSettingStampe& impostazioni);
+
+// Test seam: how a written file is opened (the desktop's program by default). A false result is reported as
+// "Errore nell'apertura del file: ".
+void ImpostaApriFile(std::function<bool(const QString&)> apri);

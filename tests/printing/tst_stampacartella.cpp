@@ -1,0 +1,199 @@
+// The print run from the record editor: the selection window, the PDFs in the record's folder, the files opened.
+#include "printing/Documenti.h"
+#include "printing/SelezionaStampe.h"
+#include "printing/StampaCartella.h"
+#include "records/Guida.h"
+#include "shell/Dialog_CaricamentoInCorso.h"
+#include "shell/MLMessage.h"
+#include "shell/ML_Edit.h"
+
+#include <QDir>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+
+class TestStampaCartella : public QObject
+{
+    Q_OBJECT
+    OrologioFermo m_orologio{QDate(2024, 5, 17)};
+
+private slots:
+    void initTestCase() { PreparaAmbienteDiProva(); }
+    void init() { TestMessaggi::svuota(); }
+    void cleanup();
+    void selezione();
+    void stampaDallaCartella_data();
+    void stampaDallaCartella();
+};
+
+namespace {
+template <typename T> T* Campo(QWidget* f, const char* nome)
+{
+    return f->findChild<T*>(QString::fromLatin1(nome));
+}
+
+void Clicca(QWidget* f, const char* nome)
+{
+    auto* b = Campo<QAbstractButton>(f, nome);
+    QVERIFY2(b, nome);
+    b->click();
+}
+
+QStringList Scelte(const QList<TObjSelezioneStampe>& lista)
+{
+    QStringList s;
+    for (const TObjSelezioneStampe& o : lista)
+        s << QStringLiteral("%1:%2").arg(int(o.prototipo)).arg(o.nr_copie);
+    return s;
+}
+} // namespace
+
+void TestStampaCartella::cleanup()
+{
+    ImpostaApriFile(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+// The defaults (clinical file and competitive fitness checked, the configured copies), a further document checked
+// by the user, a copies cell that is not a number, and "Annulla".
+void TestStampaCartella::selezione()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, QStringLiteral("UPDATE SETTINGS SET NUMEROCOPIESTAMPA = 2"));
+    FinestraModale<TF_SelezionaStampe> finestra([&](TF_SelezionaStampe* f) {
+        QCOMPARE(f->windowTitle(), QStringLiteral("Seleziona Stampe"));
+        QTableWidget* g = f->ASG_Stampe;
+        QCOMPARE(g->rowCount(), 5);
+        QStringList righe;
+        for (int r = 0; r < g->rowCount(); ++r)
+            righe << QStringLiteral("%1|%2|%3")
+                         .arg(g->item(r, 0)->checkState() == Qt::Checked ? QStringLiteral("X") : QString(),
+                              g->item(r, 1)->text(), g->item(r, 2)->text());
+        QCOMPARE(righe,
+                 QStringList(
+                     {QStringLiteral("X|Cartella sanitaria|2"), QStringLiteral("X|Certificato idoneità agonistica|2"),
+                      QStringLiteral("|Certificato non idoneità agonistica|2"),
+                      QStringLiteral("|Certificato idoneità non agonistica|2"), QStringLiteral("|Ricevuta|2")}));
+        QVERIFY(!(g->item(0, 1)->flags() & Qt::ItemIsEditable));
+        g->item(4, 0)->setCheckState(Qt::Checked);
+        g->item(1, 2)->setText(QStringLiteral("3"));
+        g->item(4, 2)->setText(QStringLiteral("due"));
+        Clicca(f, "PSB_Conferma");
+    });
+    QList<TObjSelezioneStampe> scelte;
+    QVERIFY(ScegliStampe(scelte));
+    ATTENDI_FINESTRA(finestra);
+    QCOMPARE(Scelte(scelte), QStringList({QStringLiteral("0:2"), QStringLiteral("1:3"), QStringLiteral("4:0")}));
+
+    FinestraModale<TF_SelezionaStampe> annullata([&](TF_SelezionaStampe* f) { Clicca(f, "PSB_Annulla"); });
+    QVERIFY(!ScegliStampe(scelte));
+    ATTENDI_FINESTRA(annullata);
+}
+
+void TestStampaCartella::stampaDallaCartella_data()
+{
+    QTest::addColumn<int>("atleta");
+    QTest::addColumn<QString>("importo");
+    QTest::addColumn<bool>("stampaDiretta");
+    QTest::addColumn<QStringList>("documenti"); // the files written and opened, in order
+    QTest::addColumn<QString>("messaggio");     // part of the one message shown; none when empty
+    const QStringList tutti = {
+        QStringLiteral("Cartella sanitaria del 17-05-2024.pdf"),
+        QStringLiteral("Certificato di idoneità agonistica del 17-05-2024.pdf"),
+        QStringLiteral("Certificato di non idoneità agonistica del 17-05-2024.pdf"),
+        QStringLiteral("Certificato di idoneità non agonistica del 17-05-2024.pdf"),
+        QStringLiteral("Ricevuta del 17-05-2024.pdf"),
+    };
+    QTest::newRow("tutti") << 2 << QStringLiteral("50,00") << false << tutti << QString();
+    // The field's key filter keeps the full stop out, not a second comma.
+    QTest::newRow("importo non valido") << 2 << QStringLiteral("80,5,0") << false << tutti.mid(0, 4)
+                                        << QStringLiteral("il campo Importo contiene \"80,5,0\"");
+    QTest::newRow("senza atleta") << 0 << QStringLiteral("50,00") << false << QStringList()
+                                  << QStringLiteral("Scegliere l'atleta");
+    // Printed directly, so not opened; without a printer the files are still written, and that is told once.
+    QTest::newRow("stampa diretta senza stampante")
+        << 2 << QStringLiteral("50,00") << true << QStringList() << QStringLiteral("Nessuna stampante predefinita");
+}
+
+// "S&tampa" with every document checked: the PDFs are written in the record's folder, named after the document
+// and the day, and opened one after the other; a document that cannot be made is told and the others still are.
+void TestStampaCartella::stampaDallaCartella()
+{
+    QFETCH(int, atleta);
+    QFETCH(QString, importo);
+    QFETCH(bool, stampaDiretta);
+    QFETCH(QStringList, documenti);
+    QFETCH(QString, messaggio);
+    if (stampaDiretta && !QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("una stampante predefinita c'è: la prova non stampa davvero");
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    QTemporaryDir radice;
+    QVERIFY_SQL(db, QStringLiteral("UPDATE SETTINGS SET PATHDOCUMENTI = ") + QuotaSQL(radice.path()) +
+                        QStringLiteral(", STUDIONOME = 'Studio Medico Sportivo Esempio', STAMPAREPORT = ") +
+                        QString::number(int(stampaDiretta)));
+    QVERIFY_SQL(db, InsertCartellaSalvata(4, 2024, QStringLiteral("Idoneo"), QStringLiteral("Pagato")));
+    QVERIFY_SQL(db, QStringLiteral("UPDATE CARTELLE SET ATLETA_ID = %1").arg(atleta));
+    QStringList aperti;
+    ImpostaApriFile([&](const QString& percorso) {
+        aperti << percorso;
+        return true;
+    });
+
+    FinestraModale<TF_SelezionaStampe> selezione(
+        [&](TF_SelezionaStampe* f) {
+            for (int r = 0; r < f->ASG_Stampe->rowCount(); ++r)
+                f->ASG_Stampe->item(r, 0)->setCheckState(Qt::Checked);
+            Clicca(f, "PSB_Conferma");
+        },
+        QString(), true);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        Campo<TML_Edit>(f, "MLE_Importo")->setText(importo);
+        Clicca(f, "PSB_Stampa");
+        QVERIFY(f->isVisible());
+        f->done(QDialog::Rejected);
+    });
+    int anno = 2024, numero = 4;
+    ApriCartella(tstrModify, anno, numero);
+    ATTENDI_FINESTRA(editor);
+
+    const QString cartella =
+        atleta ? radice.path() + QStringLiteral("/Documenti/Atleti/BIANCHI ANNA 20_05_1995/4 2024") : QString();
+    QStringList attesi;
+    for (const QString& d : documenti)
+        attesi << cartella + u'/' + d;
+    QCOMPARE(aperti, attesi);
+    for (const QString& f : attesi)
+        QVERIFY2(QFileInfo(f).size() > 1000, qPrintable(f));
+    if (atleta)
+        QCOMPARE(QDir(cartella).entryList(QDir::Files).size(), stampaDiretta ? 5 : documenti.size());
+    const QStringList testi = TestMessaggi::testi();
+    if (messaggio.isEmpty()) {
+        QCOMPARE(testi, QStringList());
+    } else {
+        QCOMPARE(testi.size(), 1);
+        QVERIFY2(testi.first().contains(messaggio), qPrintable(testi.first()));
+    }
+    QVERIFY(!CaricamentoVisibile());
+
+    // The certificate holds the athlete and the practice's header.
+    if (atleta && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QProcess p;
+        p.start(
+            QStringLiteral("pdftotext"),
+            {cartella + QStringLiteral("/Certificato di idoneità agonistica del 17-05-2024.pdf"), QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char* atteso : {"BIANCHI", "ANNA", "CALCIO", "Dott. Verdi", "17/05/2025", "Studio Medico Sportivo"})
+            QVERIFY2(testo.contains(QString::fromUtf8(atteso)), atteso);
+    }
+}
+
+QTEST_MAIN(TestStampaCartella)
+#include "tst_stampacartella.moc"
