@@ -11,6 +11,8 @@
 #include "registries/frmElencoDottori.h"
 #include "registries/frmElencoSocieta.h"
 #include "registries/frmElencoSport.h"
+#include "settings/Impostazioni.h"
+#include "settings/frmImpostazioni.h"
 #include "shell/Avvio.h"
 #include "shell/MLMessage.h"
 
@@ -202,6 +204,13 @@ bool TF_Main::FormCreate()
     QString errore;
     if (CaricaSettingStampe(stampe) && !InstallaModelliMancanti(stampe, &errore))
         MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
+    QDate ultimoBackup;
+    int giorniPromemoria = 0;
+    if (UltimoBackup(ultimoBackup, giorniPromemoria)) {
+        if (const QString promemoria = PromemoriaBackup(ultimoBackup, giorniPromemoria, Orologio::Oggi());
+            !promemoria.isEmpty())
+            MostraMessaggio(promemoria);
+    }
     CaricaElencoIniziale();
     return true;
 }
@@ -299,9 +308,11 @@ void TF_Main::EseguiComando(TComandoMenu comando)
     case tcmAsl:
         ApriElencoAsl(this);
         return;
+    case tcmImpostazioni:
+        ApriImpostazioni(m_szIdUtente, this);
+        return;
     case tcmAtleti:
     case tcmStatistiche:
-    case tcmImpostazioni:
         FunzioneNonDisponibile();
         return;
     }

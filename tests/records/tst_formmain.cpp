@@ -361,7 +361,7 @@ void TestFormMain::colonnaNote()
 void TestFormMain::nonDisponibili_data()
 {
     QTest::addColumn<QString>("bottone");
-    for (const char* b : {"PngSpeedButton5", "PngSpeedButton7", "PngSpeedButton8", "PSB_Ricerca"})
+    for (const char* b : {"PngSpeedButton5", "PngSpeedButton7", "PSB_Ricerca"})
         QTest::newRow(b) << QString::fromLatin1(b);
 }
 
@@ -379,19 +379,15 @@ void TestFormMain::menuNascosto_data()
 {
     QTest::addColumn<int>("voce");
     QTest::addColumn<QString>("didascalia");
-    QTest::addColumn<QString>("elenco"); // the registry list it opens; empty: none
+    QTest::addColumn<QString>("elenco"); // the window it opens; empty: none
     const QStringList didascalie = {
         QStringLiteral("Dottori"),      QStringLiteral("Sport"), QStringLiteral("Società sportive"),
         QStringLiteral("Atleti"),       QStringLiteral("ASL"),   QStringLiteral("Statistiche"),
         QStringLiteral("Impostazioni"), QStringLiteral("Esci")};
-    const QStringList elenchi = {QStringLiteral("TF_ElencoDottori"),
-                                 QStringLiteral("TF_ElencoSport"),
-                                 QStringLiteral("TF_ElencoSocieta"),
-                                 QString(),
-                                 QStringLiteral("TF_ElencoAsl"),
-                                 QString(),
-                                 QString(),
-                                 QString()};
+    const QStringList elenchi = {QStringLiteral("TF_ElencoDottori"), QStringLiteral("TF_ElencoSport"),
+                                 QStringLiteral("TF_ElencoSocieta"), QString(),
+                                 QStringLiteral("TF_ElencoAsl"),     QString(),
+                                 QStringLiteral("TF_Impostazioni"),  QString()};
     for (int i = 0; i < didascalie.size(); ++i)
         QTest::newRow(qPrintable(didascalie[i])) << i << didascalie[i] << elenchi[i];
 }
@@ -407,11 +403,19 @@ void TestFormMain::menuNascosto()
     p.finestra.show();
     QCOMPARE(p.finestra.LV_Menu->item(voce)->text(), didascalia);
     if (!elenco.isEmpty()) {
-        // The item and the side button open the same list.
-        const char* bottoni[] = {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "", "PngSpeedButton6"};
+        // The item and the side button open the same window.
+        const char* bottoni[] = {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "", "PngSpeedButton6", "",
+                                 "PngSpeedButton8"};
         for (int volta = 0; volta < 2; ++volta) {
             FinestraModale<QDialog> lista(
-                [](QDialog* f) { f->findChild<QAbstractButton*>(QStringLiteral("PSB_Esci"))->click(); }, elenco);
+                [](QDialog* f) {
+                    // The lists close by "E&sci", the settings window (which has no such button) as a window.
+                    if (auto* esci = f->findChild<QAbstractButton*>(QStringLiteral("PSB_Esci")))
+                        esci->click();
+                    else
+                        f->close();
+                },
+                elenco);
             if (volta == 0)
                 p.finestra.LV_MenuClick(voce);
             else
