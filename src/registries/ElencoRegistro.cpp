@@ -104,7 +104,7 @@ TF_ElencoRegistro::TF_ElencoRegistro(TImpostazioniElenco impostazioni, QWidget* 
 bool TF_ElencoRegistro::CaricaGriglia(int id, int riga)
 {
     CursoreOccupato cursore;
-    QString sql = u"SELECT * FROM "_s + m_impostazioni.tabella;
+    QString sql = u"SELECT "_s + m_impostazioni.campi + u" FROM "_s + m_impostazioni.tabella;
     if (id > 0)
         sql += u" WHERE ID = "_s + QString::number(id);
     sql += m_impostazioni.ordine;
@@ -175,6 +175,7 @@ void TF_ElencoRegistro::PSB_NuovoClick()
         MLE_Ricerca->clear();
     CaricaGriglia();
     SelezionaRiga(id);
+    m_griglia->setFocus();
 }
 
 void TF_ElencoRegistro::PSB_ModificaClick()
@@ -187,6 +188,8 @@ void TF_ElencoRegistro::PSB_ModificaClick()
     }
     if (ApriScheda(tstrModify, id))
         CaricaGriglia(id, riga);
+    // Back on the row, so the keyboard goes on from there.
+    m_griglia->setFocus();
 }
 
 void TF_ElencoRegistro::PSB_EliminaClick()

@@ -26,8 +26,9 @@ struct TImpostazioniElenco
     QString titolo;  // caption
     QString griglia; // the grid's objectName (ASG_Societa)
     QList<ColonnaElenco> colonne;
-    QString tabella;      // SELECT * FROM tabella
-    QString ordine;       // " ORDER BY ..."
+    QString tabella;                     // SELECT campi FROM tabella
+    QString campi = QStringLiteral("*"); // the columns read (a long list need not fetch its memo columns)
+    QString ordine;                      // " ORDER BY ..."
     bool conNuovo = true; // "&Nuovo" (the registries whose records are created by the record editor have none)
     bool conRicerca = false;
     bool spaziComeJolly = false;     // in the search, a blank stands for any one character

@@ -138,12 +138,12 @@ bool TF_SchedaRegistro::SalvaDati()
         QString colonne = u"ID"_s;
         QString sql = QString::number(id);
         QVariantList testi;
+        const TValoriCampi vuoti = m_tabella.vuoti();
         for (const TCampo& c : m_tabella.campi()) {
             colonne += u", "_s + c.colonna;
             sql += u", "_s;
-            m_tabella.aggiungiValore(
-                c, valori.contains(c.colonna) ? valori.value(c.colonna) : m_tabella.vuoti().value(c.colonna), sql,
-                testi);
+            m_tabella.aggiungiValore(c, valori.contains(c.colonna) ? valori.value(c.colonna) : vuoti.value(c.colonna),
+                                     sql, testi);
         }
         if (!q.esegui(u"INSERT INTO "_s + m_tabella.tabella() + u" ( "_s + colonne + u") VALUES ("_s + sql + u')',
                       testi)) {
