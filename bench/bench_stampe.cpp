@@ -1,10 +1,11 @@
 // The five documents of a full record written as PDF by the report engine: lists read from the database, templates
-// loaded, filled, laid out and written (each file flushed to disk), five rounds. Limit: all five within 200 ms (the
-// best round): a tenth of one document converted by an office program started headless with a private profile,
-// taken as at least 2 s (LibreOffice is not on the development machine, so that side is not measured here). The
-// PDFs of the last round stay in build/bench/stampe/ (with a PNG of each page when pdftoppm is there) so they can
-// be looked at.
+// loaded, filled, laid out and written (each file flushed to disk), ten rounds, the best judged. Limit: all five within
+// a tenth of one comparable document (the certificate, filled as .odt) converted to PDF by LibreOffice started headless
+// with a private profile, measured in the same run; where LibreOffice is not installed, within 200 ms (a tenth of 2 s,
+// an assumption, said so in the output). The PDFs of the last round stay in build/bench/stampe/ (with a PNG of each
+// page when pdftoppm is there) so they can be looked at.
 #include "data/Orologio.h"
+#include "printing/DocumentoOdt.h"
 #include "printing/Modelli.h"
 #include "printing/StampaCartella.h"
 #include "shell/MLMessage.h"
@@ -17,10 +18,20 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
-constexpr double LimiteMs = 200;
-constexpr int Giri = 5;
+constexpr double LimiteSenzaLibreOfficeMs = 200;
+constexpr int Giri = 10;
+
+// Processor time of the calling thread, printed beside the wall time: other processes on a shared machine do not
+// inflate it.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // A record with every exam the clinical file prints and long texts that make its objects grow.
 const char* const Archivio[] = {
@@ -136,12 +147,14 @@ int main(int argc, char* argv[])
     dati.percorsoLogo = impostazioni.PathImmagini + QStringLiteral("/logo.png");
 
     QList<double> tempi;
+    QList<double> cpu;
     QList<QList<double>> perDocumento(NumeroPrototipi);
     QStringList files;
     for (int giro = 0; giro < Giri; ++giro) {
         files.clear();
         QElapsedTimer tutto;
         tutto.start();
+        const double cpuInizio = CpuMs();
         for (int t = 0; t < NumeroPrototipi; ++t) {
             const TTipo_Prototipi tipo = TTipo_Prototipi(t);
             const QString percorso = uscita + u'/' + NomeFileStampa(tipo, Orologio::Oggi(), QStringLiteral("pdf"));
@@ -155,17 +168,41 @@ int main(int argc, char* argv[])
             files << percorso;
         }
         tempi << tutto.nsecsElapsed() / 1e6;
-        std::printf("giro %d: cinque documenti in %.1f ms\n", giro + 1, tempi.last());
+        cpu << CpuMs() - cpuInizio;
+        std::printf("giro %d: cinque documenti in %.1f ms (processore %.1f ms)\n", giro + 1, tempi.last(), cpu.last());
     }
 
     std::printf("\nStampe della cartella come PDF (il migliore di %d giri)\n", Giri);
     for (int t = 0; t < NumeroPrototipi; ++t)
         std::printf("  %-38s: %7.1f ms\n", qPrintable(PrototipoStampa(TTipo_Prototipi(t)).descrizione),
                     *std::min_element(perDocumento[t].cbegin(), perDocumento[t].cend()));
+    // The word processor's side: one certificate filled as .odt and converted by LibreOffice.
+    double limiteMs = LimiteSenzaLibreOfficeMs;
+    if (ProgrammaLibreOffice().isEmpty()) {
+        std::printf("  LibreOffice non installato: limite assunto %.0f ms (un decimo di 2 s)\n", limiteMs);
+    } else {
+        QStringList lista;
+        PreparaSegnalibri(tproIdoneitaAgonistica, dati, lista, &errore);
+        const QString odt = uscita + QStringLiteral("/confronto.odt");
+        if (!CompilaDocumentoOdt(impostazioni.PathPrototipi + QStringLiteral("/CertificatoIdoneitaAgonistica.odt"), odt,
+                                 lista, SegnapostiStudio(impostazioni), &errore)) {
+            std::fprintf(stderr, "%s\n", qPrintable(errore));
+            return 2;
+        }
+        QElapsedTimer conversione;
+        conversione.start();
+        if (!ConvertiInPdfConLibreOffice(odt, uscita, LimiteLibreOfficeSecondi, &errore)) {
+            std::fprintf(stderr, "%s\n", qPrintable(errore));
+            return 2;
+        }
+        const double ms = conversione.nsecsElapsed() / 1e6;
+        limiteMs = ms / 10;
+        std::printf("  %-38s: %7.1f ms\n", "un certificato convertito da LibreOffice", ms);
+    }
     const double migliore = *std::min_element(tempi.cbegin(), tempi.cend());
-    const bool superato = migliore > LimiteMs;
-    std::printf("  %-38s: %7.1f ms (massimo %.0f ms)%s\n", "i cinque documenti", migliore, LimiteMs,
-                superato ? "  SUPERATO" : "");
+    const bool superato = migliore > limiteMs;
+    std::printf("  %-38s: %7.1f ms (massimo %.0f ms; processore %.1f ms)%s\n", "i cinque documenti", migliore, limiteMs,
+                *std::min_element(cpu.cbegin(), cpu.cend()), superato ? "  SUPERATO" : "");
     std::printf("  file in %s\n", qPrintable(uscita));
 
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {

@@ -33,8 +33,7 @@ bool Copia(const QString& origine, const QString& cartella, const QString& nome,
 
 QStringList ModelliForniti()
 {
-    QStringList modelli = QDir(Risorse).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
-    return modelli;
+    return QDir(Risorse).entryList({QStringLiteral("*.xml"), QStringLiteral("*.odt")}, QDir::Files, QDir::Name);
 }
 
 bool InstallaModelliMancanti(const TSettingStampe& impostazioni, QString* errore)

@@ -8,7 +8,7 @@
 // templates and images folders when missing. A file already there is never replaced: the practice may have
 // adapted it, and deleting it brings the shipped one back.
 
-// The shipped template files, by name.
+// The shipped template files (report engine and word processor), by name.
 QStringList ModelliForniti();
 
 // Copies what is missing. Nothing to do, and true, when the documents root is not set. False with the reason when a

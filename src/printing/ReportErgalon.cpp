@@ -449,7 +449,9 @@ bool TReportErgalon::Disegna(QPagedPaintDevice* dispositivo, QString* errore) co
     const double k = PxPerMm(dispositivo);
     for (qsizetype n = 0; n < pagine.size(); ++n) {
         if (n > 0) {
-            impostaFormato(pagine.at(n).formato);
+            // A printer takes no new format while it prints: only a page of another size asks for one.
+            if (pagine.at(n).formato != pagine.at(n - 1).formato)
+                impostaFormato(pagine.at(n).formato);
             dispositivo->newPage();
         }
         for (const TOggettoPosato& posato : pagine.at(n).oggetti) {

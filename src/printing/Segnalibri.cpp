@@ -15,16 +15,18 @@ const std::array<DatiPrototipo, NumeroPrototipi>& Prototipi()
 {
     static const std::array<DatiPrototipo, NumeroPrototipi> prototipi = {{
         {QStringLiteral("Cartella sanitaria"), true, QStringLiteral("CartellaSanitaria.xml"),
-         QStringLiteral("Cartella sanitaria del %1.%2")},
+         QStringLiteral("CartellaSanitaria.odt"), QStringLiteral("Cartella sanitaria del %1.%2")},
         {QStringLiteral("Certificato idoneità agonistica"), true, QStringLiteral("CertificatoIdoneitaAgonistica.xml"),
+         QStringLiteral("CertificatoIdoneitaAgonistica.odt"),
          QStringLiteral("Certificato di idoneità agonistica del %1.%2")},
         {QStringLiteral("Certificato non idoneità agonistica"), false,
-         QStringLiteral("CertificatoNonIdoneitaAgonistica.xml"),
+         QStringLiteral("CertificatoNonIdoneitaAgonistica.xml"), QStringLiteral("CertificatoNonIdoneitaAgonistica.odt"),
          QStringLiteral("Certificato di non idoneità agonistica del %1.%2")},
         {QStringLiteral("Certificato idoneità non agonistica"), false,
-         QStringLiteral("CertificatoIdoneitaNonAgonistica.xml"),
+         QStringLiteral("CertificatoIdoneitaNonAgonistica.xml"), QStringLiteral("CertificatoIdoneitaNonAgonistica.odt"),
          QStringLiteral("Certificato di idoneità non agonistica del %1.%2")},
-        {QStringLiteral("Ricevuta"), false, QStringLiteral("Ricevuta.xml"), QStringLiteral("Ricevuta del %1.%2")},
+        {QStringLiteral("Ricevuta"), false, QStringLiteral("Ricevuta.xml"), QStringLiteral("Ricevuta.odt"),
+         QStringLiteral("Ricevuta del %1.%2")},
     }};
     return prototipi;
 }

@@ -22,7 +22,8 @@ struct DatiPrototipo
 {
     QString descrizione;      // shown in the print selection
     bool selezionato = false; // checked when the selection opens
-    QString modello;          // template file in the templates folder
+    QString modello;          // report template in the templates folder
+    QString modelloTesto;     // word-processor template (OpenDocument text) in the templates folder
     QString uscita;           // output name: %1 the date (dd-mm-yyyy), %2 the extension
 };
 const DatiPrototipo& PrototipoStampa(TTipo_Prototipi tipo);

@@ -2,6 +2,7 @@
 
 #include "data/Orologio.h"
 #include "printing/Documenti.h"
+#include "printing/DocumentoOdt.h"
 #include "printing/Modelli.h"
 #include "printing/ReportErgalon.h"
 #include "shell/Dialog_CaricamentoInCorso.h"
@@ -73,6 +74,18 @@ bool CreaDocumentoPdf(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, con
     return report.Stampa(stampante, errore);
 }
 
+bool CreaDocumentoOdt(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
+                      const QString& percorso, QString* errore, int copieStampate)
+{
+    QStringList lista;
+    if (!PreparaSegnalibri(tipo, dati, lista, errore))
+        return false;
+    if (!CompilaDocumentoOdt(IncludiBarraFinale(impostazioni.PathPrototipi) + PrototipoStampa(tipo).modelloTesto,
+                             percorso, lista, SegnapostiStudio(impostazioni), errore))
+        return false;
+    return copieStampate <= 0 || StampaConLibreOffice(percorso, copieStampate, LimiteLibreOfficeSecondi, errore);
+}
+
 QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSelezioneStampe>& scelte,
                                     const TSettingStampe& impostazioni)
 {
@@ -98,13 +111,18 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
         return prodotti;
     }
     dati.percorsoLogo = IncludiBarraFinale(impostazioni.PathImmagini) + QStringLiteral("logo.png");
-    // These are the report engine's templates, whatever the word-processor setting says: their notes share the
-    // objects of the outcomes.
-    dati.utilizzaWord = false;
+    // The word processor's templates have places of their own for the exams' notes.
+    const bool testo = impostazioni.UtilizzaWord;
+    dati.utilizzaWord = testo;
     bool stampa = impostazioni.StampaDiretta;
-    if (stampa && QPrinterInfo::defaultPrinter().isNull()) {
+    if (stampa && !testo && QPrinterInfo::defaultPrinter().isNull()) {
         Errore(QStringLiteral("Nessuna stampante predefinita: i documenti saranno salvati nella cartella ") + cartella +
                QStringLiteral(" ma non stampati."));
+        stampa = false;
+    }
+    if (stampa && testo && ProgrammaLibreOffice().isEmpty()) {
+        Errore(QStringLiteral("LibreOffice non è installato: i documenti saranno compilati nella cartella ") +
+               cartella + QStringLiteral(" ma non stampati."));
         stampa = false;
     }
 
@@ -116,11 +134,13 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
         const QDate oggi = Orologio::Oggi();
         for (qsizetype i = 0; i < scelte.size(); ++i) {
             const TTipo_Prototipi tipo = scelte.at(i).prototipo;
-            const QString percorso = cartella + NomeFileStampa(tipo, oggi, QStringLiteral("pdf"));
+            const QString percorso =
+                cartella + NomeFileStampa(tipo, oggi, testo ? QStringLiteral("odt") : QStringLiteral("pdf"));
             QString motivo;
             // Printed directly when the settings say so, with at least one copy.
             const int copie = stampa ? std::max(1, scelte.at(i).nr_copie) : 0;
-            if (CreaDocumentoPdf(tipo, dati, impostazioni, percorso, &motivo, copie))
+            if (testo ? CreaDocumentoOdt(tipo, dati, impostazioni, percorso, &motivo, copie)
+                      : CreaDocumentoPdf(tipo, dati, impostazioni, percorso, &motivo, copie))
                 prodotti << percorso;
             else
                 falliti << QStringLiteral("Il documento \"") + PrototipoStampa(tipo).descrizione +

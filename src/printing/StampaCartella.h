@@ -16,10 +16,16 @@ QHash<QString, QString> SegnapostiStudio(const TSettingStampe& impostazioni);
 bool CreaDocumentoPdf(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
                       const QString& percorso, QString* errore, int copieStampate = 0);
 
+// The word processor's route: the OpenDocument template filled into percorso, then, with copieStampate above
+// 0, printed by LibreOffice (stopped after LimiteLibreOfficeSecondi).
+constexpr int LimiteLibreOfficeSecondi = 120;
+bool CreaDocumentoOdt(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
+                      const QString& percorso, QString* errore, int copieStampate = 0);
+
 // The print run of the record editor: the record's folder made sure of, each chosen document written there as
-// "<document> del dd-mm-yyyy.pdf" with the progress window showing, then printed (direct printing) or opened with
-// the desktop's program. A document that fails is reported and the others go on; a missing template or record
-// folder stops the run. Returns the files written.
+// "<document> del dd-mm-yyyy.pdf" (".odt" on the word processor's route) with the progress window showing, then printed
+// (direct printing) or opened with the desktop's program. A document that fails is reported and the others go on; a
+// missing template or record folder stops the run. Returns the files written.
 QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSelezioneStampe>& scelte,
                                     const TSettingStampe& impostazioni);
 

@@ -1,10 +1,14 @@
 // The report engine: the shipped templates written as PDF and read back, growth and pages, faulty templates.
+#include "printing/Modelli.h"
 #include "printing/ReportErgalon.h"
 #include "printing/Segnalibri.h"
 #include "support/DatabaseDiProva.h"
+#include "support/FinestraModale.h"
 
 #include <QDir>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -23,6 +27,8 @@ private slots:
     void modelliGuasti_data();
     void modelliGuasti();
     void certificatoComeImmagine();
+    void installazioneModelli();
+    void anteprima();
 };
 
 namespace {
@@ -361,6 +367,73 @@ void TestReportErgalon::certificatoComeImmagine()
     QVERIFY(!immagine.isNull());
     QCOMPARE(immagine.width(), qRound(210 / 25.4 * 100));
     qInfo("Immagine del certificato: %s", qPrintable(cartella + QStringLiteral("/CertificatoIdoneitaAgonistica.png")));
+}
+
+// The shipped templates and the logo go where they are missing, writable by the practice; one the practice has
+// changed is never replaced, and one it deleted comes back.
+void TestReportErgalon::installazioneModelli()
+{
+    QTemporaryDir dir;
+    TSettingStampe impostazioni;
+    QVERIFY(InstallaModelliMancanti(impostazioni)); // no documents root: nothing to do
+    impostazioni.PathPrototipi = dir.filePath(QStringLiteral("Prototipi"));
+    impostazioni.PathImmagini = dir.filePath(QStringLiteral("Immagini"));
+    QString errore;
+    QVERIFY2(InstallaModelliMancanti(impostazioni, &errore), qPrintable(errore));
+    QStringList attesi;
+    for (int t = 0; t < NumeroPrototipi; ++t)
+        attesi << PrototipoStampa(TTipo_Prototipi(t)).modello << PrototipoStampa(TTipo_Prototipi(t)).modelloTesto;
+    attesi << QStringLiteral("logo.png");
+    attesi.sort();
+    QCOMPARE(QDir(impostazioni.PathPrototipi).entryList(QDir::Files, QDir::Name), attesi);
+    QVERIFY(QFileInfo::exists(impostazioni.PathImmagini + QStringLiteral("/logo.png")));
+
+    const QString cambiato = impostazioni.PathPrototipi + QStringLiteral("/Ricevuta.xml");
+    QVERIFY(QFileInfo(cambiato).isWritable());
+    QFile f(cambiato);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("<modello/>");
+    f.close();
+    QVERIFY(QFile::remove(impostazioni.PathPrototipi + QStringLiteral("/CartellaSanitaria.xml")));
+    QVERIFY(InstallaModelliMancanti(impostazioni));
+    QCOMPARE(QDir(impostazioni.PathPrototipi).entryList(QDir::Files, QDir::Name), attesi);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("<modello/>"));
+
+    // A folder that cannot be made is told.
+    impostazioni.PathPrototipi = dir.filePath(QStringLiteral("Ricevuta.xml/sotto"));
+    QFile ostacolo(dir.filePath(QStringLiteral("Ricevuta.xml")));
+    QVERIFY(ostacolo.open(QIODevice::WriteOnly));
+    ostacolo.close();
+    QVERIFY(!InstallaModelliMancanti(impostazioni, &errore));
+    QVERIFY2(errore.contains(impostazioni.PathPrototipi), qPrintable(errore));
+}
+
+// The preview shows the laid-out pages (the text runs over several) and closes without printing.
+void TestReportErgalon::anteprima()
+{
+    QTemporaryDir dir;
+    QStringList righe;
+    for (int i = 0; i < 60; ++i)
+        righe << QStringLiteral("riga");
+    TReportErgalon report(ScriviModello(dir, R"(<modello><pagina larghezza="100" altezza="100">
+        <testo nome="bkA" x="10" y="10" larghezza="50" altezza="6" cresce="sì"/></pagina></modello>)"),
+                          {QStringLiteral("bkA=") + righe.join(u'\n')});
+    QVERIFY(report.ok());
+    int pagine = 0;
+    FinestraModale<QPrintPreviewDialog> finestra([&](QPrintPreviewDialog* d) {
+        auto* vista = d->findChild<QPrintPreviewWidget*>();
+        QVERIFY(vista);
+        vista->updatePreview();
+        pagine = vista->pageCount();
+        d->reject();
+    });
+    report.Show();
+    ATTENDI_FINESTRA(finestra);
+    QPdfWriter pdf(dir.filePath(QStringLiteral("p.pdf")));
+    pdf.setResolution(600);
+    QVERIFY(report.Impagina(&pdf).size() > 1);
+    QCOMPARE(pagine, report.Impagina(&pdf).size());
 }
 
 QTEST_MAIN(TestReportErgalon)

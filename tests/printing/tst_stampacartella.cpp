@@ -1,5 +1,6 @@
 // The print run from the record editor: the selection window, the PDFs in the record's folder, the files opened.
 #include "printing/Documenti.h"
+#include "printing/DocumentoOdt.h"
 #include "printing/SelezionaStampe.h"
 #include "printing/StampaCartella.h"
 #include "records/Guida.h"
@@ -100,6 +101,7 @@ void TestStampaCartella::stampaDallaCartella_data()
     QTest::addColumn<int>("atleta");
     QTest::addColumn<QString>("importo");
     QTest::addColumn<bool>("stampaDiretta");
+    QTest::addColumn<bool>("testo");            // the word processor's route
     QTest::addColumn<QStringList>("documenti"); // the files written and opened, in order
     QTest::addColumn<QString>("messaggio");     // part of the one message shown; none when empty
     const QStringList tutti = {
@@ -109,15 +111,22 @@ void TestStampaCartella::stampaDallaCartella_data()
         QStringLiteral("Certificato di idoneità non agonistica del 17-05-2024.pdf"),
         QStringLiteral("Ricevuta del 17-05-2024.pdf"),
     };
-    QTest::newRow("tutti") << 2 << QStringLiteral("50,00") << false << tutti << QString();
+    QTest::newRow("tutti") << 2 << QStringLiteral("50,00") << false << false << tutti << QString();
+    QStringList odt;
+    for (const QString& d : tutti)
+        odt << QString(d).replace(QStringLiteral(".pdf"), QStringLiteral(".odt"));
+    QTest::newRow("modelli di testo") << 2 << QStringLiteral("50,00") << false << true << odt << QString();
     // The field's key filter keeps the full stop out, not a second comma.
-    QTest::newRow("importo non valido") << 2 << QStringLiteral("80,5,0") << false << tutti.mid(0, 4)
+    QTest::newRow("importo non valido") << 2 << QStringLiteral("80,5,0") << false << false << tutti.mid(0, 4)
                                         << QStringLiteral("il campo Importo contiene \"80,5,0\"");
-    QTest::newRow("senza atleta") << 0 << QStringLiteral("50,00") << false << QStringList()
+    QTest::newRow("senza atleta") << 0 << QStringLiteral("50,00") << false << false << QStringList()
                                   << QStringLiteral("Scegliere l'atleta");
     // Printed directly, so not opened; without a printer the files are still written, and that is told once.
-    QTest::newRow("stampa diretta senza stampante")
-        << 2 << QStringLiteral("50,00") << true << QStringList() << QStringLiteral("Nessuna stampante predefinita");
+    QTest::newRow("stampa diretta senza stampante") << 2 << QStringLiteral("50,00") << true << false << QStringList()
+                                                    << QStringLiteral("Nessuna stampante predefinita");
+    QTest::newRow("modelli di testo, stampa diretta senza LibreOffice")
+        << 2 << QStringLiteral("50,00") << true << true << QStringList()
+        << QStringLiteral("LibreOffice non è installato");
 }
 
 // "S&tampa" with every document checked: the PDFs are written in the record's folder, named after the document
@@ -127,17 +136,19 @@ void TestStampaCartella::stampaDallaCartella()
     QFETCH(int, atleta);
     QFETCH(QString, importo);
     QFETCH(bool, stampaDiretta);
+    QFETCH(bool, testo);
     QFETCH(QStringList, documenti);
     QFETCH(QString, messaggio);
-    if (stampaDiretta && !QPrinterInfo::defaultPrinter().isNull())
-        QSKIP("una stampante predefinita c'è: la prova non stampa davvero");
+    if (stampaDiretta && (testo ? !ProgrammaLibreOffice().isEmpty() : !QPrinterInfo::defaultPrinter().isNull()))
+        QSKIP("si potrebbe stampare davvero: la prova non lo fa");
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
     QTemporaryDir radice;
     QVERIFY_SQL(db, QStringLiteral("UPDATE SETTINGS SET PATHDOCUMENTI = ") + QuotaSQL(radice.path()) +
                         QStringLiteral(", STUDIONOME = 'Studio Medico Sportivo Esempio', STAMPAREPORT = ") +
-                        QString::number(int(stampaDiretta)));
+                        QString::number(int(stampaDiretta)) + QStringLiteral(", REPORT_WORD = ") +
+                        QString::number(int(testo)));
     QVERIFY_SQL(db, InsertCartellaSalvata(4, 2024, QStringLiteral("Idoneo"), QStringLiteral("Pagato")));
     QVERIFY_SQL(db, QStringLiteral("UPDATE CARTELLE SET ATLETA_ID = %1").arg(atleta));
     QStringList aperti;
@@ -183,6 +194,14 @@ void TestStampaCartella::stampaDallaCartella()
     QVERIFY(!CaricamentoVisibile());
 
     // The certificate holds the athlete and the practice's header.
+    if (testo) {
+        if (atleta)
+            QCOMPARE(
+                LeggiSegnalibriOdt(cartella + QStringLiteral("/Certificato di idoneità agonistica del 17-05-2024.odt"))
+                    .value(QStringLiteral("bkNomeMedico")),
+                QStringLiteral("Dott. Verdi"));
+        return;
+    }
     if (atleta && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         QProcess p;
         p.start(

@@ -1,24 +1,13 @@
 #pragma once
 
-// Shared by the settings window tests: SANE reduced to its test device (no hardware or network probed), and the
-// settings window opened modally with an action run inside it.
+// Shared by the settings window tests: check boxes ticked from the keyboard and the settings window opened
+// modally with an action run inside it.
 
 #include "SupportoRegistri.h"
 #include "settings/frmImpostazioni.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "support/SaneDiProva.h"
 
 namespace ProvaImpostazioni {
-
-// Call before anything lists scanners; the folder must outlive the test program.
-inline void SoloScannerDiProva(const QTemporaryDir& cartella)
-{
-    QFile conf(cartella.filePath(QStringLiteral("dll.conf")));
-    if (conf.open(QIODevice::WriteOnly))
-        conf.write("test\n");
-    qputenv("SANE_CONFIG_DIR", cartella.path().toLocal8Bit());
-}
 
 // Ticks or unticks a check box from the keyboard, as the user does (a click on the box's wide empty part would
 // do nothing).

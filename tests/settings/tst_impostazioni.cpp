@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 using namespace ProvaRegistri;
 using namespace ProvaImpostazioni;
@@ -20,7 +21,7 @@ class TestImpostazioni : public QObject
 private slots:
     void initTestCase()
     {
-        SoloScannerDiProva(m_sane);
+        QVERIFY(PreparaSaneDiProva(m_sane.path()));
         PreparaAmbienteDiProva();
     }
     void init()

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 using namespace ProvaRegistri;
 using namespace ProvaImpostazioni;
@@ -66,7 +67,7 @@ class TestUtenti : public QObject
 private slots:
     void initTestCase()
     {
-        SoloScannerDiProva(m_sane);
+        QVERIFY(PreparaSaneDiProva(m_sane.path()));
         PreparaAmbienteDiProva();
     }
     void init() { TestMessaggi::svuota(); }

@@ -1,0 +1,341 @@
+#include "printing/DocumentoOdt.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <zip.h>
+
+namespace {
+const QString NsTesto = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const char* const Contenuto = "content.xml";
+
+// Closes a package on every way out; a package opened for writing is written only by Chiudi().
+class Pacchetto
+{
+public:
+    Pacchetto(const QString& percorso, int modo, QString* errore)
+    {
+        int codice = 0;
+        m_zip = zip_open(QFile::encodeName(percorso).constData(), modo, &codice);
+        if (!m_zip && errore) {
+            zip_error_t e;
+            zip_error_init_with_code(&e, codice);
+            *errore = QStringLiteral("Il documento ") + percorso + QStringLiteral(" non può essere aperto: ") +
+                      QString::fromUtf8(zip_error_strerror(&e));
+            zip_error_fini(&e);
+        }
+    }
+    ~Pacchetto()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+    Pacchetto(const Pacchetto&) = delete;
+    Pacchetto& operator=(const Pacchetto&) = delete;
+
+    zip_t* zip() const { return m_zip; }
+    QString errore() const { return m_zip ? QString::fromUtf8(zip_strerror(m_zip)) : QString(); }
+
+    bool Leggi(const char* nome, QByteArray& dati)
+    {
+        zip_stat_t info;
+        zip_stat_init(&info);
+        if (zip_stat(m_zip, nome, 0, &info) != 0)
+            return false;
+        zip_file_t* f = zip_fopen(m_zip, nome, 0);
+        if (!f)
+            return false;
+        dati.resize(qsizetype(info.size));
+        const zip_int64_t letti = zip_fread(f, dati.data(), info.size);
+        zip_fclose(f);
+        return letti == zip_int64_t(info.size);
+    }
+
+    bool Sostituisci(const char* nome, const QByteArray& dati)
+    {
+        const zip_int64_t indice = zip_name_locate(m_zip, nome, 0);
+        if (indice < 0)
+            return false;
+        m_dati = dati; // the package reads the buffer when it is written
+        zip_source_t* origine = zip_source_buffer(m_zip, m_dati.constData(), zip_uint64_t(m_dati.size()), 0);
+        if (!origine)
+            return false;
+        if (zip_file_replace(m_zip, zip_uint64_t(indice), origine, ZIP_FL_ENC_UTF_8) != 0) {
+            zip_source_free(origine);
+            return false;
+        }
+        return true;
+    }
+
+    bool Chiudi()
+    {
+        if (zip_close(m_zip) != 0)
+            return false;
+        m_zip = nullptr;
+        return true;
+    }
+
+private:
+    zip_t* m_zip = nullptr;
+    QByteArray m_dati;
+};
+
+bool Errore(QString* errore, const QString& testo)
+{
+    if (errore)
+        *errore = testo;
+    return false;
+}
+
+// The value as document text before `prima`: line breaks, tabs and runs of blanks kept (the format collapses
+// blanks that are written as they are).
+void InserisciTesto(QDomDocument& doc, QDomNode genitore, const QDomNode& prima, const QString& valore)
+{
+    QString testo = valore;
+    testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QString corrente;
+    const auto scarica = [&] {
+        if (!corrente.isEmpty())
+            genitore.insertBefore(doc.createTextNode(corrente), prima);
+        corrente.clear();
+    };
+    const auto elemento = [&](const char* nome) {
+        scarica();
+        return genitore.insertBefore(doc.createElementNS(NsTesto, QStringLiteral("text:") + QLatin1String(nome)), prima)
+            .toElement();
+    };
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo.at(i);
+        if (c == u'\n') {
+            elemento("line-break");
+        } else if (c == u'\t') {
+            elemento("tab");
+        } else if (c == u' ' && (i == 0 || testo.at(i - 1) == u' ' || i + 1 == testo.size())) {
+            // A blank at either end, or after another: counted, or the reader drops it.
+            qsizetype n = 1;
+            while (i + n < testo.size() && testo.at(i + n) == u' ')
+                ++n;
+            elemento("s").setAttributeNS(NsTesto, QStringLiteral("text:c"), QString::number(n));
+            i += n - 1;
+        } else {
+            corrente += c;
+        }
+    }
+    scarica();
+}
+
+QList<QDomElement> Elementi(QDomDocument& doc, const char* nome)
+{
+    QList<QDomElement> e;
+    const QDomNodeList l = doc.elementsByTagNameNS(NsTesto, QLatin1String(nome));
+    for (int i = 0; i < l.size(); ++i)
+        e << l.at(i).toElement();
+    return e;
+}
+
+QString Nome(const QDomElement& e)
+{
+    return e.attributeNS(NsTesto, QStringLiteral("name"));
+}
+
+// The end of a range bookmark among the nodes after its start in the same paragraph; null when elsewhere.
+QDomElement FineNelloStessoParagrafo(const QDomElement& inizio)
+{
+    for (QDomNode n = inizio.nextSibling(); !n.isNull(); n = n.nextSibling()) {
+        const QDomElement e = n.toElement();
+        if (!e.isNull() && e.namespaceURI() == NsTesto && e.localName() == u"bookmark-end" && Nome(e) == Nome(inizio))
+            return e;
+    }
+    return QDomElement();
+}
+
+QString TestoDi(const QDomNode& n)
+{
+    if (n.isText())
+        return n.nodeValue();
+    const QDomElement e = n.toElement();
+    if (e.localName() == u"line-break")
+        return QStringLiteral("\n");
+    if (e.localName() == u"tab")
+        return QStringLiteral("\t");
+    if (e.localName() == u"s")
+        return QString(qMax(1, e.attributeNS(NsTesto, QStringLiteral("c"), QStringLiteral("1")).toInt()), u' ');
+    QString t;
+    for (QDomNode f = n.firstChild(); !f.isNull(); f = f.nextSibling())
+        t += TestoDi(f);
+    return t;
+}
+
+bool LeggiContenuto(const QString& percorso, QDomDocument& doc, QString* errore)
+{
+    Pacchetto p(percorso, ZIP_RDONLY, errore);
+    if (!p.zip())
+        return false;
+    QByteArray xml;
+    if (!p.Leggi(Contenuto, xml))
+        return Errore(errore, QStringLiteral("Il documento ") + percorso +
+                                  QStringLiteral(" non è un testo OpenDocument (manca content.xml)."));
+    QString messaggio;
+    int riga = 0;
+    if (!doc.setContent(xml, true, &messaggio, &riga))
+        return Errore(errore, QStringLiteral("Il documento ") + percorso + QStringLiteral(" non è valido: ") +
+                                  messaggio + QStringLiteral(" (riga ") + QString::number(riga) + u')');
+    return true;
+}
+
+// Runs LibreOffice headless on a profile of its own (never the user's, which may be open or locked), stopped
+// when the time limit passes.
+bool EseguiLibreOffice(const QStringList& argomenti, int limiteSecondi, QString* errore)
+{
+    const QString programma = ProgrammaLibreOffice();
+    if (programma.isEmpty())
+        return Errore(errore, QStringLiteral("LibreOffice non è installato: il documento è stato compilato ma non "
+                                             "può essere stampato né convertito."));
+    QTemporaryDir profilo;
+    QProcess p;
+    p.setProgram(programma);
+    p.setArguments(
+        QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profilo.path()).toString(),
+                    QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
+                    QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck")} +
+        argomenti);
+    p.start();
+    if (!p.waitForStarted(10000))
+        return Errore(errore, QStringLiteral("LibreOffice non si avvia: ") + p.errorString());
+    if (!p.waitForFinished(limiteSecondi * 1000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return Errore(errore, QStringLiteral("LibreOffice non ha finito entro ") + QString::number(limiteSecondi) +
+                                  QStringLiteral(" secondi ed è stato fermato."));
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return Errore(errore, QStringLiteral("LibreOffice ha segnalato un errore: ") +
+                                  QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+    return true;
+}
+} // namespace
+
+bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QStringList& segnalibri,
+                         const QHash<QString, QString>& segnaposti, QString* errore)
+{
+    if (!QFileInfo(modello).isFile())
+        return Errore(errore, QStringLiteral("Il file ") + modello + QStringLiteral(" non è stato trovato."));
+    QDomDocument doc;
+    if (!LeggiContenuto(modello, doc, errore))
+        return false;
+
+    // The template's own texts first, so that no value is read as a place.
+    if (!segnaposti.isEmpty()) {
+        QList<QDomNode> daVedere = {doc.documentElement()};
+        while (!daVedere.isEmpty()) {
+            QDomNode n = daVedere.takeLast();
+            if (n.isText() && n.nodeValue().contains(u'{')) {
+                QString t = n.nodeValue();
+                for (auto i = segnaposti.cbegin(); i != segnaposti.cend(); ++i)
+                    t.replace(u'{' + i.key() + u'}', i.value());
+                n.setNodeValue(t);
+            }
+            for (QDomNode f = n.firstChild(); !f.isNull(); f = f.nextSibling())
+                daVedere << f;
+        }
+    }
+    QHash<QString, QString> valori;
+    for (const QString& riga : segnalibri) {
+        const qsizetype uguale = riga.indexOf(u'=');
+        if (uguale > 0)
+            valori.insert(riga.left(uguale), riga.mid(uguale + 1)); // a later line overwrites an earlier one
+    }
+    for (const QDomElement& inizio : Elementi(doc, "bookmark-start")) {
+        const auto v = valori.constFind(Nome(inizio));
+        if (v == valori.cend())
+            continue;
+        const QDomElement fine = FineNelloStessoParagrafo(inizio);
+        if (fine.isNull()) {
+            InserisciTesto(doc, inizio.parentNode(), inizio.nextSibling(), *v);
+            continue;
+        }
+        while (inizio.nextSibling() != fine)
+            inizio.parentNode().removeChild(inizio.nextSibling());
+        InserisciTesto(doc, inizio.parentNode(), fine, *v);
+    }
+    for (const QDomElement& punto : Elementi(doc, "bookmark")) {
+        const auto v = valori.constFind(Nome(punto));
+        if (v != valori.cend())
+            InserisciTesto(doc, punto.parentNode(), punto.nextSibling(), *v);
+    }
+
+    // Built beside the output and put in its place when complete.
+    const QString temporaneo = uscita + QStringLiteral(".parziale");
+    QFile::remove(temporaneo);
+    if (!QFile::copy(modello, temporaneo))
+        return Errore(errore, QStringLiteral("Il file ") + uscita + QStringLiteral(" non può essere scritto."));
+    QFile::setPermissions(temporaneo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        Pacchetto p(temporaneo, 0, errore);
+        if (!p.zip() || !p.Sostituisci(Contenuto, doc.toByteArray(-1)) || !p.Chiudi()) {
+            const QString motivo = p.errore();
+            QFile::remove(temporaneo);
+            return Errore(errore,
+                          QStringLiteral("Il file ") + uscita + QStringLiteral(" non può essere scritto: ") + motivo);
+        }
+    }
+    QFile::remove(uscita);
+    if (!QFile::rename(temporaneo, uscita)) {
+        QFile::remove(temporaneo);
+        return Errore(errore, QStringLiteral("Il file ") + uscita + QStringLiteral(" non può essere scritto."));
+    }
+    return true;
+}
+
+QHash<QString, QString> LeggiSegnalibriOdt(const QString& percorso, QString* errore)
+{
+    QHash<QString, QString> testi;
+    QDomDocument doc;
+    if (!LeggiContenuto(percorso, doc, errore))
+        return testi;
+    for (const QDomElement& inizio : Elementi(doc, "bookmark-start")) {
+        QString t;
+        const QDomElement fine = FineNelloStessoParagrafo(inizio);
+        for (QDomNode n = inizio.nextSibling(); !fine.isNull() && n != fine; n = n.nextSibling())
+            t += TestoDi(n);
+        testi.insert(Nome(inizio), t);
+    }
+    for (const QDomElement& punto : Elementi(doc, "bookmark"))
+        testi.insert(Nome(punto), QString());
+    return testi;
+}
+
+QString ProgrammaLibreOffice()
+{
+    for (const char* nome : {"soffice", "libreoffice"}) {
+        const QString p = QStandardPaths::findExecutable(QLatin1String(nome));
+        if (!p.isEmpty())
+            return p;
+    }
+    return QString();
+}
+
+bool ConvertiInPdfConLibreOffice(const QString& documento, const QString& cartella, int limiteSecondi, QString* errore)
+{
+    if (!EseguiLibreOffice(
+            {QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), cartella, documento},
+            limiteSecondi, errore))
+        return false;
+    const QString pdf = QDir(cartella).filePath(QFileInfo(documento).completeBaseName() + QStringLiteral(".pdf"));
+    if (!QFileInfo::exists(pdf))
+        return Errore(errore, QStringLiteral("LibreOffice non ha scritto ") + pdf + u'.');
+    return true;
+}
+
+bool StampaConLibreOffice(const QString& documento, int copie, int limiteSecondi, QString* errore)
+{
+    for (int i = 0; i < std::max(1, copie); ++i)
+        if (!EseguiLibreOffice({QStringLiteral("-p"), documento}, limiteSecondi, errore))
+            return false;
+    return true;
+}

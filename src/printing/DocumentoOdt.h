@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The word-processor route: OpenDocument text templates (.odt) whose bookmarks carry the bookmark names, filled
+// directly in the package (no office program needed to fill them); LibreOffice, when installed, prints them or
+// converts them, started headless with a profile of its own and a time limit.
+
+// Copies the template to uscita (replacing a file of that name) with the text of each bookmark replaced by the
+// value of its line (a range bookmark loses what it held; a point bookmark gets the value after it). Line breaks
+// of a value become line breaks of the document. A bookmark without a line, and a line without a bookmark, are
+// left alone. In the template's own texts "{Nome}" takes the value of Nome in segnaposti (the practice's header).
+// False with the reason.
+bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QStringList& segnalibri,
+                         const QHash<QString, QString>& segnaposti = {}, QString* errore = nullptr);
+
+// The text each bookmark of a document holds (line breaks as "\n"; "" for a point bookmark).
+QHash<QString, QString> LeggiSegnalibriOdt(const QString& percorso, QString* errore = nullptr);
+
+// The LibreOffice program, or "" when it is not installed.
+QString ProgrammaLibreOffice();
+
+// Converts a document to PDF in cartella (same name, ".pdf"). False with the reason: LibreOffice missing, the
+// time limit passed (the program is then stopped), or the conversion failed.
+bool ConvertiInPdfConLibreOffice(const QString& documento, const QString& cartella, int limiteSecondi,
+                                 QString* errore = nullptr);
+
+// Prints a document on the default printer, copie times.
+bool StampaConLibreOffice(const QString& documento, int copie, int limiteSecondi, QString* errore = nullptr);

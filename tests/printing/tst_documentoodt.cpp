@@ -1,0 +1,112 @@
+// The word processor's route: the OpenDocument templates filled in their package and read back, LibreOffice.
+#include "printing/DocumentoOdt.h"
+#include "printing/Segnalibri.h"
+#include "support/DatabaseDiProva.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+class TestDocumentoOdt : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { PreparaAmbienteDiProva(); }
+    void segnalibriCompilati_data();
+    void segnalibriCompilati();
+    void documentiNonValidi();
+    void libreOffice();
+};
+
+namespace {
+QString Modello(const QTemporaryDir& dir, const QString& nome)
+{
+    const QString percorso = dir.filePath(nome);
+    QFile::copy(QStringLiteral(":/ergalon/prototipi/") + nome, percorso);
+    QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return percorso;
+}
+} // namespace
+
+void TestDocumentoOdt::segnalibriCompilati_data()
+{
+    QTest::addColumn<QString>("modello");
+    for (int t = 0; t < NumeroPrototipi; ++t)
+        QTest::newRow(qPrintable(PrototipoStampa(TTipo_Prototipi(t)).modelloTesto))
+            << PrototipoStampa(TTipo_Prototipi(t)).modelloTesto;
+}
+
+// Every bookmark of a shipped template, filled and read back from the written package, holds its own value, also
+// one with markup characters, line breaks, tabs and runs of blanks; a later line for a name wins; the template
+// itself is untouched.
+void TestDocumentoOdt::segnalibriCompilati()
+{
+    QFETCH(QString, modello);
+    QTemporaryDir dir;
+    const QString percorso = Modello(dir, modello);
+    QString errore;
+    const QHash<QString, QString> vuoti = LeggiSegnalibriOdt(percorso, &errore);
+    QVERIFY2(vuoti.size() >= 10, qPrintable(errore));
+    QHash<QString, QString> attesi;
+    QStringList lista;
+    int n = 0;
+    for (auto i = vuoti.cbegin(); i != vuoti.cend(); ++i) {
+        attesi[i.key()] =
+            n == 0 ? QStringLiteral(" A & <B> \"c\"\nseconda\triga  con  spazi ") : QStringLiteral("V%1").arg(n);
+        lista << i.key() + QStringLiteral("=prima") << i.key() + u'=' + attesi[i.key()];
+        ++n;
+    }
+    const QString uscita = dir.filePath(QStringLiteral("compilato.odt"));
+    QVERIFY2(CompilaDocumentoOdt(percorso, uscita, lista, {{QStringLiteral("StudioNome"), QStringLiteral("Esempio")}},
+                                 &errore),
+             qPrintable(errore));
+    QCOMPARE(LeggiSegnalibriOdt(uscita, &errore), attesi);
+    QCOMPARE(LeggiSegnalibriOdt(percorso, &errore), vuoti);
+    // Filling the filled document again replaces, it does not add.
+    QVERIFY(CompilaDocumentoOdt(uscita, uscita, lista, {}, &errore));
+    QCOMPARE(LeggiSegnalibriOdt(uscita, &errore), attesi);
+}
+
+void TestDocumentoOdt::documentiNonValidi()
+{
+    QTemporaryDir dir;
+    QString errore;
+    QVERIFY(!CompilaDocumentoOdt(dir.filePath(QStringLiteral("manca.odt")), dir.filePath(QStringLiteral("u.odt")), {},
+                                 {}, &errore));
+    QCOMPARE(errore, QStringLiteral("Il file ") + dir.filePath(QStringLiteral("manca.odt")) +
+                         QStringLiteral(" non è stato trovato."));
+    QFile testo(dir.filePath(QStringLiteral("testo.odt")));
+    QVERIFY(testo.open(QIODevice::WriteOnly));
+    testo.write("non un pacchetto");
+    testo.close();
+    QVERIFY(!CompilaDocumentoOdt(testo.fileName(), dir.filePath(QStringLiteral("u.odt")), {}, {}, &errore));
+    QVERIFY2(errore.contains(testo.fileName()), qPrintable(errore));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("u.odt"))));
+}
+
+// Converted by LibreOffice when it is installed; otherwise a clear message at once, never a wait.
+void TestDocumentoOdt::libreOffice()
+{
+    QTemporaryDir dir;
+    const QString percorso = Modello(dir, QStringLiteral("CertificatoIdoneitaAgonistica.odt"));
+    const QString uscita = dir.filePath(QStringLiteral("certificato.odt"));
+    QString errore;
+    QVERIFY(CompilaDocumentoOdt(percorso, uscita, {QStringLiteral("bkCognome=ROSSI")}, {}, &errore));
+    if (ProgrammaLibreOffice().isEmpty()) {
+        QVERIFY(!ConvertiInPdfConLibreOffice(uscita, dir.path(), 60, &errore));
+        QVERIFY2(errore.startsWith(QStringLiteral("LibreOffice non è installato")), qPrintable(errore));
+        QVERIFY(!StampaConLibreOffice(uscita, 2, 60, &errore));
+        QVERIFY2(errore.startsWith(QStringLiteral("LibreOffice non è installato")), qPrintable(errore));
+        return;
+    }
+    QVERIFY2(ConvertiInPdfConLibreOffice(uscita, dir.path(), 120, &errore), qPrintable(errore));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("certificato.pdf")), QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("ROSSI")));
+}
+
+QTEST_MAIN(TestDocumentoOdt)
+#include "tst_documentoodt.moc"
