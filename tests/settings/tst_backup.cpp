@@ -6,9 +6,11 @@
 #include "settings/Backup.h"
 #include "settings/Impostazioni.h"
 #include "settings/frmBackup.h"
+#include "shell/Impostazioni.h"
 #include "shell/MLMessage.h"
 #include "shell/SceltaFile.h"
 #include "support/DatabaseDiProva.h"
+#include "support/ServerDiProva.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -91,15 +93,15 @@ QStringList Righe(QSqlDatabase db)
     return righe;
 }
 
-// The restored database, opened on its own connection for the length of a call.
-QStringList RigheRipristinate(const QString& file)
+// A database (a file or "host/port:path") opened on its own connection for the length of a call.
+QStringList RigheRipristinate(const QString& file, const ParametriConnessione& credenziali = DataModule().parametri())
 {
     QStringList righe;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QIBASE"_s, u"ripristinato"_s);
         db.setDatabaseName(file);
-        db.setUserName(DataModule().parametri().utente);
-        db.setPassword(DataModule().parametri().password);
+        db.setUserName(credenziali.utente);
+        db.setPassword(credenziali.password);
         righe = db.open() ? Righe(db) : QStringList{db.lastError().text()};
         db.close();
     }
@@ -137,6 +139,7 @@ private slots:
     void giroCompleto();
     void conPassword();
     void scrittureConcorrenti();
+    void dalServer();
     void nomeFuoriCartella();
     void scheda();
 };
@@ -356,6 +359,33 @@ void TestBackup::scrittureConcorrenti()
     QSqlDatabase::removeDatabase(u"ripristinato"_s);
     QCOMPARE(dottori, sport);
     QVERIFY2(dottori >= primaDelBackup, qPrintable(u"%1 < %2"_s.arg(dottori).arg(primaDelBackup)));
+}
+
+// A database on a server: the copy comes back to this process through the service (nothing written on the
+// server's disk, no password on a command line) and restores here with the same rows.
+void TestBackup::dalServer()
+{
+    ServerDiProva server;
+    if (!server.avviato())
+        QSKIP(qPrintable(u"server Firebird di prova non disponibile: "_s + server.motivo()));
+    ParametriConnessione remoto;
+    remoto.database = server.nuovoDatabase();
+    QVERIFY2(!remoto.database.isEmpty(), qPrintable(server.motivo()));
+    remoto.utente = QString::fromLatin1(TXMLImpostazioni::UtenteDefault);
+    remoto.password = QString::fromLatin1(TXMLImpostazioni::PasswordDefault);
+    QTemporaryDir lavoro;
+    ParametriBackup p;
+    p.destinazione = lavoro.filePath(u"server.zip"_s);
+    p.database = remoto;
+    int file = 0;
+    QString errore;
+    QVERIFY2(EseguiBackup(p, file, &errore), qPrintable(errore));
+    QCOMPARE(file, 1);
+    QVERIFY2(RipristinaBackup(p.destinazione, QString(), lavoro.filePath(u"r"_s), remoto, file, &errore),
+             qPrintable(errore));
+    const QStringList originali = RigheRipristinate(remoto.database, remoto);
+    QVERIFY(originali.size() > 1000);
+    QCOMPARE(RigheRipristinate(lavoro.filePath(u"r/Ergalon.fdb"_s), remoto), originali);
 }
 
 // An archive made elsewhere naming "../" is refused before anything is written outside the chosen folder.
