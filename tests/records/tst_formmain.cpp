@@ -404,8 +404,9 @@ void TestFormMain::menuNascosto()
     QCOMPARE(p.finestra.LV_Menu->item(voce)->text(), didascalia);
     if (!elenco.isEmpty()) {
         // The item and the side button open the same window.
-        const char* bottoni[] = {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "PngSpeedButton5",
-                                 "PngSpeedButton6", "",                "PngSpeedButton8"};
+        const char* bottoni[] = {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4",
+                                 "PngSpeedButton5", "PngSpeedButton6", "",
+                                 "PngSpeedButton8"};
         for (int volta = 0; volta < 2; ++volta) {
             FinestraModale<QDialog> lista(
                 [](QDialog* f) {
