@@ -229,7 +229,10 @@ CREATE TABLE SETTINGS (
     STUDIONOME VARCHAR(100),
     STUDIOINDIRIZZO VARCHAR(255),
     STUDIOPARTITAIVA VARCHAR(16),
-    STUDIOTELEFONO VARCHAR(30)
+    STUDIOTELEFONO VARCHAR(30),
+    -- The last backup, and after how many days without one the program reminds of it (0: never).
+    ULTIMOBACKUP DATE,
+    GIORNIPROMEMORIABACKUP INTEGER DEFAULT 0
 );
 
 -- PSW holds a salted Argon2id hash (sodium's encoded form, under 128 characters).

@@ -190,12 +190,15 @@ QStringList AggiornaDatabase()
             errori << QStringLiteral("Errori nella creazione del campo SETTINGS.") + colonna + u'.';
     }
 
-    // The practice's header on the prints.
+    // The practice's header on the prints, and the backup reminder.
     for (const auto& [colonna, definizione] :
          {std::pair{QStringLiteral("STUDIONOME"), QStringLiteral("VARCHAR(100)")},
           std::pair{QStringLiteral("STUDIOINDIRIZZO"), QStringLiteral("VARCHAR(255)")},
           std::pair{QStringLiteral("STUDIOPARTITAIVA"), QStringLiteral("VARCHAR(16)")},
-          std::pair{QStringLiteral("STUDIOTELEFONO"), QStringLiteral("VARCHAR(30)")}}) {
+          std::pair{QStringLiteral("STUDIOTELEFONO"), QStringLiteral("VARCHAR(30)")},
+          // The last backup and after how many days without one the program reminds of it (0: never).
+          std::pair{QStringLiteral("ULTIMOBACKUP"), QStringLiteral("DATE")},
+          std::pair{QStringLiteral("GIORNIPROMEMORIABACKUP"), QStringLiteral("INTEGER DEFAULT 0")}}) {
         QString errore;
         if (!AggiungiColonna(q, QStringLiteral("SETTINGS"), colonna, definizione, &errore))
             errori << QStringLiteral("Errori nella creazione del campo SETTINGS.") + colonna + QStringLiteral(": ") +

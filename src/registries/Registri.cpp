@@ -5,6 +5,7 @@
 #include "data/Utilita.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -256,9 +257,13 @@ bool SalvaDefaultTabellaBase(TTipoTabellaTase tipo, const QList<ValoreTabellaBas
     if (tipo == ttbaNull)
         return true;
     const QString numero = QString::number(tipo);
-    TransazioneSql transazione;
-    if (!transazione.avviata())
-        return fallito(transazione.errore());
+    // Inside the settings window's save the caller's transaction holds these writes with the others.
+    std::optional<TransazioneSql> propria;
+    if (!TransazioneSql::attiva()) {
+        propria.emplace();
+        if (!propria->avviata())
+            return fallito(propria->errore());
+    }
     for (const ValoreTabellaBase& r : righe) {
         if (r.id <= 0)
             continue;
@@ -287,7 +292,7 @@ bool SalvaDefaultTabellaBase(TTipoTabellaTase tipo, const QList<ValoreTabellaBas
                            {TestoPerArchivio(r.descrizione)}))
             return fallito(scrivi.errore());
     }
-    if (!transazione.conferma())
-        return fallito(transazione.errore());
+    if (propria && !propria->conferma())
+        return fallito(propria->errore());
     return true;
 }

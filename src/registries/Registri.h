@@ -57,7 +57,8 @@ struct ValoreTabellaBase
     QString descrizione;
     int id = 0;
 };
-// Writes the default flag of every row of a kind (1 for idDefault, 0 for the others) in one transaction; a row
-// that has disappeared meanwhile is written again with a new key. False with the reason when nothing was written.
+// Writes the default flag of every row of a kind (1 for idDefault, 0 for the others) in one transaction (the
+// caller's, when one is active); a row that has disappeared meanwhile is written again with a new key. False with
+// the reason when nothing was written.
 bool SalvaDefaultTabellaBase(TTipoTabellaTase tipo, const QList<ValoreTabellaBase>& righe, int idDefault,
                              QString* errore);

@@ -13,6 +13,8 @@
 #include "registries/frmElencoSport.h"
 #include "registries/frmElencoAtleti.h"
 #include "records/frmRicercaCartelle.h"
+#include "settings/Impostazioni.h"
+#include "settings/frmImpostazioni.h"
 #include "shell/Avvio.h"
 #include "shell/MLMessage.h"
 
@@ -204,6 +206,13 @@ bool TF_Main::FormCreate()
     QString errore;
     if (CaricaSettingStampe(stampe) && !InstallaModelliMancanti(stampe, &errore))
         MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
+    QDate ultimoBackup;
+    int giorniPromemoria = 0;
+    if (UltimoBackup(ultimoBackup, giorniPromemoria)) {
+        if (const QString promemoria = PromemoriaBackup(ultimoBackup, giorniPromemoria, Orologio::Oggi());
+            !promemoria.isEmpty())
+            MostraMessaggio(promemoria);
+    }
     CaricaElencoIniziale();
     return true;
 }
@@ -304,8 +313,10 @@ void TF_Main::EseguiComando(TComandoMenu comando)
     case tcmAsl:
         ApriElencoAsl(this);
         return;
-    case tcmStatistiche:
     case tcmImpostazioni:
+        ApriImpostazioni(m_szIdUtente, this);
+        return;
+    case tcmStatistiche:
         FunzioneNonDisponibile();
         return;
     }

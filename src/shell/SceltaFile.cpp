@@ -16,6 +16,26 @@ QString ScegliFileDaAprire(QWidget* parent, const QString& titolo, const QString
     return QFileDialog::getOpenFileName(parent, titolo, cartella);
 }
 
+bool ScegliCartella(QString& percorso, QWidget* parent)
+{
+    QString scelta;
+    if (!risposte.isEmpty()) {
+        titoliMostrati << QStringLiteral("Seleziona Cartella");
+        scelta = risposte.takeFirst();
+    } else {
+        QFileDialog dialogo(parent, QStringLiteral("Seleziona Cartella"), percorso);
+        dialogo.setFileMode(QFileDialog::Directory);
+        dialogo.setOption(QFileDialog::ShowDirsOnly);
+        dialogo.setLabelText(QFileDialog::Accept, QStringLiteral("Seleziona"));
+        if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
+            scelta = dialogo.selectedFiles().constFirst();
+    }
+    if (scelta.isEmpty())
+        return false;
+    percorso = scelta;
+    return true;
+}
+
 namespace TestSceltaFile {
 void rispondi(const QString& file)
 {

@@ -362,7 +362,7 @@ void TestFormMain::colonnaNote()
 void TestFormMain::nonDisponibili_data()
 {
     QTest::addColumn<QString>("bottone");
-    for (const char* b : {"PngSpeedButton7", "PngSpeedButton8"})
+    for (const char* b : {"PngSpeedButton7"})
         QTest::newRow(b) << QString::fromLatin1(b);
 }
 
@@ -380,7 +380,7 @@ void TestFormMain::menuNascosto_data()
 {
     QTest::addColumn<int>("voce");
     QTest::addColumn<QString>("didascalia");
-    QTest::addColumn<QString>("elenco"); // the registry list it opens; empty: none
+    QTest::addColumn<QString>("elenco"); // the window it opens; empty: none
     const QStringList didascalie = {
         QStringLiteral("Dottori"),      QStringLiteral("Sport"), QStringLiteral("Società sportive"),
         QStringLiteral("Atleti"),       QStringLiteral("ASL"),   QStringLiteral("Statistiche"),
@@ -391,7 +391,7 @@ void TestFormMain::menuNascosto_data()
                                  QStringLiteral("TF_ElencoAtleti"),
                                  QStringLiteral("TF_ElencoAsl"),
                                  QString(),
-                                 QString(),
+                                 QStringLiteral("TF_Impostazioni"),
                                  QString()};
     for (int i = 0; i < didascalie.size(); ++i)
         QTest::newRow(qPrintable(didascalie[i])) << i << didascalie[i] << elenchi[i];
@@ -408,12 +408,20 @@ void TestFormMain::menuNascosto()
     p.finestra.show();
     QCOMPARE(p.finestra.LV_Menu->item(voce)->text(), didascalia);
     if (!elenco.isEmpty()) {
-        // The item and the side button open the same list.
-        const char* bottoni[] = {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "PngSpeedButton5",
-                                 "PngSpeedButton6"};
+        // The item and the side button open the same window.
+        const char* bottoni[] = {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4",
+                                 "PngSpeedButton5", "PngSpeedButton6", "",
+                                 "PngSpeedButton8"};
         for (int volta = 0; volta < 2; ++volta) {
             FinestraModale<QDialog> lista(
-                [](QDialog* f) { f->findChild<QAbstractButton*>(QStringLiteral("PSB_Esci"))->click(); }, elenco);
+                [](QDialog* f) {
+                    // The lists close by "E&sci", the settings window (which has no such button) as a window.
+                    if (auto* esci = f->findChild<QAbstractButton*>(QStringLiteral("PSB_Esci")))
+                        esci->click();
+                    else
+                        f->close();
+                },
+                elenco);
             if (volta == 0)
                 p.finestra.LV_MenuClick(voce);
             else

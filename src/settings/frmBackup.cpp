@@ -1,0 +1,162 @@
+#include "settings/frmBackup.h"
+
+#include "data/Orologio.h"
+#include "printing/Documenti.h"
+#include "settings/Backup.h"
+#include "settings/Impostazioni.h"
+#include "shell/ControlliFinestra.h"
+#include "shell/MLMessage.h"
+#include "shell/ML_Edit.h"
+#include "shell/SceltaFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+QString PercorsoDesktop()
+{
+    QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (desktop.isEmpty() || !QDir(desktop).exists())
+        desktop = QDir::homePath();
+    return IncludiBarraFinale(desktop);
+}
+
+TTabBackup::TTabBackup(std::function<QString()> radice, QWidget* parent) : QWidget(parent), m_radice(std::move(radice))
+{
+    auto* g = new QGridLayout(this);
+    MLE_DestBackup = Controllo<TML_Edit>(this, u"MLE_DestBackup"_s);
+    auto* l = new QLabel(u"Destinazione"_s, this);
+    l->setObjectName(u"L_DestBackup"_s);
+    l->setBuddy(MLE_DestBackup);
+    auto* scegli = Controllo<QToolButton>(this, u"PBB_DestBackup"_s);
+    scegli->setText(u"..."_s);
+    scegli->setToolTip(u"Seleziona la cartella per il backup"_s);
+    g->addWidget(l, 0, 0);
+    g->addWidget(MLE_DestBackup, 0, 1);
+    g->addWidget(scegli, 0, 2);
+
+    MLE_PasswordBackup = Controllo<TML_Edit>(this, u"MLE_PasswordBackup"_s);
+    MLE_PasswordBackup->setEchoMode(QLineEdit::Password);
+    MLE_PasswordBackup->setToolTip(u"Se indicata, l'archivio è cifrato (AES-256) e serve per ripristinarlo"_s);
+    auto* lp = new QLabel(u"Password archivio"_s, this);
+    lp->setBuddy(MLE_PasswordBackup);
+    g->addWidget(lp, 1, 0);
+    g->addWidget(MLE_PasswordBackup, 1, 1);
+
+    ProgressBar1 = Controllo<QProgressBar>(this, u"ProgressBar1"_s);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    g->addWidget(ProgressBar1, 2, 0, 1, 3);
+
+    auto* backup = Bottone(this, u"PSB_Backup"_s, u"&Backup"_s, QStyle::SP_DialogSaveButton);
+    auto* ripristina = Bottone(this, u"PSB_Ripristina"_s, u"&Ripristina..."_s, QStyle::SP_DialogOpenButton);
+    g->addWidget(backup, 3, 1, Qt::AlignLeft);
+    g->addWidget(ripristina, 3, 1, Qt::AlignRight);
+
+    L_UltimoBackup = Controllo<QLabel>(this, u"L_UltimoBackup"_s);
+    g->addWidget(L_UltimoBackup, 4, 0, 1, 3);
+    auto* giorni = Controllo<TML_Edit>(this, u"MLE_GiorniPromemoria"_s);
+    giorni->setText(u"0"_s);
+    auto* lg = new QLabel(u"Ricorda il backup dopo giorni (0: mai)"_s, this);
+    lg->setBuddy(giorni);
+    g->addWidget(lg, 5, 0);
+    g->addWidget(giorni, 5, 1, Qt::AlignLeft);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(6, 1);
+
+    connect(scegli, &QToolButton::clicked, this, &TTabBackup::PBB_DestBackupClick);
+    connect(backup, &QPushButton::clicked, this, &TTabBackup::PSB_BackupClick);
+    connect(ripristina, &QPushButton::clicked, this, &TTabBackup::PSB_RipristinaClick);
+}
+
+void TTabBackup::ProponiNomeBackup()
+{
+    MLE_DestBackup->setText(NomeBackupPredefinito(PercorsoDesktop(), Orologio::Oggi()));
+}
+
+void TTabBackup::MostraUltimoBackup()
+{
+    QDate ultimo;
+    int giorni = 0;
+    UltimoBackup(ultimo, giorni);
+    L_UltimoBackup->setText(ultimo.isValid() ? u"Ultimo backup: "_s + ultimo.toString(u"dd/MM/yyyy"_s)
+                                             : u"Ultimo backup: nessuno"_s);
+}
+
+void TTabBackup::PBB_DestBackupClick()
+{
+    QString cartella = QFileInfo(MLE_DestBackup->text()).absolutePath();
+    if (ScegliCartella(cartella, this))
+        MLE_DestBackup->setText(NomeBackupCartella(cartella, Orologio::Oggi()));
+}
+
+void TTabBackup::AggiornaProgresso(int percento)
+{
+    ProgressBar1->setValue(percento);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TTabBackup::PSB_BackupClick()
+{
+    if (MLE_DestBackup->text().isEmpty()) {
+        MostraMessaggio(u"Destinazione backup non impostata."_s);
+        return;
+    }
+    ParametriBackup p;
+    p.destinazione = MLE_DestBackup->text();
+    p.radice = m_radice();
+    p.database = DataModule().parametri();
+    p.password = MLE_PasswordBackup->text();
+    ProgressBar1->setValue(0);
+    int file = 0;
+    QString errore;
+    bool riuscito = false;
+    {
+        CursoreOccupato cursore;
+        riuscito = EseguiBackup(p, file, &errore, [this](int percento) { AggiornaProgresso(percento); });
+    }
+    if (!riuscito) {
+        ProgressBar1->setValue(0);
+        MostraMessaggio(u"Backup non riuscito: "_s + errore, {IDB_OK}, tmsgErrore);
+        return;
+    }
+    ProgressBar1->setValue(100);
+    QString motivo;
+    if (!RegistraBackup(Orologio::Oggi(), &motivo))
+        MostraErroriOccorsi(motivo);
+    MostraUltimoBackup();
+    MostraMessaggio(QString::asprintf("Totale file compressi %d files ", file));
+}
+
+void TTabBackup::PSB_RipristinaClick()
+{
+    const QString archivio = ScegliFileDaAprire(this, u"Archivio di backup da ripristinare"_s,
+                                                QFileInfo(MLE_DestBackup->text()).absolutePath());
+    if (archivio.isEmpty())
+        return;
+    QString cartella = QFileInfo(archivio).absolutePath();
+    if (!ScegliCartella(cartella, this))
+        return;
+    int file = 0;
+    QString errore;
+    bool riuscito = false;
+    {
+        CursoreOccupato cursore;
+        riuscito =
+            RipristinaBackup(archivio, MLE_PasswordBackup->text(), cartella, DataModule().parametri(), file, &errore);
+    }
+    if (!riuscito) {
+        MostraMessaggio(u"Ripristino non riuscito: "_s + errore, {IDB_OK}, tmsgErrore);
+        return;
+    }
+    MostraMessaggio(QString::asprintf("Totale file ripristinati %d files ", file) +
+                    u"\r\nIl database ripristinato è "_s + QDir(cartella).filePath(u"Ergalon.fdb"_s) +
+                    u": per usarlo indicarlo in Impostazioni.xml e la cartella come Percorso documenti."_s);
+}

@@ -1,0 +1,454 @@
+// The backup archive: the database copied by the engine's own backup (also while another connection writes) and
+// the whole central folder, restored into a new folder byte for byte with every table's rows; encryption; names
+// that would leave the restore folder; the tab's controls and messages.
+#include "data/Orologio.h"
+#include "data/Query.h"
+#include "settings/Backup.h"
+#include "settings/Impostazioni.h"
+#include "settings/frmBackup.h"
+#include "shell/Impostazioni.h"
+#include "shell/MLMessage.h"
+#include "shell/SceltaFile.h"
+#include "support/DatabaseDiProva.h"
+#include "support/ServerDiProva.h"
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+#include <atomic>
+#include <thread>
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Ten files over two levels of sub-folders, of the kinds the practice keeps (one empty, names with blanks and
+// accents, a picture, a PDF-like file).
+QStringList CreaAlbero(const QString& radice)
+{
+    const QStringList nomi = {u"Prototipi/Ricevuta.xml"_s,
+                              u"Prototipi/CartellaSanitaria.xml"_s,
+                              u"Immagini/logo.png"_s,
+                              u"Documenti/Atleti/ROSSI MARIO 01_02_2000/1 2024/Certificato.pdf"_s,
+                              u"Documenti/Atleti/ROSSI MARIO 01_02_2000/1 2024/scansione.jpg"_s,
+                              u"Documenti/Atleti/D'ANGELO NICOLÒ 03_04_2005/note vuote.txt"_s,
+                              u"Documenti/Atleti/D'ANGELO NICOLÒ 03_04_2005/2 2025/Ricevuta.pdf"_s,
+                              u"leggimi.txt"_s,
+                              u"Documenti/elenco.csv"_s,
+                              u"Immagini/firma.jpeg"_s};
+    quint32 seme = 7;
+    for (int i = 0; i < nomi.size(); ++i) {
+        const QString percorso = radice + u'/' + nomi.at(i);
+        QDir().mkpath(QFileInfo(percorso).absolutePath());
+        QFile f(percorso);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        if (nomi.at(i).endsWith(u"vuote.txt"_s))
+            continue;
+        QByteArray dati;
+        for (int n = 0; n < 20000 + i * 3000; ++n) {
+            seme = seme * 1103515245u + 12345u;
+            dati.append(i % 2 ? char(seme >> 24) : char('a' + (seme >> 28)));
+        }
+        f.write(dati);
+    }
+    return nomi;
+}
+
+QByteArray Contenuto(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illeggibile>");
+}
+
+// Every row of every table of the program, each as "TABLE|v1|v2...", sorted.
+QStringList Righe(QSqlDatabase db)
+{
+    QStringList tabelle;
+    QSqlQuery t(db);
+    if (!t.exec(u"SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS "
+                "NULL ORDER BY 1"_s))
+        return {t.lastError().text()};
+    while (t.next())
+        tabelle << t.value(0).toString();
+    QStringList righe;
+    for (const QString& tabella : std::as_const(tabelle)) {
+        QSqlQuery q(db);
+        if (!q.exec(u"SELECT * FROM "_s + tabella))
+            return {q.lastError().text()};
+        while (q.next()) {
+            QString r = tabella;
+            for (int c = 0; c < q.record().count(); ++c)
+                r += u'|' + (q.isNull(c) ? u"<null>"_s : q.value(c).toString());
+            righe << r;
+        }
+    }
+    righe.sort();
+    return righe;
+}
+
+// A database (a file or "host/port:path") opened on its own connection for the length of a call.
+QStringList RigheRipristinate(const QString& file, const ParametriConnessione& credenziali = DataModule().parametri())
+{
+    QStringList righe;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QIBASE"_s, u"ripristinato"_s);
+        db.setDatabaseName(file);
+        db.setUserName(credenziali.utente);
+        db.setPassword(credenziali.password);
+        righe = db.open() ? Righe(db) : QStringList{db.lastError().text()};
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"ripristinato"_s);
+    return righe;
+}
+
+ParametriBackup Parametri(const QString& destinazione, const QString& radice, const QString& password = QString())
+{
+    ParametriBackup p;
+    p.destinazione = destinazione;
+    p.radice = radice;
+    p.database = DataModule().parametri();
+    p.password = password;
+    return p;
+}
+} // namespace
+
+class TestBackup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { PreparaAmbienteDiProva(); }
+    void init() { TestMessaggi::svuota(); }
+    void cleanup()
+    {
+        QCOMPARE(TestMessaggi::risposteRimaste(), 0);
+        QCOMPARE(TestSceltaFile::risposteRimaste(), 0);
+    }
+    void nomi();
+    void daNonComprimere_data();
+    void daNonComprimere();
+    void promemoria_data();
+    void promemoria();
+    void giroCompleto();
+    void conPassword();
+    void scrittureConcorrenti();
+    void dalServer();
+    void nomeFuoriCartella();
+    void scheda();
+};
+
+void TestBackup::nomi()
+{
+    const QDate bisestile(2024, 2, 29);
+    QCOMPARE(NomeBackupPredefinito(u"/home/studio/Scrivania"_s, bisestile),
+             u"/home/studio/Scrivania/Ergalon_Backup_2024_02_29.zip"_s);
+    QCOMPARE(NomeBackupCartella(u"/media/chiavetta/"_s, QDate(2025, 1, 5)), u"/media/chiavetta/Ergalon05012025.zip"_s);
+}
+
+void TestBackup::daNonComprimere_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("memorizzato");
+    QTest::newRow("jpg") << u"a/scansione.JPG"_s << true;
+    QTest::newRow("png") << u"logo.png"_s << true;
+    QTest::newRow("dvr-ms") << u"video.dvr-ms"_s << true;
+    QTest::newRow("gz") << u"x.tar.gz"_s << true;
+    QTest::newRow("pdf") << u"Certificato.pdf"_s << false;
+    QTest::newRow("senza estensione") << u"README"_s << false;
+}
+
+void TestBackup::daNonComprimere()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, memorizzato);
+    QCOMPARE(DaNonComprimere(file), memorizzato);
+}
+
+void TestBackup::promemoria_data()
+{
+    QTest::addColumn<QDate>("ultimo");
+    QTest::addColumn<int>("giorni");
+    QTest::addColumn<QString>("atteso"); // beginning of the reminder; empty: none
+    const QDate oggi(2025, 3, 1);
+    QTest::newRow("promemoria spento") << QDate(2020, 1, 1) << 0 << QString();
+    QTest::newRow("mai fatto") << QDate() << 7 << u"Non è ancora stato eseguito"_s;
+    QTest::newRow("proprio al limite") << oggi.addDays(-7) << 7 << QString();
+    QTest::newRow("un giorno oltre") << oggi.addDays(-8) << 7 << u"L'ultimo backup dell'archivio è del 21/02/2025"_s;
+}
+
+void TestBackup::promemoria()
+{
+    QFETCH(QDate, ultimo);
+    QFETCH(int, giorni);
+    QFETCH(QString, atteso);
+    const QString testo = PromemoriaBackup(ultimo, giorni, QDate(2025, 3, 1));
+    if (atteso.isEmpty())
+        QVERIFY2(testo.isEmpty(), qPrintable(testo));
+    else
+        QVERIFY2(testo.startsWith(atteso), qPrintable(testo));
+}
+
+// Backup and restore into a new folder: every document byte for byte under its path, pictures stored, and every
+// row of every table.
+void TestBackup::giroCompleto()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, u"INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (7, 'D''ANGELO NICOLÒ')"_s);
+    QVERIFY_SQL(db, u"UPDATE SETTINGS SET DEF_CRTINFORTUNI = 'Frattura del polso (2019)', STUDIONOME = 'Studio'"_s);
+    QTemporaryDir lavoro;
+    const QString radice = lavoro.filePath(u"Ergalon"_s);
+    const QStringList nomi = CreaAlbero(radice);
+    QCOMPARE(nomi.size(), 10);
+    const QString archivio = lavoro.filePath(u"Ergalon_Backup.zip"_s);
+    int file = 0;
+    QString errore;
+    QList<int> avanzamento;
+    QVERIFY2(EseguiBackup(Parametri(archivio, radice), file, &errore, [&](int p) { avanzamento << p; }),
+             qPrintable(errore));
+    QCOMPARE(file, 11);
+    QVERIFY(!avanzamento.isEmpty() && avanzamento.last() == 100);
+
+    int codice = 0;
+    zip_t* z = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &codice);
+    QVERIFY(z);
+    QStringList voci;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, zip_uint64_t(i), 0, &st);
+        const QString nome = QString::fromUtf8(st.name);
+        voci << nome;
+        if (nome.endsWith(u".jpg"_s) || nome.endsWith(u".png"_s) || nome.endsWith(u".jpeg"_s))
+            QCOMPARE(int(st.comp_method), int(ZIP_CM_STORE));
+        else if (st.size > 0)
+            QCOMPARE(int(st.comp_method), int(ZIP_CM_DEFLATE));
+    }
+    zip_discard(z);
+    QStringList attese = nomi;
+    attese << QString::fromLatin1(NomeCopiaDatabase);
+    attese.sort();
+    voci.sort();
+    QCOMPARE(voci, attese);
+
+    const QString nuova = lavoro.filePath(u"Ripristino"_s);
+    int ripristinati = 0;
+    QVERIFY2(RipristinaBackup(archivio, QString(), nuova, DataModule().parametri(), ripristinati, &errore),
+             qPrintable(errore));
+    QCOMPARE(ripristinati, 11);
+    for (const QString& nome : nomi)
+        QVERIFY2(Contenuto(radice + u'/' + nome) == Contenuto(nuova + u'/' + nome), qPrintable(nome));
+    const QStringList originali = Righe(DataModule().dbErgalon());
+    QVERIFY(originali.size() > 1000); // the towns and countries are there too
+    QCOMPARE(RigheRipristinate(nuova + u"/Ergalon.fdb"_s), originali);
+
+    // Restoring again into the same, no longer empty, folder is refused.
+    QVERIFY(!RipristinaBackup(archivio, QString(), nuova, DataModule().parametri(), ripristinati, &errore));
+    QVERIFY2(errore.contains(u"non è vuota"_s), qPrintable(errore));
+}
+
+// With a password every entry is AES-256; without it, or with another, the archive does not restore.
+void TestBackup::conPassword()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QTemporaryDir lavoro;
+    const QString radice = lavoro.filePath(u"Ergalon"_s);
+    QCOMPARE(CreaAlbero(radice).size(), 10);
+    const QString archivio = lavoro.filePath(u"cifrato.zip"_s);
+    int file = 0;
+    QString errore;
+    QVERIFY2(EseguiBackup(Parametri(archivio, radice, u"sEgreta'1"_s), file, &errore), qPrintable(errore));
+    int codice = 0;
+    zip_t* z = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &codice);
+    QVERIFY(z);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, zip_uint64_t(i), 0, &st);
+        QCOMPARE(int(st.encryption_method), int(ZIP_EM_AES_256));
+    }
+    zip_discard(z);
+    // The database copy's plain text (a table name) is nowhere in the file.
+    QVERIFY(!Contenuto(archivio).contains("TABELLABASE"));
+    for (const QString& password : {QString(), u"sbagliata"_s}) {
+        QVERIFY(!RipristinaBackup(archivio, password, lavoro.filePath(u"no"_s + password), DataModule().parametri(),
+                                  file, &errore));
+    }
+    QVERIFY2(
+        RipristinaBackup(archivio, u"sEgreta'1"_s, lavoro.filePath(u"si"_s), DataModule().parametri(), file, &errore),
+        qPrintable(errore));
+    QCOMPARE(file, 11);
+}
+
+// Another connection commits pairs of rows (a doctor and a sport in one transaction) while the backup runs: the
+// restored database holds whole pairs only, and at least those committed before the backup began.
+void TestBackup::scrittureConcorrenti()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const QString percorso = db.percorso();
+    const ParametriConnessione parametri = DataModule().parametri();
+    std::atomic<bool> ferma{false};
+    std::atomic<int> scritte{0};
+    std::atomic<bool> partito{false};
+    QString erroreScrittore;
+    std::thread scrittore([&] {
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(u"QIBASE"_s, u"scrittore"_s);
+            c.setDatabaseName(percorso);
+            c.setUserName(parametri.utente);
+            c.setPassword(parametri.password);
+            if (!c.open()) {
+                erroreScrittore = c.lastError().text();
+                partito = true;
+                return;
+            }
+            for (int i = 1000; !ferma || scritte < 20; ++i) {
+                c.transaction();
+                QSqlQuery q(c);
+                const bool ok = q.exec(u"INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (%1, 'DOTTORE %1')"_s.arg(i)) &&
+                                q.exec(u"INSERT INTO SPORT (ID, DESCRIZIONE) VALUES (%1, 'SPORT %1')"_s.arg(i));
+                if (!ok || !c.commit()) {
+                    erroreScrittore = q.lastError().text();
+                    c.rollback();
+                    break;
+                }
+                ++scritte;
+                partito = true;
+            }
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(u"scrittore"_s);
+    });
+    QTRY_VERIFY(partito.load());
+    const int primaDelBackup = scritte;
+    QTemporaryDir lavoro;
+    const QString archivio = lavoro.filePath(u"b.zip"_s);
+    int file = 0;
+    QString errore;
+    const bool riuscito = EseguiBackup(Parametri(archivio, QString()), file, &errore);
+    ferma = true;
+    scrittore.join();
+    QVERIFY2(erroreScrittore.isEmpty(), qPrintable(erroreScrittore));
+    QVERIFY2(riuscito, qPrintable(errore));
+    QCOMPARE(file, 1);
+    QVERIFY2(RipristinaBackup(archivio, QString(), lavoro.filePath(u"r"_s), parametri, file, &errore),
+             qPrintable(errore));
+    int dottori = -1;
+    int sport = -1;
+    {
+        QSqlDatabase r = QSqlDatabase::addDatabase(u"QIBASE"_s, u"ripristinato"_s);
+        r.setDatabaseName(lavoro.filePath(u"r/Ergalon.fdb"_s));
+        r.setUserName(parametri.utente);
+        r.setPassword(parametri.password);
+        QVERIFY2(r.open(), qPrintable(r.lastError().text()));
+        QSqlQuery q(r);
+        QVERIFY(q.exec(u"SELECT (SELECT COUNT(*) FROM DOTTORI WHERE ID >= 1000), (SELECT COUNT(*) FROM SPORT WHERE "
+                       "ID >= 1000) FROM RDB$DATABASE"_s) &&
+                q.next());
+        dottori = q.value(0).toInt();
+        sport = q.value(1).toInt();
+        r.close();
+    }
+    QSqlDatabase::removeDatabase(u"ripristinato"_s);
+    QCOMPARE(dottori, sport);
+    QVERIFY2(dottori >= primaDelBackup, qPrintable(u"%1 < %2"_s.arg(dottori).arg(primaDelBackup)));
+}
+
+// A database on a server: the copy comes back to this process through the service (nothing written on the
+// server's disk, no password on a command line) and restores here with the same rows.
+void TestBackup::dalServer()
+{
+    ServerDiProva server;
+    if (!server.avviato())
+        QSKIP(qPrintable(u"server Firebird di prova non disponibile: "_s + server.motivo()));
+    ParametriConnessione remoto;
+    remoto.database = server.nuovoDatabase();
+    QVERIFY2(!remoto.database.isEmpty(), qPrintable(server.motivo()));
+    remoto.utente = QString::fromLatin1(TXMLImpostazioni::UtenteDefault);
+    remoto.password = QString::fromLatin1(TXMLImpostazioni::PasswordDefault);
+    QTemporaryDir lavoro;
+    ParametriBackup p;
+    p.destinazione = lavoro.filePath(u"server.zip"_s);
+    p.database = remoto;
+    int file = 0;
+    QString errore;
+    QVERIFY2(EseguiBackup(p, file, &errore), qPrintable(errore));
+    QCOMPARE(file, 1);
+    QVERIFY2(RipristinaBackup(p.destinazione, QString(), lavoro.filePath(u"r"_s), remoto, file, &errore),
+             qPrintable(errore));
+    const QStringList originali = RigheRipristinate(remoto.database, remoto);
+    QVERIFY(originali.size() > 1000);
+    QCOMPARE(RigheRipristinate(lavoro.filePath(u"r/Ergalon.fdb"_s), remoto), originali);
+}
+
+// An archive made elsewhere naming "../" is refused before anything is written outside the chosen folder.
+void TestBackup::nomeFuoriCartella()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QTemporaryDir lavoro;
+    const QString archivio = lavoro.filePath(u"ostile.zip"_s);
+    int codice = 0;
+    zip_t* z = zip_open(QFile::encodeName(archivio).constData(), ZIP_CREATE, &codice);
+    QVERIFY(z);
+    static const char testo[] = "x";
+    zip_file_add(z, "../fuori.txt", zip_source_buffer(z, testo, 1, 0), 0);
+    QCOMPARE(zip_close(z), 0);
+    int file = 0;
+    QString errore;
+    QVERIFY(
+        !RipristinaBackup(archivio, QString(), lavoro.filePath(u"dentro"_s), DataModule().parametri(), file, &errore));
+    QVERIFY2(errore.contains(u"../fuori.txt"_s), qPrintable(errore));
+    QVERIFY(!QFile::exists(lavoro.filePath(u"fuori.txt"_s)));
+}
+
+// The tab as the user meets it: no destination, a folder chosen, the backup with its final count, the date kept.
+void TestBackup::scheda()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const OrologioFermo orologio(QDate(2025, 3, 9));
+    QTemporaryDir lavoro;
+    const QString radice = lavoro.filePath(u"Ergalon"_s);
+    QCOMPARE(CreaAlbero(radice).size(), 10);
+    QWidget finestra;
+    auto* tab = new TTabBackup([&] { return radice; }, &finestra);
+    tab->ProponiNomeBackup();
+    auto* destinazione = tab->findChild<QLineEdit*>(u"MLE_DestBackup"_s);
+    QCOMPARE(destinazione->text(), PercorsoDesktop() + u"Ergalon_Backup_2025_03_09.zip"_s);
+    tab->MostraUltimoBackup();
+    QCOMPARE(tab->findChild<QLabel*>(u"L_UltimoBackup"_s)->text(), u"Ultimo backup: nessuno"_s);
+
+    destinazione->clear();
+    QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_Backup"_s), Qt::LeftButton);
+    QCOMPARE(TestMessaggi::testi(), QStringList{u"Destinazione backup non impostata."_s});
+
+    TestSceltaFile::rispondi(lavoro.path());
+    tab->PBB_DestBackupClick();
+    QCOMPARE(destinazione->text(), lavoro.path() + u"/Ergalon09032025.zip"_s);
+    TestMessaggi::svuota();
+    QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_Backup"_s), Qt::LeftButton);
+    QCOMPARE(TestMessaggi::testi(), QStringList{u"Totale file compressi 11 files "_s});
+    QCOMPARE(tab->findChild<QProgressBar*>(u"ProgressBar1"_s)->value(), 100);
+    QVERIFY(QFile::exists(lavoro.filePath(u"Ergalon09032025.zip"_s)));
+    QCOMPARE(tab->findChild<QLabel*>(u"L_UltimoBackup"_s)->text(), u"Ultimo backup: 09/03/2025"_s);
+    QDate ultimo;
+    int giorni = -1;
+    QVERIFY(UltimoBackup(ultimo, giorni));
+    QCOMPARE(ultimo, QDate(2025, 3, 9));
+    // A second backup the same day replaces the archive whole.
+    TestMessaggi::svuota();
+    QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_Backup"_s), Qt::LeftButton);
+    QCOMPARE(TestMessaggi::testi(), QStringList{u"Totale file compressi 11 files "_s});
+    QCOMPARE(QDir(lavoro.path()).entryList({u"*.zip"_s, u"*.tmp"_s}), QStringList{u"Ergalon09032025.zip"_s});
+}
+
+QTEST_MAIN(TestBackup)
+#include "tst_backup.moc"

@@ -1,0 +1,246 @@
+// User accounts through the settings window's tab and the user window: passwords stored only as salted hashes
+// (the stored one never shown), and the accounts that must stay: the last administrator and the one logged in.
+#include "SupportoImpostazioni.h"
+#include "settings/frmUtenti.h"
+#include "shell/Credenziali.h"
+#include "shell/Login.h"
+
+#include <QCheckBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace ProvaRegistri;
+using namespace ProvaImpostazioni;
+using namespace Qt::StringLiterals;
+
+namespace {
+// Accounts: "admin" (administrator, password "admin1"), "segreteria" (not, "segr1"); doctors ROSSI and BIANCHI.
+void Fixture(DatabaseDiProva& db)
+{
+    QVERIFY_SQL(db, u"INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (1, 'ROSSI MARIO')"_s);
+    QVERIFY_SQL(db, u"INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (2, 'BIANCHI ANNA')"_s);
+    QString errore;
+    QVERIFY2(InserisciUtente(u"admin"_s, u"admin1"_s, true, &errore), qPrintable(errore));
+    QVERIFY2(InserisciUtente(u"segreteria"_s, u"segr1"_s, false, &errore), qPrintable(errore));
+    QVERIFY_SQL(db, u"UPDATE UTENTI SET DOTTORE_ID = 1"_s);
+}
+
+QString Psw(DatabaseDiProva& db, const QString& nome)
+{
+    return db.valore(u"SELECT PSW FROM UTENTI WHERE USERNAME = '"_s + nome + u"'"_s).toString();
+}
+
+QStringList RigheUtenti(QWidget* f)
+{
+    auto* g = f->findChild<QTableWidget*>(u"ASG_Utenti"_s);
+    QStringList r;
+    for (int i = 0; i < g->rowCount(); ++i)
+        r << g->item(i, 0)->text() + u'|' + g->item(i, 1)->text() + u'|' + g->item(i, 2)->text();
+    return r;
+}
+
+bool ScegliUtente(QWidget* f, const QString& nome)
+{
+    auto* g = f->findChild<QTableWidget*>(u"ASG_Utenti"_s);
+    for (int i = 0; i < g->rowCount(); ++i) {
+        if (g->item(i, 0)->text() == nome) {
+            g->setFocus();
+            g->setCurrentCell(i, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Runs the action in the user window opened by the tab's button.
+void NellaScheda(QWidget* f, const char* bottone, const std::function<void(TF_Utente*)>& azione)
+{
+    FinestraModale<TF_Utente> scheda(azione);
+    Clic(f, bottone);
+    ATTENDI_FINESTRA(scheda);
+}
+} // namespace
+
+class TestUtenti : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(PreparaSaneDiProva(m_sane.path()));
+        PreparaAmbienteDiProva();
+    }
+    void init() { TestMessaggi::svuota(); }
+    void cleanup()
+    {
+        NESSUNA_FINESTRA_APERTA();
+        QCOMPARE(TestMessaggi::risposteRimaste(), 0);
+    }
+    void nuovoUtente();
+    void validazione_data();
+    void validazione();
+    void modifica();
+    void elimina_data();
+    void elimina();
+
+private:
+    QTemporaryDir m_sane;
+};
+
+void TestUtenti::nuovoUtente()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    Fixture(db);
+    QStringList righe;
+    IN_IMPOSTAZIONI(u"admin"_s, {
+        QCOMPARE(RigheUtenti(f), QStringList({u"admin|Sì|ROSSI MARIO"_s, u"segreteria|No|ROSSI MARIO"_s}));
+        NellaScheda(f, "PSB_NuovoUtente", [](TF_Utente* u) {
+            QVERIFY(!Trova<QWidget>(u, "MLE_VecchiaPassword")->isVisibleTo(u));
+            Scrivi(u, "MLE_NomeUtente", u"Bianchi"_s);
+            Scrivi(u, "MLE_NuovaPassword", u"Nuova'Pass"_s);
+            Scrivi(u, "MLE_ConfermaPassword", u"Nuova'Pass"_s);
+            Spunta(u, "MLChB_Amministratore");
+            QVERIFY(ScegliVoce(u, "MLCB_DottoreAssociato", u"BIANCHI ANNA"_s));
+            Clic(u, "PSB_Salva");
+        });
+        righe = RigheUtenti(f);
+    });
+    // By name as the database orders it (capitals first).
+    QCOMPARE(righe,
+             QStringList({u"Bianchi|Sì|BIANCHI ANNA"_s, u"admin|Sì|ROSSI MARIO"_s, u"segreteria|No|ROSSI MARIO"_s}));
+    const QString psw = Psw(db, u"Bianchi"_s);
+    QVERIFY(EHashPassword(psw));
+    QVERIFY(VerificaPassword(u"Nuova'Pass"_s, psw));
+    QVERIFY(!psw.contains(u"Nuova"_s));
+    QCOMPARE(db.conta(u"SELECT AMMINISTRATORE * 10 + DOTTORE_ID FROM UTENTI WHERE USERNAME = 'Bianchi'"_s), 12);
+    QVERIFY(TestMessaggi::testi().isEmpty());
+}
+
+void TestUtenti::validazione_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("dottore");
+    QTest::addColumn<QString>("nuova");
+    QTest::addColumn<QString>("conferma");
+    QTest::addColumn<QString>("righe"); // the lines after "Non è possibile salvare i dati : "
+    QTest::newRow("tutto vuoto") << QString() << QString() << QString() << QString()
+                                 << u"Nome utente non valorizzato.\r\nDottore associato non valorizzato.\r\n"
+                                    "Password non valorizzata.\r\n"_s;
+    QTest::newRow("conferma diversa (maiuscole)")
+        << u"nuovo"_s << u"ROSSI MARIO"_s << u"abc"_s << u"ABC"_s << u"Password non confermata correttamente.\r\n"_s;
+    QTest::newRow("nome già presente") << u"segreteria"_s << u"ROSSI MARIO"_s << u"x1"_s << u"x1"_s
+                                       << u"Nome utente già presente.\r\n"_s;
+}
+
+void TestUtenti::validazione()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, dottore);
+    QFETCH(QString, nuova);
+    QFETCH(QString, conferma);
+    QFETCH(QString, righe);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    Fixture(db);
+    IN_IMPOSTAZIONI(u"admin"_s, {
+        NellaScheda(f, "PSB_NuovoUtente", [&](TF_Utente* u) {
+            Scrivi(u, "MLE_NomeUtente", nome);
+            Scrivi(u, "MLE_NuovaPassword", nuova);
+            Scrivi(u, "MLE_ConfermaPassword", conferma);
+            if (!dottore.isEmpty())
+                QVERIFY(ScegliVoce(u, "MLCB_DottoreAssociato", dottore));
+            Clic(u, "PSB_Salva");
+            QVERIFY(u->isVisible());
+            Clic(u, "PSB_Annulla");
+        });
+    });
+    QCOMPARE(TestMessaggi::testi(), QStringList{u"Non è possibile salvare i dati : \r\n"_s + righe});
+    QCOMPARE(db.conta(u"SELECT COUNT(*) FROM UTENTI"_s), 2);
+}
+
+// The stored password is never shown; an empty new password keeps it, a confirmed one replaces it; the last
+// administrator cannot be made an ordinary account.
+void TestUtenti::modifica()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    Fixture(db);
+    const QString prima = Psw(db, u"segreteria"_s);
+    IN_IMPOSTAZIONI(u"admin"_s, {
+        QVERIFY(ScegliUtente(f, u"segreteria"_s));
+        NellaScheda(f, "PSB_ModificaUtente", [](TF_Utente* u) {
+            QVERIFY(!Trova<QWidget>(u, "MLE_NomeUtente")->isEnabled());
+            QCOMPARE(Testo(u, "MLE_NomeUtente"), u"segreteria"_s);
+            QVERIFY(!Trova<QWidget>(u, "MLE_VecchiaPassword")->isEnabled());
+            QVERIFY(Testo(u, "MLE_VecchiaPassword").isEmpty());
+            QVERIFY(ScegliVoce(u, "MLCB_DottoreAssociato", u"BIANCHI ANNA"_s));
+            Clic(u, "PSB_Salva");
+        });
+    });
+    QCOMPARE(Psw(db, u"segreteria"_s), prima);
+    QCOMPARE(db.conta(u"SELECT DOTTORE_ID FROM UTENTI WHERE USERNAME = 'segreteria'"_s), 2);
+
+    IN_IMPOSTAZIONI(u"admin"_s, {
+        QVERIFY(ScegliUtente(f, u"segreteria"_s));
+        NellaScheda(f, "PSB_ModificaUtente", [](TF_Utente* u) {
+            Scrivi(u, "MLE_NuovaPassword", u"cambiata"_s);
+            Scrivi(u, "MLE_ConfermaPassword", u"cambiata"_s);
+            Clic(u, "PSB_Salva");
+        });
+        QVERIFY(ScegliUtente(f, u"admin"_s));
+        NellaScheda(f, "PSB_ModificaUtente", [](TF_Utente* u) {
+            Spunta(u, "MLChB_Amministratore");
+            Clic(u, "PSB_Salva");
+            QVERIFY(u->isVisible());
+            Clic(u, "PSB_Annulla");
+        });
+    });
+    QVERIFY(VerificaPassword(u"cambiata"_s, Psw(db, u"segreteria"_s)));
+    QCOMPARE(TestMessaggi::testi(),
+             QStringList{u"Non è possibile salvare i dati : \r\nDeve restare almeno un amministratore.\r\n"_s});
+    QCOMPARE(db.conta(u"SELECT AMMINISTRATORE FROM UTENTI WHERE USERNAME = 'admin'"_s), 1);
+}
+
+void TestUtenti::elimina_data()
+{
+    QTest::addColumn<QString>("connesso");
+    QTest::addColumn<QString>("eliminato");
+    QTest::addColumn<QString>("messaggio"); // after the question; empty: deleted
+    QTest::newRow("un altro utente") << u"admin"_s << u"segreteria"_s << QString();
+    QTest::newRow("se stesso") << u"segreteria"_s << u"segreteria"_s
+                               << u"Non è possibile eliminare l'utente con cui si è entrati nel programma."_s;
+    QTest::newRow("l'ultimo amministratore")
+        << u"segreteria"_s << u"admin"_s << u"Non è possibile eliminare l'ultimo amministratore."_s;
+}
+
+void TestUtenti::elimina()
+{
+    QFETCH(QString, connesso);
+    QFETCH(QString, eliminato);
+    QFETCH(QString, messaggio);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    Fixture(db);
+    TestMessaggi::rispondi(IDB_NO);
+    TestMessaggi::rispondi(IDB_SI);
+    QStringList righe;
+    IN_IMPOSTAZIONI(connesso, {
+        QVERIFY(ScegliUtente(f, eliminato));
+        Clic(f, "PSB_EliminaUtente"); // "No": nothing
+        QCOMPARE(RigheUtenti(f).size(), 2);
+        Clic(f, "PSB_EliminaUtente");
+        righe = RigheUtenti(f);
+    });
+    const QString domanda = u"Sei sicuro di voler eliminare l'utente correntemente selezionato?"_s;
+    QStringList attesi = {domanda, domanda};
+    if (!messaggio.isEmpty())
+        attesi << messaggio;
+    QCOMPARE(TestMessaggi::testi(), attesi);
+    const int rimasti = messaggio.isEmpty() ? 1 : 2;
+    QCOMPARE(righe.size(), rimasti);
+    QCOMPARE(db.conta(u"SELECT COUNT(*) FROM UTENTI"_s), rimasti);
+}
+
+QTEST_MAIN(TestUtenti)
+#include "tst_utenti.moc"
