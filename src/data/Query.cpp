@@ -157,6 +157,23 @@ bool SqlQuery::apriSequenziale(const QString& sql)
     return ok;
 }
 
+bool SqlQuery::apriSequenziale(const QString& sql, const QVariantList& valori)
+{
+    AvvisaSonda(sql);
+    const bool ok = conRipresa([&] {
+        m_query.setForwardOnly(true);
+        if (!m_query.prepare(sql))
+            return false;
+        m_preparata.clear();
+        for (int i = 0; i < valori.size(); ++i)
+            m_query.bindValue(i, valori.at(i));
+        return m_query.exec();
+    });
+    if (ok)
+        indicizzaColonne();
+    return ok;
+}
+
 bool SqlQuery::esegui(const QString& sql)
 {
     AvvisaSonda(sql);

@@ -29,6 +29,8 @@ public:
     bool apri(const QString& sql);
     // SELECT read once from first to last row (large lists): no row count, no rewinding, nothing cached.
     bool apriSequenziale(const QString& sql);
+    // The same with bound values, in order for the "?" place-holders.
+    bool apriSequenziale(const QString& sql, const QVariantList& valori);
     // INSERT, UPDATE, DELETE and schema statements. False on failure (see errore()).
     bool esegui(const QString& sql);
     // A statement with bound values (bulk loads); the values go in order for the "?" place-holders.

@@ -7,6 +7,7 @@
 #include "records/ModelloCartelle.h"
 #include "shell/Avvio.h"
 #include "shell/MLMessage.h"
+#include "statistics/frmStatistiche.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -281,9 +282,11 @@ void TF_Main::EseguiComando(TComandoMenu comando)
     case tcmSocieta:
     case tcmAtleti:
     case tcmAsl:
-    case tcmStatistiche:
     case tcmImpostazioni:
         FunzioneNonDisponibile();
+        return;
+    case tcmStatistiche:
+        ApriStatistiche(this);
         return;
     }
 }

@@ -11,6 +11,8 @@
 #include "shell/FormMain.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
+#include "statistics/frmStatistiche.h"
+#include "support/FinestraModale.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -362,7 +364,7 @@ void TestFormMain::nonDisponibili_data()
 {
     QTest::addColumn<QString>("bottone");
     for (const char* b : {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "PngSpeedButton5", "PngSpeedButton6",
-                          "PngSpeedButton7", "PngSpeedButton8", "PSB_Ricerca"})
+                          "PngSpeedButton8", "PSB_Ricerca"})
         QTest::newRow(b) << QString::fromLatin1(b);
 }
 
@@ -397,6 +399,20 @@ void TestFormMain::menuNascosto()
     Principale p;
     p.finestra.show();
     QCOMPARE(p.finestra.LV_Menu->item(voce)->text(), didascalia);
+    if (didascalia == QStringLiteral("Statistiche")) {
+        // Both the menu item and the side button open the statistics window.
+        for (int volta = 0; volta < 2; ++volta) {
+            FinestraModale<TF_Statistiche> statistiche([](TF_Statistiche* f) { f->reject(); });
+            if (volta == 0)
+                p.finestra.LV_MenuClick(voce);
+            else
+                p.finestra.findChild<QToolButton*>(QStringLiteral("PngSpeedButton7"))->click();
+            ATTENDI_FINESTRA(statistiche);
+        }
+        QVERIFY(TestMessaggi::testi().isEmpty());
+        p.finestra.close();
+        return;
+    }
     p.finestra.LV_MenuClick(voce);
     if (didascalia == QStringLiteral("Esci")) {
         QVERIFY(!p.finestra.isVisible());
