@@ -20,15 +20,25 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 constexpr double RapportoTabelleMassimo = 1.5;
 constexpr double RapportoElencoMassimo = 2.0;
 constexpr int Giri = 5;
 
+// Processor time of the calling thread, which other processes on a shared machine do not inflate.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 struct Misura
 {
     double ms = 0;
+    double cpuMs = 0;
     int righe = 0;
 };
 
@@ -37,6 +47,7 @@ Misura LetturaGrezza(const QString& sql, const QVariantList& valori = {})
 {
     Misura m;
     QElapsedTimer t;
+    const double cpu = CpuMs();
     t.start();
     SqlQuery q;
     if (!(valori.isEmpty() ? q.apriSequenziale(sql) : q.apriSequenziale(sql, valori))) {
@@ -51,6 +62,7 @@ Misura LetturaGrezza(const QString& sql, const QVariantList& valori = {})
         ++m.righe;
     }
     m.ms = t.nsecsElapsed() / 1e6;
+    m.cpuMs = CpuMs() - cpu;
     if (nulli < 0)
         std::puts("");
     return m;
@@ -132,7 +144,7 @@ int main(int argc, char* argv[])
     filtro.dataVisitaA = QDate(anno, 12, 31);
     const QString sql = ComponiQueryCartelle(filtro);
     LetturaGrezza(sql);
-    QList<double> grezza, esportazione;
+    QList<double> grezza, esportazione, grezzaCpu, esportazioneCpu;
     int righe = 0;
     qint64 dimensione = 0;
     const QString lavoro = dir.filePath(QStringLiteral("lavoro.xlsx"));
@@ -140,20 +152,23 @@ int main(int argc, char* argv[])
         const Misura g = LetturaGrezza(sql);
         PreparaFileLavoro(dir.filePath(NomeModelloElenco()), lavoro, &errore);
         QElapsedTimer t;
+        const double cpu = CpuMs();
         t.start();
         if (EsportaElencoCartelle(filtro, lavoro, righe, errore) != tstaCompletata) {
             std::fprintf(stderr, "Esportazione non riuscita: %s\n", qPrintable(errore));
             return 2;
         }
         esportazione << t.nsecsElapsed() / 1e6;
+        esportazioneCpu << CpuMs() - cpu;
         grezza << g.ms;
+        grezzaCpu << g.cpuMs;
         dimensione = QFile(lavoro).size();
     }
     const double rapporto = Minimo(esportazione) / Minimo(grezza);
     std::printf("Elenco cartelle dell'anno %d, %d righe (il migliore di %d giri)\n", anno, righe, Giri);
-    std::printf("  lettura grezza della query      : %8.1f ms\n", Minimo(grezza));
-    std::printf("  elenco scritto nel foglio       : %8.1f ms (%lld KB)\n", Minimo(esportazione),
-                static_cast<long long>(dimensione / 1024));
+    std::printf("  lettura grezza della query      : %8.1f ms (cpu %.1f)\n", Minimo(grezza), Minimo(grezzaCpu));
+    std::printf("  elenco scritto nel foglio       : %8.1f ms (cpu %.1f; file di %lld KB)\n", Minimo(esportazione),
+                Minimo(esportazioneCpu), static_cast<long long>(dimensione / 1024));
     std::printf("  elenco / lettura grezza         : %8.2f (massimo %.2f)\n", rapporto, RapportoElencoMassimo);
     if (rapporto > RapportoElencoMassimo) {
         std::printf("ERRORE: l'elenco supera %.2f volte la lettura grezza\n", RapportoElencoMassimo);

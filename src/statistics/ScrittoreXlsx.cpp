@@ -134,9 +134,13 @@ void ScriviCella(QByteArray& out, const QByteArray& p, int colonna, int riga, co
         out += " s=\"" + stile + '"';
     if (valore.startsWith('n'))
         out += "><" + p + 'v' + '>' + valore.mid(1) + "</" + p + "v></" + p + "c>";
-    else
-        out += " t=\"inlineStr\"><" + p + "is><" + p + "t xml:space=\"preserve\">" + valore.mid(1) + "</" + p + "t></" +
-               p + "is></" + p + "c>";
+    else {
+        // Blanks at the ends of a text, tabs and line breaks survive only when marked so.
+        const bool spazi = valore.size() > 1 && (valore.endsWith(' ') || valore.at(1) == ' ' || valore.contains('\n') ||
+                                                 valore.contains('\t'));
+        out += " t=\"inlineStr\"><" + p + "is><" + p + (spazi ? "t xml:space=\"preserve\">" : "t>") + valore.mid(1) +
+               "</" + p + "t></" + p + "is></" + p + "c>";
+    }
 }
 
 // A template's cell copied as it is, but a formula's cached result dropped: it would be stale once the cells
@@ -547,14 +551,19 @@ bool TScrittoreXlsx::salva(QString* errore)
                                                            {QStringLiteral("xl/workbook.xml"), &nuovaCartella}};
     for (const auto& [nome, dati] : parti) {
         zip_source_t* sorgente = zip_source_buffer(z.get(), dati->constData(), zip_uint64_t(dati->size()), 0);
-        if (!sorgente ||
-            zip_file_add(z.get(), nome.toUtf8().constData(), sorgente, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t indice =
+            sorgente ? zip_file_add(z.get(), nome.toUtf8().constData(), sorgente, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+                     : -1;
+        if (indice < 0) {
             if (sorgente)
                 zip_source_free(sorgente);
             if (errore)
                 *errore = ErroreZip(z.get());
             return false;
         }
+        // The fastest deflate level: a long list's sheet is megabytes of repetitive XML, which the default level
+        // compresses hardly better at several times the cost.
+        zip_set_file_compression(z.get(), zip_uint64_t(indice), ZIP_CM_DEFLATE, 1);
     }
     // libzip writes a new file beside the old and renames it: the workbook is replaced whole or not at all.
     if (zip_close(z.get()) != 0) {

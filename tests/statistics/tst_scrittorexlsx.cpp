@@ -113,10 +113,10 @@ void TestScrittoreXlsx::foglio_data()
     QTest::addColumn<QByteArray>("dopo");
 
     const QByteArray coda = "</worksheet>";
-    QTest::newRow("foglio vuoto") << Testa + "<sheetData/>" + coda << Scritture{{1, {{6, "stesto"}}}}
+    QTest::newRow("foglio vuoto") << Testa + "<sheetData/>" + coda << Scritture{{1, {{6, "s testo "}}}}
                                   << Testa +
                                          "<sheetData><row r=\"2\"><c r=\"G2\" t=\"inlineStr\"><is><t "
-                                         "xml:space=\"preserve\">testo</t></is></c></row></sheetData>" +
+                                         "xml:space=\"preserve\"> testo </t></is></c></row></sheetData>" +
                                          coda;
     QTest::newRow("cella con stile sostituita, le altre intatte")
         << Testa +
@@ -169,7 +169,7 @@ void TestScrittoreXlsx::foglio_data()
         << Scritture{{0, {{3, "sa&amp;b"}}}}
         << QByteArray("<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:dimension "
                       "ref=\"A1:D2\"/><x:cols><x:col min=\"3\" max=\"4\" style=\"6\"/></x:cols><x:sheetData><x:row "
-                      "r=\"1\"><x:c r=\"D1\" s=\"6\" t=\"inlineStr\"><x:is><x:t xml:space=\"preserve\">a&amp;b</x:t>"
+                      "r=\"1\"><x:c r=\"D1\" s=\"6\" t=\"inlineStr\"><x:is><x:t>a&amp;b</x:t>"
                       "</x:is></x:c></x:row></x:sheetData></x:worksheet>");
     QTest::newRow("righe e celle senza riferimento")
         << Testa + "<sheetData><row><c><v>1</v></c><c><v>2</v></c></row><row><c><v>3</v></c></row></sheetData>" + coda
