@@ -11,6 +11,7 @@
 #include "shell/MLMessage.h"
 #include "statistics/EsportaStatistiche.h"
 #include "statistics/FileStatistiche.h"
+#include "statistics/ScrittoreXlsx.h"
 #include "statistics/StatisticaTrimestrale.h"
 
 #include <QApplication>
@@ -173,6 +174,27 @@ int main(int argc, char* argv[])
     if (rapporto > RapportoElencoMassimo) {
         std::printf("ERRORE: l'elenco supera %.2f volte la lettura grezza\n", RapportoElencoMassimo);
         superato = true;
+    }
+    {
+        // Where the time goes: the rows read and handed to the writer, then the workbook written.
+        PreparaFileLavoro(dir.filePath(NomeModelloElenco()), lavoro, &errore);
+        TScrittoreXlsx foglio;
+        foglio.apri(lavoro);
+        QElapsedTimer t;
+        t.start();
+        SqlQuery q;
+        q.apriSequenziale(sql);
+        int r = 2;
+        while (q.next()) {
+            foglio.scriviNumero(0, r, q.intero(0));
+            for (int c = 1; c < 9; ++c)
+                foglio.scriviTesto(c, r, q.testo(c));
+            ++r;
+        }
+        const double lettura = t.nsecsElapsed() / 1e6;
+        t.restart();
+        foglio.salva();
+        std::printf("  di cui: righe al foglio %.1f ms, scrittura del file %.1f ms\n", lettura, t.nsecsElapsed() / 1e6);
     }
     for (const QString& t : TestMessaggi::testi())
         std::printf("  messaggio: %s\n", qPrintable(t));

@@ -4,6 +4,7 @@
 #include <QXmlStreamReader>
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -95,16 +96,33 @@ QByteArray Attributo(const QByteArray& tag, const QByteArray& nome)
     return QByteArray();
 }
 
+void AggiungiNomeCella(QByteArray& out, int colonna, int riga)
+{
+    char lettere[4];
+    int n = 0;
+    for (int c = colonna + 1; c > 0 && n < 4; c = (c - 1) / 26)
+        lettere[n++] = char('A' + (c - 1) % 26);
+    while (n > 0)
+        out.append(lettere[--n]);
+    out.append(QByteArray::number(riga + 1));
+}
+
 QByteArray NomeCella(int colonna, int riga)
 {
-    QByteArray lettere;
-    for (int n = colonna + 1; n > 0; n = (n - 1) / 26)
-        lettere.prepend(char('A' + (n - 1) % 26));
-    return lettere + QByteArray::number(riga + 1);
+    QByteArray nome;
+    AggiungiNomeCella(nome, colonna, riga);
+    return nome;
 }
 
 QByteArray TestoXml(const QString& testo)
 {
+    // Most texts need no change: one pass to tell, then the plain conversion.
+    const bool semplice = std::none_of(testo.cbegin(), testo.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'&' || u == u'<' || u == u'>' || u < 0x20 || u >= 0xFFFE;
+    });
+    if (semplice)
+        return testo.toUtf8();
     QString t;
     t.reserve(testo.size());
     for (const QChar c : testo) {
@@ -125,22 +143,35 @@ QByteArray TestoXml(const QString& testo)
     return t.toUtf8();
 }
 
-// The <c> element of a written cell; its style comes from the template's cell, else from its column.
+// The <c> element of a written cell; its style comes from the template's cell, else from its column. Appended
+// piece by piece: a long list writes hundreds of thousands of cells.
 void ScriviCella(QByteArray& out, const QByteArray& p, int colonna, int riga, const QByteArray& stile,
                  const QByteArray& valore)
 {
-    out += '<' + p + "c r=\"" + NomeCella(colonna, riga) + '"';
+    const QByteArrayView contenuto = QByteArrayView(valore).sliced(1);
+    out.append('<').append(p).append("c r=\"");
+    AggiungiNomeCella(out, colonna, riga);
+    out.append('"');
     if (!stile.isEmpty())
-        out += " s=\"" + stile + '"';
-    if (valore.startsWith('n'))
-        out += "><" + p + 'v' + '>' + valore.mid(1) + "</" + p + "v></" + p + "c>";
-    else {
-        // Blanks at the ends of a text, tabs and line breaks survive only when marked so.
-        const bool spazi = valore.size() > 1 && (valore.endsWith(' ') || valore.at(1) == ' ' || valore.contains('\n') ||
-                                                 valore.contains('\t'));
-        out += " t=\"inlineStr\"><" + p + "is><" + p + (spazi ? "t xml:space=\"preserve\">" : "t>") + valore.mid(1) +
-               "</" + p + "t></" + p + "is></" + p + "c>";
+        out.append(" s=\"").append(stile).append('"');
+    if (valore.startsWith('n')) {
+        out.append("><")
+            .append(p)
+            .append("v>")
+            .append(contenuto)
+            .append("</")
+            .append(p)
+            .append("v></")
+            .append(p)
+            .append("c>");
+        return;
     }
+    // Blanks at the ends of a text, tabs and line breaks survive only when marked so.
+    const bool spazi = !contenuto.isEmpty() && (contenuto.front() == ' ' || contenuto.back() == ' ' ||
+                                                contenuto.contains('\n') || contenuto.contains('\t'));
+    out.append(" t=\"inlineStr\"><").append(p).append("is><").append(p);
+    out.append(spazi ? QByteArrayView("t xml:space=\"preserve\">") : QByteArrayView("t>"));
+    out.append(contenuto).append("</").append(p).append("t></").append(p).append("is></").append(p).append("c>");
 }
 
 // A template's cell copied as it is, but a formula's cached result dropped: it would be stale once the cells
@@ -316,12 +347,16 @@ bool TScrittoreXlsx::apri(const QString& percorso, QString* errore)
 
 void TScrittoreXlsx::scriviTesto(int colonna, int riga, const QString& testo)
 {
-    m_celle[riga][colonna] = 's' + TestoXml(testo);
+    QByteArray& valore = m_celle[riga][colonna];
+    valore = TestoXml(testo);
+    valore.prepend('s');
 }
 
 void TScrittoreXlsx::scriviNumero(int colonna, int riga, double numero)
 {
-    m_celle[riga][colonna] = 'n' + QByteArray::number(numero, 'g', 15);
+    QByteArray& valore = m_celle[riga][colonna];
+    valore = QByteArray::number(numero, 'g', 15);
+    valore.prepend('n');
 }
 
 bool TScrittoreXlsx::scriviTesto(const QString& cella, const QString& testo)
@@ -550,10 +585,18 @@ bool TScrittoreXlsx::salva(QString* errore)
     const std::pair<QString, const QByteArray*> parti[] = {{m_foglio, &nuovoFoglio},
                                                            {QStringLiteral("xl/workbook.xml"), &nuovaCartella}};
     for (const auto& [nome, dati] : parti) {
+        // Removed and added anew: libzip keeps a replaced entry's compression settings, and the level below would
+        // not apply.
+        const QByteArray nomeZip = nome.toUtf8();
+        const zip_int64_t vecchio = zip_name_locate(z.get(), nomeZip.constData(), 0);
+        if (vecchio >= 0 && zip_delete(z.get(), zip_uint64_t(vecchio)) != 0) {
+            if (errore)
+                *errore = ErroreZip(z.get());
+            return false;
+        }
         zip_source_t* sorgente = zip_source_buffer(z.get(), dati->constData(), zip_uint64_t(dati->size()), 0);
         const zip_int64_t indice =
-            sorgente ? zip_file_add(z.get(), nome.toUtf8().constData(), sorgente, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
-                     : -1;
+            sorgente ? zip_file_add(z.get(), nomeZip.constData(), sorgente, ZIP_FL_ENC_UTF_8) : -1;
         if (indice < 0) {
             if (sorgente)
                 zip_source_free(sorgente);
