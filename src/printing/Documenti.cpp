@@ -222,8 +222,10 @@ QString PathDocumentiImpostato()
 
 QStringList ElencaFile(const QString& cartella)
 {
+    // Hidden names are left out too: here they are the lock files of office programs (".~lock.x.odt#"), never
+    // a document (NomeSicuro gives no name a leading dot).
     const QStringList tutti =
-        QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        QDir(cartella).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QStringList nomi;
     for (const QString& n : tutti) {
         if (n == QStringLiteral("Thumbs.db") || n.contains(QStringLiteral("~$")) || !n.contains(u'.'))
@@ -321,4 +323,12 @@ bool CopiaDocumento(const QString& sorgente, const QString& cartella, const QStr
     // The record's folder is its owner's only already; the file is too.
     QFile::setPermissions(destinazione, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
+}
+
+bool DividiPercorso(const QString& completo, QString& cartella, QString& nome)
+{
+    const qsizetype barra = completo.lastIndexOf(u'/');
+    cartella = completo.left(barra + 1);
+    nome = completo.mid(barra + 1);
+    return !cartella.isEmpty() && !nome.isEmpty();
 }

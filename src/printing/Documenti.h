@@ -66,8 +66,8 @@ QString PathDocumentiImpostato();
 bool CreaCartellaRiservata(const QString& cartella, QString* errore = nullptr);
 
 // The names in the folder (files and sub-folders) that the documents grid lists, in name order: leaving out
-// "Thumbs.db" (exactly so written), every name holding "~$" (an office program's lock file) and every name with
-// no dot. Empty when the folder cannot be read.
+// "Thumbs.db" (exactly so written), every name holding "~$" (an office program's lock file), hidden names and
+// every name with no dot. Empty when the folder cannot be read.
 QStringList ElencaFile(const QString& cartella);
 
 // A file of the documents grid: its name, the description shown (the name up to its last dot) and the type (the
@@ -96,3 +96,7 @@ bool TempoScaduto(qint64 millisecondiTrascorsi);
 // reason in *errore.
 bool CopiaDocumento(const QString& sorgente, const QString& cartella, const QString& nome, bool sovrascrivi,
                     QString* errore = nullptr);
+
+// Splits a full file name at its last "/" into the folder (with the "/") and the name. True when both parts are
+// non-empty.
+bool DividiPercorso(const QString& completo, QString& cartella, QString& nome);

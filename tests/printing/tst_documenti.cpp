@@ -13,6 +13,8 @@ private slots:
     void initTestCase() { PreparaAmbienteDiProva(); }
     void barraFinale_data();
     void barraFinale();
+    void dividiPercorso_data();
+    void dividiPercorso();
     void nomeCartellaAtleta_data();
     void nomeCartellaAtleta();
     void nomiLunghi();
@@ -47,6 +49,38 @@ void TestDocumenti::barraFinale()
     QFETCH(QString, percorso);
     QFETCH(QString, atteso);
     QCOMPARE(IncludiBarraFinale(percorso), atteso);
+}
+
+void TestDocumenti::dividiPercorso_data()
+{
+    QTest::addColumn<QString>("completo");
+    QTest::addColumn<QString>("cartella");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("diviso");
+    QTest::newRow("file") << "/dati/12 2024/referto.finale.pdf"
+                          << "/dati/12 2024/"
+                          << "referto.finale.pdf" << true;
+    QTest::newRow("alla radice") << "/referto.pdf"
+                                 << "/"
+                                 << "referto.pdf" << true;
+    QTest::newRow("solo nome") << "referto.pdf"
+                               << ""
+                               << "referto.pdf" << false;
+    QTest::newRow("solo cartella") << "/dati/"
+                                   << "/dati/"
+                                   << "" << false;
+}
+
+void TestDocumenti::dividiPercorso()
+{
+    QFETCH(QString, completo);
+    QFETCH(QString, cartella);
+    QFETCH(QString, nome);
+    QFETCH(bool, diviso);
+    QString c, n;
+    QCOMPARE(DividiPercorso(completo, c, n), diviso);
+    QCOMPARE(c, cartella);
+    QCOMPARE(n, nome);
 }
 
 void TestDocumenti::nomeCartellaAtleta_data()

@@ -11,6 +11,7 @@
 #include "shell/SceltaFile.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FinestraModale.h"
+#include "support/SaneDiProva.h"
 
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -120,12 +121,7 @@ private slots:
 
 void TestPaginaDocumenti::initTestCase()
 {
-    // SANE sees only its test device: no real hardware is probed.
-    QFile conf(m_sane.filePath(QStringLiteral("dll.conf")));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write("test\n");
-    conf.close();
-    qputenv("SANE_CONFIG_DIR", m_sane.path().toLocal8Bit());
+    QVERIFY(PreparaSaneDiProva(m_sane.path()));
     PreparaAmbienteDiProva();
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_apertura, "apri");
 }
@@ -162,8 +158,9 @@ void TestPaginaDocumenti::elenco()
     QVERIFY(QFileInfo(m_cartella).isDir());
     QCOMPARE(Righe(Griglia()), QStringList{QStringLiteral("||-")}); // an empty folder shows one empty row
 
-    for (const char* f : {"a.pdf", "Thumbs.db", "~$lettera.doc", "LEGGIMI", "referto.finale.pdf", "foto.jpg",
-                          "dati.xls", "nota.TXT", "relazione.odt", "vecchio.rtf", "archivio.zip", "thumbs.db"})
+    for (const char* f :
+         {"a.pdf", "Thumbs.db", "~$lettera.doc", "LEGGIMI", "referto.finale.pdf", "foto.jpg", "dati.xls", "nota.TXT",
+          "relazione.odt", ".~lock.relazione.odt#", "vecchio.rtf", "archivio.zip", "thumbs.db"})
         Scrivi(m_cartella + QString::fromLatin1(f));
     QVERIFY(QDir(m_cartella).mkdir(QStringLiteral("Vecchi")));
     m_pagina->AggiornaDocumenti();

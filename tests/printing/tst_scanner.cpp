@@ -2,6 +2,7 @@
 // asked, a document feeder gives several pages saved as one PDF, a missing device is said plainly.
 #include "printing/ScannerSane.h"
 #include "support/DatabaseDiProva.h"
+#include "support/SaneDiProva.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -19,16 +20,13 @@ private slots:
     void alimentatore();
     void annullata();
     void dispositivoAssente();
+    void nessunoScanner();
     void impostazioni();
 };
 
 void TestScanner::initTestCase()
 {
-    QFile conf(m_sane.filePath(QStringLiteral("dll.conf")));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write("test\n");
-    conf.close();
-    qputenv("SANE_CONFIG_DIR", m_sane.path().toLocal8Bit());
+    QVERIFY(PreparaSaneDiProva(m_sane.path()));
     PreparaAmbienteDiProva();
 }
 
@@ -133,6 +131,23 @@ void TestScanner::dispositivoAssente()
     QVERIFY(r.pagine.isEmpty());
     QCOMPARE(r.errore,
              QStringLiteral("Lo scanner nessuno:0 non è stato trovato: controllare che sia acceso e collegato."));
+}
+
+void TestScanner::nessunoScanner()
+{
+    // SANE with no backend at all: the first device is asked for and there is none.
+    QFile conf(m_sane.filePath(QStringLiteral("dll.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    conf.close();
+    TScannerSane scanner;
+    const RisultatoScansione r = scanner.Acquisisci({QString(), 200, QString()});
+    QList<DispositivoScanner> dispositivi;
+    const bool elencati = ElencaScanner(dispositivi);
+    QVERIFY(PreparaSaneDiProva(m_sane.path()));
+    QVERIFY(!r.riuscita);
+    QCOMPARE(r.errore, QStringLiteral("Nessuno scanner trovato: controllare che sia acceso e collegato."));
+    QVERIFY(elencati);
+    QVERIFY(dispositivi.isEmpty());
 }
 
 void TestScanner::impostazioni()
