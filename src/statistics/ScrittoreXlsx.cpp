@@ -456,7 +456,7 @@ QByteArray TScrittoreXlsx::CompilaFoglio(const QByteArray& foglio,
             continue;
         }
         out += foglio.mid(da, t.inizio - da);
-        const QByteArray tagRiga = foglio.mid(t.inizio, t.fine - t.inizio);
+        QByteArray tagRiga = foglio.mid(t.inizio, t.fine - t.inizio);
         const QByteArray r = Attributo(tagRiga, "r");
         const int riga = r.isEmpty() ? rigaPrecedente + 1 : r.toInt() - 1;
         rigaPrecedente = riga;
@@ -465,6 +465,10 @@ QByteArray TScrittoreXlsx::CompilaFoglio(const QByteArray& foglio,
         if (prossimaRiga != celle.end() && prossimaRiga->first == riga) {
             scritte = &prossimaRiga->second;
             ++prossimaRiga;
+            // The row's span of columns is only a hint, and would be wrong once cells are added: dropped.
+            const QByteArray colonneRiga = Attributo(tagRiga, "spans");
+            if (!colonneRiga.isEmpty())
+                tagRiga.replace(" spans=\"" + colonneRiga + '"', "");
         }
         auto prossima = scritte ? scritte->begin() : std::map<int, QByteArray>::const_iterator();
         const auto scriviCelleFinoA = [&](int limite) {

@@ -120,7 +120,8 @@ void TestScrittoreXlsx::foglio_data()
                                          coda;
     QTest::newRow("cella con stile sostituita, le altre intatte")
         << Testa +
-               "<sheetData><row r=\"21\" ht=\"15\"><c r=\"G21\" s=\"4\" t=\"s\"><v>2</v></c><c r=\"H21\" s=\"3\"/>"
+               "<sheetData><row r=\"21\" spans=\"7:9\" ht=\"15\"><c r=\"G21\" s=\"4\" t=\"s\"><v>2</v></c><c r=\"H21\" "
+               "s=\"3\"/>"
                "<c r=\"I21\" s=\"3\"><v>9</v></c></row></sheetData>" +
                coda
         << Scritture{{20, {{7, "n5"}}}}
