@@ -4,6 +4,26 @@
 #include "data/Utilita.h"
 #include "statistics/ScrittoreXlsx.h"
 
+namespace {
+// "dd/mm/yyyy" as DataInTesto writes it, put together digit by digit: the list writes two dates a row, and the
+// date's own formatting reads its format text on every call.
+QString DataElenco(const QDate& data)
+{
+    int anno = 0;
+    int mese = 0;
+    int giorno = 0;
+    data.getDate(&anno, &mese, &giorno);
+    if (!data.isValid() || anno < 1000 || anno > 9999)
+        return DataInTesto(data);
+    const char16_t testo[10] = {
+        char16_t(u'0' + giorno / 10), char16_t(u'0' + giorno % 10),     u'/',
+        char16_t(u'0' + mese / 10),   char16_t(u'0' + mese % 10),       u'/',
+        char16_t(u'0' + anno / 1000), char16_t(u'0' + anno / 100 % 10), char16_t(u'0' + anno / 10 % 10),
+        char16_t(u'0' + anno % 10)};
+    return QString(reinterpret_cast<const QChar*>(testo), 10);
+}
+} // namespace
+
 bool ScriviStatisticaFile(const QString& fileLavoro, const ContatoriStatistica& contatori,
                           const IntestazioneStatistica& intestazione, QString* errore)
 {
@@ -54,10 +74,10 @@ TEsitoStatistica EsportaElencoCartelle(const FiltroCartelle& filtro, const QStri
         ++righe;
         foglio.scriviNumero(0, r, q.intero(cNumero));
         foglio.scriviNumero(1, r, q.intero(cAnno));
-        foglio.scriviTesto(2, r, DataInTesto(q.data(cVisita)));
+        foglio.scriviTesto(2, r, DataElenco(q.data(cVisita)));
         foglio.scriviTesto(3, r, q.testo(cDottore));
         foglio.scriviTesto(4, r, q.testo(cCognome) + u' ' + q.testo(cNome));
-        foglio.scriviTesto(5, r, DataInTesto(q.data(cNascita)));
+        foglio.scriviTesto(5, r, DataElenco(q.data(cNascita)));
         foglio.scriviTesto(6, r, q.testo(cSesso));
         foglio.scriviTesto(7, r, q.testo(cSocieta));
         foglio.scriviTesto(8, r, q.testo(cSport));

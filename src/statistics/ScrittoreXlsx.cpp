@@ -1,6 +1,7 @@
 #include "statistics/ScrittoreXlsx.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 #include <zip.h>
 
@@ -347,16 +348,41 @@ bool TScrittoreXlsx::apri(const QString& percorso, QString* errore)
 
 void TScrittoreXlsx::scriviTesto(int colonna, int riga, const QString& testo)
 {
-    QByteArray& valore = m_celle[riga][colonna];
-    valore = TestoXml(testo);
-    valore.prepend('s');
+    const bool semplice = std::none_of(testo.cbegin(), testo.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'&' || u == u'<' || u == u'>' || u < 0x20 || u >= 0xFFFE;
+    });
+    if (!semplice) {
+        const QByteArray xml = TestoXml(testo);
+        QByteArray valore(xml.size() + 1, Qt::Uninitialized);
+        valore[0] = 's';
+        std::copy(xml.cbegin(), xml.cend(), valore.begin() + 1);
+        Cella(colonna, riga) = std::move(valore);
+        return;
+    }
+    // The kind's letter, then the text encoded straight after it: one buffer, no copy.
+    QByteArray valore(1 + 3 * testo.size(), Qt::Uninitialized);
+    valore[0] = 's';
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const char* fine = utf8.appendToBuffer(valore.data() + 1, testo);
+    valore.truncate(fine - valore.constData());
+    Cella(colonna, riga) = std::move(valore);
 }
 
 void TScrittoreXlsx::scriviNumero(int colonna, int riga, double numero)
 {
-    QByteArray& valore = m_celle[riga][colonna];
-    valore = QByteArray::number(numero, 'g', 15);
-    valore.prepend('n');
+    const QByteArray testo = QByteArray::number(numero, 'g', 15);
+    QByteArray valore(testo.size() + 1, Qt::Uninitialized);
+    valore[0] = 'n';
+    std::copy(testo.cbegin(), testo.cend(), valore.begin() + 1);
+    Cella(colonna, riga) = std::move(valore);
+}
+
+QByteArray& TScrittoreXlsx::Cella(int colonna, int riga)
+{
+    // A list is written row after row, cell after cell: the end is the place to look first.
+    auto r = m_celle.try_emplace(m_celle.end(), riga);
+    return r->second.try_emplace(r->second.end(), colonna)->second;
 }
 
 bool TScrittoreXlsx::scriviTesto(const QString& cella, const QString& testo)
@@ -383,7 +409,10 @@ QByteArray TScrittoreXlsx::CompilaFoglio(const QByteArray& foglio,
                                          const std::map<int, std::map<int, QByteArray>>& celle)
 {
     QByteArray out;
-    out.reserve(foglio.size() + qsizetype(celle.size()) * 400);
+    qsizetype stima = foglio.size();
+    for (const auto& [r, riga] : celle)
+        stima += 40 + qsizetype(riga.size()) * 80;
+    out.reserve(stima);
     Colonne colonne;
     qsizetype da = 0;
     Tag t;
@@ -429,7 +458,8 @@ QByteArray TScrittoreXlsx::CompilaFoglio(const QByteArray& foglio,
         for (; prossimaRiga != celle.end() && prossimaRiga->first < limite; ++prossimaRiga) {
             out += '<' + p + "row r=\"" + QByteArray::number(prossimaRiga->first + 1) + "\">";
             for (const auto& [c, valore] : prossimaRiga->second)
-                ScriviCella(out, p, c, prossimaRiga->first, colonne.stile(c), valore);
+                if (valore != "s") // an empty text in a new cell would only add bytes
+                    ScriviCella(out, p, c, prossimaRiga->first, colonne.stile(c), valore);
             out += "</" + p + "row>";
         }
     };
@@ -473,7 +503,8 @@ QByteArray TScrittoreXlsx::CompilaFoglio(const QByteArray& foglio,
         auto prossima = scritte ? scritte->begin() : std::map<int, QByteArray>::const_iterator();
         const auto scriviCelleFinoA = [&](int limite) {
             for (; scritte && prossima != scritte->end() && prossima->first < limite; ++prossima)
-                ScriviCella(out, p, prossima->first, riga, colonne.stile(prossima->first), prossima->second);
+                if (prossima->second != "s")
+                    ScriviCella(out, p, prossima->first, riga, colonne.stile(prossima->first), prossima->second);
         };
         if (t.vuoto) {
             if (!scritte) {

@@ -35,6 +35,8 @@ public:
     static QByteArray RicalcoloAllApertura(const QByteArray& cartella);
 
 private:
+    QByteArray& Cella(int colonna, int riga);
+
     QString m_percorso;
     QString m_foglio; // the worksheet part's name in the package
     // Row → column → the content of the <c> element after its attributes: ' t="inlineStr"><is>…' or '><v>3</v>'.
