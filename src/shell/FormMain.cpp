@@ -7,16 +7,17 @@
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
 #include "records/ModelloCartelle.h"
+#include "records/frmRicercaCartelle.h"
 #include "registries/frmElencoAsl.h"
+#include "registries/frmElencoAtleti.h"
 #include "registries/frmElencoDottori.h"
 #include "registries/frmElencoSocieta.h"
 #include "registries/frmElencoSport.h"
-#include "registries/frmElencoAtleti.h"
-#include "records/frmRicercaCartelle.h"
 #include "settings/Impostazioni.h"
 #include "settings/frmImpostazioni.h"
 #include "shell/Avvio.h"
 #include "shell/MLMessage.h"
+#include "statistics/frmStatistiche.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -278,12 +279,6 @@ void TF_Main::ImpostaRigaCorrente(int riga)
     ASG_Cartelle->setCurrentIndex(m_modello->index(riga, 0));
 }
 
-void TF_Main::FunzioneNonDisponibile()
-{
-    MostraMessaggio(QStringLiteral("Funzione non ancora disponibile in questa versione del programma."), {IDB_OK},
-                    tmsgInformazione);
-}
-
 void TF_Main::LV_MenuClick(int voce)
 {
     const QListWidgetItem* item = LV_Menu->item(voce);
@@ -317,7 +312,7 @@ void TF_Main::EseguiComando(TComandoMenu comando)
         ApriImpostazioni(m_szIdUtente, this);
         return;
     case tcmStatistiche:
-        FunzioneNonDisponibile();
+        ApriStatistiche(this);
         return;
     }
 }

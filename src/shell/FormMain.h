@@ -65,7 +65,6 @@ protected:
 private:
     QToolButton* BottoneLaterale(const QString& nome, const QString& testo, const QString& icona);
     QToolButton* BottoneComando(QWidget* banda, const QString& nome, const QString& testo, const QString& icona);
-    void FunzioneNonDisponibile();
     // A record just written (new or duplicated) as the first row of the list, current.
     void MostraNuovaCartella(int numero, int anno);
     void ImpostaRigaCorrente(int riga);

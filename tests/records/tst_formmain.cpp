@@ -12,6 +12,8 @@
 #include "shell/FormMain.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
+#include "statistics/frmStatistiche.h"
+#include "support/FinestraModale.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -21,7 +23,6 @@
 #include <QToolButton>
 
 namespace {
-const QString NonDisponibile = QStringLiteral("Funzione non ancora disponibile in questa versione del programma.");
 const QString Domanda = QStringLiteral("Sei sicuro di voler eliminare la Cartella correntemente selezionata?");
 
 // The main window with its list loaded, as after start-up.
@@ -80,8 +81,6 @@ private slots:
     void eliminaCartella();
     void trovaRiga();
     void colonnaNote();
-    void nonDisponibili_data();
-    void nonDisponibili();
     void menuNascosto_data();
     void menuNascosto();
     void iconeDistinte();
@@ -359,23 +358,6 @@ void TestFormMain::colonnaNote()
     p.finestra.close();
 }
 
-void TestFormMain::nonDisponibili_data()
-{
-    QTest::addColumn<QString>("bottone");
-    for (const char* b : {"PngSpeedButton7"})
-        QTest::newRow(b) << QString::fromLatin1(b);
-}
-
-void TestFormMain::nonDisponibili()
-{
-    QFETCH(QString, bottone);
-    DatabaseDiProva db;
-    QVERIFY(db.valido());
-    Principale p;
-    p.finestra.findChild<QToolButton*>(bottone)->click();
-    QCOMPARE(TestMessaggi::testi(), QStringList{NonDisponibile});
-}
-
 void TestFormMain::menuNascosto_data()
 {
     QTest::addColumn<int>("voce");
@@ -385,14 +367,10 @@ void TestFormMain::menuNascosto_data()
         QStringLiteral("Dottori"),      QStringLiteral("Sport"), QStringLiteral("Società sportive"),
         QStringLiteral("Atleti"),       QStringLiteral("ASL"),   QStringLiteral("Statistiche"),
         QStringLiteral("Impostazioni"), QStringLiteral("Esci")};
-    const QStringList elenchi = {QStringLiteral("TF_ElencoDottori"),
-                                 QStringLiteral("TF_ElencoSport"),
-                                 QStringLiteral("TF_ElencoSocieta"),
-                                 QStringLiteral("TF_ElencoAtleti"),
-                                 QStringLiteral("TF_ElencoAsl"),
-                                 QString(),
-                                 QStringLiteral("TF_Impostazioni"),
-                                 QString()};
+    const QStringList elenchi = {QStringLiteral("TF_ElencoDottori"), QStringLiteral("TF_ElencoSport"),
+                                 QStringLiteral("TF_ElencoSocieta"), QStringLiteral("TF_ElencoAtleti"),
+                                 QStringLiteral("TF_ElencoAsl"),     QStringLiteral("TF_Statistiche"),
+                                 QStringLiteral("TF_Impostazioni"),  QString()};
     for (int i = 0; i < didascalie.size(); ++i)
         QTest::newRow(qPrintable(didascalie[i])) << i << didascalie[i] << elenchi[i];
 }
@@ -409,9 +387,8 @@ void TestFormMain::menuNascosto()
     QCOMPARE(p.finestra.LV_Menu->item(voce)->text(), didascalia);
     if (!elenco.isEmpty()) {
         // The item and the side button open the same window.
-        const char* bottoni[] = {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4",
-                                 "PngSpeedButton5", "PngSpeedButton6", "",
-                                 "PngSpeedButton8"};
+        const char* bottoni[] = {"PngSpeedButton2", "PngSpeedButton3", "PngSpeedButton4", "PngSpeedButton5",
+                                 "PngSpeedButton6", "PngSpeedButton7", "PngSpeedButton8"};
         for (int volta = 0; volta < 2; ++volta) {
             FinestraModale<QDialog> lista(
                 [](QDialog* f) {
@@ -433,15 +410,11 @@ void TestFormMain::menuNascosto()
         p.finestra.close();
         return;
     }
+    // The last item closes the program.
+    QCOMPARE(didascalia, QStringLiteral("Esci"));
     p.finestra.LV_MenuClick(voce);
-    if (didascalia == QStringLiteral("Esci")) {
-        QVERIFY(!p.finestra.isVisible());
-        QVERIFY(TestMessaggi::testi().isEmpty());
-    } else {
-        QVERIFY(p.finestra.isVisible());
-        QCOMPARE(TestMessaggi::testi(), QStringList{NonDisponibile});
-        p.finestra.close();
-    }
+    QVERIFY(!p.finestra.isVisible());
+    QVERIFY(TestMessaggi::testi().isEmpty());
 }
 
 void TestFormMain::iconeDistinte()

@@ -1,0 +1,96 @@
+#include "statistics/EsportaStatistiche.h"
+
+#include "data/Query.h"
+#include "data/Utilita.h"
+#include "statistics/ScrittoreXlsx.h"
+
+namespace {
+// "dd/mm/yyyy" as DataInTesto writes it, put together digit by digit: the list writes two dates a row, and the
+// date's own formatting reads its format text on every call.
+QString DataElenco(const QDate& data)
+{
+    int anno = 0;
+    int mese = 0;
+    int giorno = 0;
+    data.getDate(&anno, &mese, &giorno);
+    if (!data.isValid() || anno < 1000 || anno > 9999)
+        return DataInTesto(data);
+    const char16_t testo[10] = {
+        char16_t(u'0' + giorno / 10), char16_t(u'0' + giorno % 10),     u'/',
+        char16_t(u'0' + mese / 10),   char16_t(u'0' + mese % 10),       u'/',
+        char16_t(u'0' + anno / 1000), char16_t(u'0' + anno / 100 % 10), char16_t(u'0' + anno / 10 % 10),
+        char16_t(u'0' + anno % 10)};
+    return QString(reinterpret_cast<const QChar*>(testo), 10);
+}
+} // namespace
+
+bool ScriviStatisticaFile(const QString& fileLavoro, const ContatoriStatistica& contatori,
+                          const IntestazioneStatistica& intestazione, QString* errore)
+{
+    TScrittoreXlsx foglio;
+    if (!foglio.apri(fileLavoro, errore))
+        return false;
+    const LayoutStatistica layout = Layout(contatori.tabella);
+    foglio.scriviTesto(layout.cellaTrimestre, intestazione.trimestre);
+    foglio.scriviTesto(layout.cellaAnno, QStringLiteral("Anno ") + intestazione.anno);
+    foglio.scriviTesto(layout.cellaDipartimento,
+                       QStringLiteral("DIPARTIMENTO DI SANITA' PUBBLICA - AUSL DI ") + intestazione.asl);
+    for (int g = 0; g < NumeroGruppi(contatori.tabella); ++g)
+        for (int v = 0; v < NumeroIdoneita; ++v)
+            for (int s = 0; s < NumeroSessi; ++s)
+                for (int a = 0; a < NumeroFasce; ++a)
+                    foglio.scriviNumero(CellaContatore(contatori.tabella, v, s, a, g), contatori.valore(v, s, a, g));
+    foglio.scriviTesto(layout.cellaData, QStringLiteral("Data ") + DataInTesto(intestazione.data));
+    foglio.scriviTesto(layout.cellaResponsabile,
+                       QStringLiteral("Il Responsabile del Centro di riferimento ") + intestazione.responsabile);
+    return foglio.salva(errore);
+}
+
+TEsitoStatistica EsportaElencoCartelle(const FiltroCartelle& filtro, const QString& fileLavoro, int& righe,
+                                       QString& errore, const AvanzamentoStatistica& avanzamento)
+{
+    righe = 0;
+    errore.clear();
+    TScrittoreXlsx foglio;
+    if (!foglio.apri(fileLavoro, &errore))
+        return tstaErrore;
+    SqlQuery q;
+    if (!q.apriSequenziale(ComponiQueryCartelle(filtro))) {
+        errore = q.errore();
+        return tstaErrore;
+    }
+    const int cNumero = q.indice(QStringLiteral("NUMERO"));
+    const int cAnno = q.indice(QStringLiteral("ANNO"));
+    const int cVisita = q.indice(QStringLiteral("DATAVISITA"));
+    const int cDottore = q.indice(QStringLiteral("DOTTORE"));
+    const int cCognome = q.indice(QStringLiteral("COGNOME"));
+    const int cNome = q.indice(QStringLiteral("NOME"));
+    const int cNascita = q.indice(QStringLiteral("DATANASCITA"));
+    const int cSesso = q.indice(QStringLiteral("SESSO"));
+    const int cSocieta = q.indice(QStringLiteral("SOCIETA"));
+    const int cSport = q.indice(QStringLiteral("SPORT"));
+    while (q.next()) {
+        const int r = 2 + righe; // row 3 of the sheet
+        ++righe;
+        foglio.scriviNumero(0, r, q.intero(cNumero));
+        foglio.scriviNumero(1, r, q.intero(cAnno));
+        foglio.scriviTesto(2, r, DataElenco(q.data(cVisita)));
+        foglio.scriviTesto(3, r, q.testo(cDottore));
+        foglio.scriviTesto(4, r, q.testo(cCognome) + u' ' + q.testo(cNome));
+        foglio.scriviTesto(5, r, DataElenco(q.data(cNascita)));
+        foglio.scriviTesto(6, r, q.testo(cSesso));
+        foglio.scriviTesto(7, r, q.testo(cSocieta));
+        foglio.scriviTesto(8, r, q.testo(cSport));
+        if (avanzamento && righe % 256 == 0 && !avanzamento(righe))
+            return tstaAnnullata;
+    }
+    if (q.fallita()) {
+        errore = q.errore();
+        return tstaErrore;
+    }
+    if (righe == 0)
+        return tstaNessunaCartella;
+    if (avanzamento && !avanzamento(righe))
+        return tstaAnnullata;
+    return foglio.salva(&errore) ? tstaCompletata : tstaErrore;
+}

@@ -1,0 +1,76 @@
+#include "statistics/FileStatistiche.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+QString NomeModelloStatistica(const QString& lettera)
+{
+    return QStringLiteral("StatisticaTrimestraleTabella") + lettera + QStringLiteral(".xlsx");
+}
+
+QString NomeModelloElenco()
+{
+    return QStringLiteral("ElencoCartelle.xlsx");
+}
+
+bool InstallaModelliStatistiche(const QString& cartellaModelli, QString* errore)
+{
+    if (cartellaModelli.isEmpty()) {
+        if (errore)
+            *errore = QStringLiteral("Cartella dei modelli non impostata.");
+        return false;
+    }
+    QDir cartella(cartellaModelli);
+    if (!cartella.exists() && !cartella.mkpath(QStringLiteral("."))) {
+        if (errore)
+            *errore = QStringLiteral("Impossibile creare la cartella dei modelli \"%1\".").arg(cartellaModelli);
+        return false;
+    }
+    for (const QString& nome : {NomeModelloStatistica(QStringLiteral("A")), NomeModelloStatistica(QStringLiteral("B")),
+                                NomeModelloElenco()}) {
+        const QString destinazione = cartella.filePath(nome);
+        if (QFile::exists(destinazione))
+            continue;
+        if (!QFile::copy(QStringLiteral(":/ergalon/modelli/") + nome, destinazione)) {
+            if (errore)
+                *errore = QStringLiteral("Impossibile installare il modello \"%1\".").arg(destinazione);
+            return false;
+        }
+        // Resource files come read-only; the practice may edit its templates.
+        QFile::setPermissions(destinazione, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }
+    return true;
+}
+
+QString CartellaLavoro(QString* errore)
+{
+    const QString percorso = QCoreApplication::applicationDirPath() + QStringLiteral("/temp");
+    if (!QDir().mkpath(percorso)) {
+        if (errore)
+            *errore = QStringLiteral("Impossibile creare la cartella di lavoro \"%1\".").arg(percorso);
+        return QString();
+    }
+    return percorso + u'/';
+}
+
+bool PreparaFileLavoro(const QString& modello, const QString& fileLavoro, QString* errore)
+{
+    if (!QFile::exists(modello)) {
+        if (errore)
+            *errore = QStringLiteral("Modello \"%1\" non trovato.").arg(modello);
+        return false;
+    }
+    if (QFile::exists(fileLavoro) && !QFile::remove(fileLavoro)) {
+        if (errore)
+            *errore = QStringLiteral("Il file \"%1\" è in uso: chiuderlo e riprovare.").arg(fileLavoro);
+        return false;
+    }
+    if (!QFile::copy(modello, fileLavoro)) {
+        if (errore)
+            *errore = QStringLiteral("Impossibile copiare il modello in \"%1\".").arg(fileLavoro);
+        return false;
+    }
+    QFile::setPermissions(fileLavoro, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}

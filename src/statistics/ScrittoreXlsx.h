@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <map>
+
+// Fills the first worksheet of an existing .xlsx workbook in place: only the cells it is told to write change.
+// Everything else in the package (styles, formulas, merged cells, images, print settings, other sheets) is kept
+// byte for byte; a written cell keeps the template's style. Texts go in as inline strings, numbers as numbers.
+// Formulas stay, their cached results are dropped and the workbook is marked to recalculate when opened.
+//
+// Our own because no Debian library fills a template: libxlsxwriter writes new workbooks only, and the readers
+// (libxlsxio, freexl) cannot write.
+class TScrittoreXlsx
+{
+public:
+    // Reads where the first worksheet lies. False with the reason when the file is not a readable workbook.
+    bool apri(const QString& percorso, QString* errore = nullptr);
+
+    // Column and row from 0, as the grid counted them: (7, 20) is H21.
+    void scriviTesto(int colonna, int riga, const QString& testo);
+    void scriviNumero(int colonna, int riga, double numero);
+    // By cell name ("H21"); a name that is not a cell is ignored (false).
+    bool scriviTesto(const QString& cella, const QString& testo);
+    bool scriviNumero(const QString& cella, double numero);
+
+    // Writes the cells into the file (the package is rewritten whole or not at all). False with the reason.
+    bool salva(QString* errore = nullptr);
+
+    // "H21" → (7, 20); false for anything else.
+    static bool CellaInIndici(const QString& cella, int& colonna, int& riga);
+
+    // The worksheet and workbook parts as they would be written (tests and the writer itself).
+    static QByteArray CompilaFoglio(const QByteArray& foglio, const std::map<int, std::map<int, QByteArray>>& celle);
+    static QByteArray RicalcoloAllApertura(const QByteArray& cartella);
+
+private:
+    QByteArray& Cella(int colonna, int riga);
+
+    QString m_percorso;
+    QString m_foglio; // the worksheet part's name in the package
+    // Row → column → the content of the <c> element after its attributes: ' t="inlineStr"><is>…' or '><v>3</v>'.
+    std::map<int, std::map<int, QByteArray>> m_celle;
+};
+
+// Reads one part of a zip package; false with the reason when it is missing or unreadable.
+bool LeggiParteZip(const QString& pacchetto, const QString& parte, QByteArray& contenuto, QString* errore = nullptr);
