@@ -36,6 +36,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace {
 const QString NessunaCartella = QStringLiteral("Non sono state trovate cartelle con i parametri impostati.");
 const QString ErroreEsportazione = QStringLiteral("Problemi occorsi durante l'esportazione del file Excel.");
@@ -231,7 +233,14 @@ void TF_Statistiche::GraficoCartellePerAnno()
     grafico->addAxis(asseX, Qt::AlignBottom);
     serie->attachAxis(asseX);
     auto* asseY = new QValueAxis;
-    asseY->setRange(0, massimo > 0 ? massimo * 1.15 : 1); // room for the labels above the bars
+    // Whole-number ticks (counts of records): a fixed tick count over a small range would label fractions, all
+    // shown as the same whole number. Room above the highest bar for its label.
+    const int passo = qMax(1, static_cast<int>(std::ceil(massimo / 5.0)));
+    const int cima = qMax(passo, static_cast<int>(std::ceil(massimo * 1.15 / passo)) * passo);
+    asseY->setRange(0, cima);
+    asseY->setTickType(QValueAxis::TicksDynamic);
+    asseY->setTickAnchor(0);
+    asseY->setTickInterval(passo);
     asseY->setLabelFormat(QStringLiteral("%d"));
     grafico->addAxis(asseY, Qt::AlignLeft);
     serie->attachAxis(asseY);
