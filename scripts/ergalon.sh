@@ -13,7 +13,8 @@ pacchetti=(build-essential cmake ninja-build pkg-config
     qt6-charts-dev libqt6svg6 qt6-svg-dev
     firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
     libsodium-dev libzip-dev libsane-dev sane-utils
-    xauth xvfb fonts-dejavu-core poppler-utils zip)
+    xauth xvfb fonts-dejavu-core poppler-utils zip
+    libreoffice-writer-nogui libreoffice-calc-nogui)
 
 mancanti=()
 for p in "${pacchetti[@]}"; do
