@@ -7,12 +7,12 @@
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
 #include "records/ModelloCartelle.h"
+#include "records/frmRicercaCartelle.h"
 #include "registries/frmElencoAsl.h"
+#include "registries/frmElencoAtleti.h"
 #include "registries/frmElencoDottori.h"
 #include "registries/frmElencoSocieta.h"
 #include "registries/frmElencoSport.h"
-#include "registries/frmElencoAtleti.h"
-#include "records/frmRicercaCartelle.h"
 #include "settings/Impostazioni.h"
 #include "settings/frmImpostazioni.h"
 #include "shell/Avvio.h"
@@ -314,7 +314,9 @@ void TF_Main::EseguiComando(TComandoMenu comando)
         ApriElencoAsl(this);
         return;
     case tcmImpostazioni:
-        ApriImpostazioni(m_szIdUtente, this);
+        // A backup put in place of the archive: the list shows the restored records.
+        if (ApriImpostazioni(m_szIdUtente, this))
+            CaricaElencoIniziale();
         return;
     case tcmStatistiche:
         FunzioneNonDisponibile();
