@@ -214,7 +214,7 @@ bool DaNonComprimere(const QString& file)
 
 bool ArchiviaCartella(const QString& radice, const QString& destinazione, int& file, QString* errore,
                       const QString& copiaDatabase, const QString& password,
-                      const std::function<void(int)>& avanzamento)
+                      const std::function<void(int)>& avanzamento, const QStringList& esclusi)
 {
     file = 0;
     // Written beside the destination under another name and renamed once complete: a failed backup never
@@ -248,6 +248,9 @@ bool ArchiviaCartella(const QString& radice, const QString& destinazione, int& f
             if (QFileInfo(percorso).absoluteFilePath().startsWith(assolutaDestinazione))
                 continue;
             if (!copiaDatabase.isEmpty() && relativo == QString::fromLatin1(NomeCopiaDatabase))
+                continue;
+            if (esclusi.contains(QFileInfo(percorso).absoluteFilePath()) ||
+                esclusi.contains(QFileInfo(percorso).canonicalFilePath()))
                 continue;
             nomi << relativo;
         }
@@ -327,8 +330,14 @@ bool EseguiBackup(const ParametriBackup& parametri, int& file, QString* errore,
     QString motivo;
     if (!CopiaDatabase(parametri.database, copia, &motivo))
         return Fallito(errore, u"copia del database non riuscita: "_s + motivo);
+    // The database file in use, when it lies under the central folder, is in the archive as the engine's copy
+    // only: its raw bytes, taken while it is written, would not be a consistent database.
+    QStringList esclusi;
+    if (!EServerRemoto(parametri.database.database))
+        esclusi << QFileInfo(parametri.database.database).absoluteFilePath()
+                << QFileInfo(parametri.database.database).canonicalFilePath();
     return ArchiviaCartella(parametri.radice, parametri.destinazione, file, errore, copia, parametri.password,
-                            avanzamento);
+                            avanzamento, esclusi);
 }
 
 namespace {

@@ -39,7 +39,7 @@ bool EseguiBackup(const ParametriBackup& parametri, int& file, QString* errore,
 // Only the documents part (the benchmark times it alone): every file under radice into a new archive.
 bool ArchiviaCartella(const QString& radice, const QString& destinazione, int& file, QString* errore,
                       const QString& copiaDatabase = QString(), const QString& password = QString(),
-                      const std::function<void(int)>& avanzamento = {});
+                      const std::function<void(int)>& avanzamento = {}, const QStringList& esclusi = {});
 
 // The engine's backup of a database (file path or host:path) into a local file. False with the engine's reason.
 bool CopiaDatabase(const ParametriConnessione& database, const QString& copia, QString* errore);

@@ -154,6 +154,7 @@ private slots:
     void scrittureConcorrenti();
     void dalServer();
     void nomeFuoriCartella();
+    void databaseNellaCartella();
     void sostituisci();
     void sostituzioneFallita_data();
     void sostituzioneFallita();
@@ -424,6 +425,33 @@ void TestBackup::nomeFuoriCartella()
         !RipristinaBackup(archivio, QString(), lavoro.filePath(u"dentro"_s), DataModule().parametri(), file, &errore));
     QVERIFY2(errore.contains(u"../fuori.txt"_s), qPrintable(errore));
     QVERIFY(!QFile::exists(lavoro.filePath(u"fuori.txt"_s)));
+}
+
+// The database file in use lying under the central folder goes into the archive only as the engine's copy.
+void TestBackup::databaseNellaCartella()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    {
+        QFile f(db.cartella() + u"/leggimi.txt"_s);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    QTemporaryDir lavoro;
+    const QString archivio = lavoro.filePath(u"b.zip"_s);
+    int file = 0;
+    QString errore;
+    QVERIFY2(EseguiBackup(Parametri(archivio, db.cartella()), file, &errore), qPrintable(errore));
+    QCOMPARE(file, 2);
+    int codice = 0;
+    zip_t* z = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &codice);
+    QVERIFY(z);
+    QStringList voci;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        voci << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+    zip_discard(z);
+    voci.sort();
+    QCOMPARE(voci, QStringList({QString::fromLatin1(NomeCopiaDatabase), u"leggimi.txt"_s}));
 }
 
 // Replacing the archive in use: rows and documents go back to the backup's state (a document added since stays),
