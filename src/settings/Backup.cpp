@@ -1,5 +1,6 @@
 #include "settings/Backup.h"
 
+#include "data/Query.h"
 #include "printing/Documenti.h"
 
 #include <QDir>
@@ -7,12 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <filesystem>
 #include <ibase.h>
 #include <memory>
 #include <zip.h>
@@ -211,7 +214,7 @@ bool DaNonComprimere(const QString& file)
 
 bool ArchiviaCartella(const QString& radice, const QString& destinazione, int& file, QString* errore,
                       const QString& copiaDatabase, const QString& password,
-                      const std::function<void(int)>& avanzamento)
+                      const std::function<void(int)>& avanzamento, const QStringList& esclusi)
 {
     file = 0;
     // Written beside the destination under another name and renamed once complete: a failed backup never
@@ -245,6 +248,9 @@ bool ArchiviaCartella(const QString& radice, const QString& destinazione, int& f
             if (QFileInfo(percorso).absoluteFilePath().startsWith(assolutaDestinazione))
                 continue;
             if (!copiaDatabase.isEmpty() && relativo == QString::fromLatin1(NomeCopiaDatabase))
+                continue;
+            if (esclusi.contains(QFileInfo(percorso).absoluteFilePath()) ||
+                esclusi.contains(QFileInfo(percorso).canonicalFilePath()))
                 continue;
             nomi << relativo;
         }
@@ -324,9 +330,133 @@ bool EseguiBackup(const ParametriBackup& parametri, int& file, QString* errore,
     QString motivo;
     if (!CopiaDatabase(parametri.database, copia, &motivo))
         return Fallito(errore, u"copia del database non riuscita: "_s + motivo);
+    // The database file in use, when it lies under the central folder, is in the archive as the engine's copy
+    // only: its raw bytes, taken while it is written, would not be a consistent database.
+    QStringList esclusi;
+    if (!EServerRemoto(parametri.database.database))
+        esclusi << QFileInfo(parametri.database.database).absoluteFilePath()
+                << QFileInfo(parametri.database.database).canonicalFilePath();
     return ArchiviaCartella(parametri.radice, parametri.destinazione, file, errore, copia, parametri.password,
-                            avanzamento);
+                            avanzamento, esclusi);
 }
+
+namespace {
+// A name that stays inside the folder it is unpacked into: relative, no "." or ".." part, no backslash.
+bool NomeInterno(const QString& nome)
+{
+    if (nome.isEmpty() || nome.startsWith(u'/') || nome.contains(u'\\') || QDir::isAbsolutePath(nome))
+        return false;
+    const QStringList parti = nome.split(u'/');
+    for (const QString& parte : parti) {
+        if (parte.isEmpty() || parte == u"."_s || parte == u".."_s)
+            return false;
+    }
+    return true;
+}
+
+bool Sotto(const QString& percorso, const QString& cartella)
+{
+    return percorso == cartella || percorso.startsWith(cartella + u'/');
+}
+
+// Unpacks every entry: the database copy to copiaDb, every other file under cartella (whose names, relative, go
+// into nomi) unless salta says so. libzip checks an entry's stored checksum once it has been read to its end, so a
+// damaged file fails here. Names leaving the folder are refused before anything is written for them.
+bool EstraiArchivio(zip_t* z, const QString& cartella, const QString& copiaDb, bool& conDatabase, QStringList& nomi,
+                    QString* errore, const std::function<bool(const QString&)>& salta = {})
+{
+    conDatabase = false;
+    const zip_int64_t voci = zip_get_num_entries(z, 0);
+    const QString radice = QDir(cartella).canonicalPath();
+    QByteArray blocco(256 * 1024, '\0');
+    for (zip_int64_t i = 0; i < voci; ++i) {
+        const QString nome = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+        if (nome.endsWith(u'/'))
+            continue;
+        QString uscita;
+        if (nome == QString::fromLatin1(NomeCopiaDatabase)) {
+            uscita = copiaDb;
+            conDatabase = true;
+        } else {
+            uscita = QDir::cleanPath(radice + u'/' + nome);
+            if (!NomeInterno(nome) || !Sotto(uscita, radice) || uscita == radice)
+                return Fallito(errore, u"nome non valido nell'archivio: "_s + nome);
+            if (salta && salta(nome))
+                continue;
+            QString motivo;
+            if (!CreaCartellaRiservata(QFileInfo(uscita).absolutePath(), &motivo))
+                return Fallito(errore, motivo);
+            // A sub-folder that is a link to elsewhere would carry the file out of the folder.
+            if (!Sotto(QFileInfo(QFileInfo(uscita).absolutePath()).canonicalFilePath(), radice))
+                return Fallito(errore, u"nome non valido nell'archivio: "_s + nome);
+        }
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        if (!f)
+            return Fallito(errore, nome + u": "_s + ErroreZip(z));
+        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> chiudiFile(f, &zip_fclose);
+        QFile scritto(uscita);
+        if (!scritto.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return Fallito(errore, uscita + u": "_s + scritto.errorString());
+        scritto.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        for (;;) {
+            const zip_int64_t n = zip_fread(f, blocco.data(), zip_uint64_t(blocco.size()));
+            if (n < 0)
+                return Fallito(errore, nome + u": "_s + QString::fromUtf8(zip_file_strerror(f)));
+            if (n == 0)
+                break;
+            if (scritto.write(blocco.constData(), n) != n)
+                return Fallito(errore, uscita + u": "_s + scritto.errorString());
+        }
+        if (!scritto.flush())
+            return Fallito(errore, uscita + u": "_s + scritto.errorString());
+        if (uscita != copiaDb)
+            nomi << nome;
+    }
+    if (!conDatabase)
+        return Fallito(errore, u"l'archivio non contiene la copia del database."_s);
+    return true;
+}
+
+// The restored file must open and answer, on a connection of its own.
+bool VerificaDatabase(const ParametriConnessione& database, QString* errore)
+{
+    const QString nomeConnessione = u"verifica-ripristino-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    bool risponde = false;
+    QString motivo;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QIBASE"_s, nomeConnessione);
+        db.setDatabaseName(database.database);
+        db.setUserName(database.utente);
+        db.setPassword(database.password);
+        if (db.open()) {
+            QSqlQuery q(db);
+            risponde = q.exec(u"SELECT COUNT(*) FROM SETTINGS"_s) && q.next();
+            if (!risponde)
+                motivo = q.lastError().text();
+        } else {
+            motivo = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nomeConnessione);
+    if (!risponde)
+        return Fallito(errore, u"il database ripristinato non risponde: "_s + motivo);
+    return true;
+}
+
+std::filesystem::path PercorsoFs(const QString& percorso)
+{
+    return std::filesystem::path(percorso.toStdU16String());
+}
+
+// rename(2): atomic, and over an existing file it replaces it.
+bool Rinomina(const QString& da, const QString& a)
+{
+    std::error_code codice;
+    std::filesystem::rename(PercorsoFs(da), PercorsoFs(a), codice);
+    return !codice;
+}
+} // namespace
 
 bool RipristinaBackup(const QString& archivio, const QString& password, const QString& cartella,
                       const ParametriConnessione& credenziali, int& file, QString* errore)
@@ -346,73 +476,190 @@ bool RipristinaBackup(const QString& archivio, const QString& password, const QS
     QTemporaryDir lavoro;
     const QString copia = lavoro.filePath(QString::fromLatin1(NomeCopiaDatabase));
     bool conDatabase = false;
-    const zip_int64_t voci = zip_get_num_entries(z, 0);
-    const QString radice = QDir(cartella).canonicalPath() + u'/';
-    QByteArray blocco(256 * 1024, '\0');
-    for (zip_int64_t i = 0; i < voci; ++i) {
-        const QString nome = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
-        if (nome.endsWith(u'/'))
-            continue;
-        QString uscita;
-        if (nome == QString::fromLatin1(NomeCopiaDatabase)) {
-            uscita = copia;
-            conDatabase = true;
-        } else {
-            // A name climbing out of the folder (absolute, "..") is refused before anything is written for it.
-            uscita = QDir::cleanPath(radice + nome);
-            if (nome.startsWith(u'/') || nome.contains(u'\\') || !uscita.startsWith(radice))
-                return Fallito(errore, u"nome non valido nell'archivio: "_s + nome);
-            QString motivo;
-            if (!CreaCartellaRiservata(QFileInfo(uscita).absolutePath(), &motivo))
-                return Fallito(errore, motivo);
-        }
-        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
-        if (!f)
-            return Fallito(errore, nome + u": "_s + ErroreZip(z));
-        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> chiudiFile(f, &zip_fclose);
-        QFile scritto(uscita);
-        if (!scritto.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return Fallito(errore, uscita + u": "_s + scritto.errorString());
-        scritto.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        // libzip checks the stored checksum when the entry has been read to its end: a damaged file fails here.
-        for (;;) {
-            const zip_int64_t n = zip_fread(f, blocco.data(), zip_uint64_t(blocco.size()));
-            if (n < 0)
-                return Fallito(errore, nome + u": "_s + QString::fromUtf8(zip_file_strerror(f)));
-            if (n == 0)
-                break;
-            if (scritto.write(blocco.constData(), n) != n)
-                return Fallito(errore, uscita + u": "_s + scritto.errorString());
-        }
-        ++file;
-    }
-    if (!conDatabase)
-        return Fallito(errore, u"l'archivio non contiene la copia del database."_s);
+    QStringList nomi;
+    if (!EstraiArchivio(z, cartella, copia, conDatabase, nomi, errore))
+        return false;
+    file = int(nomi.size()) + 1;
     ParametriConnessione nuovo = credenziali;
     nuovo.database = destinazione.absoluteFilePath(u"Ergalon.fdb"_s);
     QString motivo;
     if (!RipristinaDatabase(copia, nuovo, &motivo))
         return Fallito(errore, u"ripristino del database non riuscito: "_s + motivo);
-    // The restored file must open and answer.
-    const QString nomeConnessione = u"verifica-ripristino"_s;
-    bool risponde = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QIBASE"_s, nomeConnessione);
-        db.setDatabaseName(nuovo.database);
-        db.setUserName(nuovo.utente);
-        db.setPassword(nuovo.password);
-        if (db.open()) {
-            QSqlQuery q(db);
-            risponde = q.exec(u"SELECT COUNT(*) FROM SETTINGS"_s) && q.next();
-            if (!risponde)
-                motivo = q.lastError().text();
-        } else {
-            motivo = db.lastError().text();
+    return VerificaDatabase(nuovo, errore);
+}
+
+QString NomeCopiaSicurezza(const QString& cartella, const QDateTime& istante)
+{
+    return IncludiBarraFinale(cartella) + u"Ergalon_Sicurezza_"_s + istante.toString(u"yyyy_MM_dd_HHmmss"_s) +
+           u".zip"_s;
+}
+
+namespace {
+bool Sostituisci(const QString& archivio, const QString& password, const QString& radice, const QString& copiaSicurezza,
+                 int& file, QString* errore, bool& intatto)
+{
+    file = 0;
+    TDataModuleErgalon& modulo = DataModule();
+    const ParametriConnessione attuale = modulo.parametri();
+    if (EServerRemoto(attuale.database))
+        return Fallito(errore, u"l'archivio è sul server "_s + attuale.database.left(attuale.database.indexOf(u':')) +
+                                   u": va sostituito sul server stesso (gbak con l'opzione -replace). Da qui si può "
+                                   "ripristinare soltanto in una nuova cartella."_s);
+    if (radice.isEmpty() || !QDir(radice).exists())
+        return Fallito(errore, u"la cartella centrale "_s + radice + u" non esiste."_s);
+    const QString cartella = QDir(radice).canonicalPath();
+    const QString database = QFileInfo(attuale.database).absoluteFilePath();
+    const QString sicurezza = QFileInfo(copiaSicurezza).absoluteFilePath();
+
+    zip_t* z = ApriZip(archivio, ZIP_RDONLY | ZIP_CHECKCONS, errore);
+    if (!z)
+        return false;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> chiudiZip(z, &zip_discard);
+    if (!password.isEmpty())
+        zip_set_default_password(z, password.toUtf8().constData());
+
+    QString motivo;
+    ParametriBackup copia;
+    copia.destinazione = copiaSicurezza;
+    copia.radice = radice;
+    copia.database = attuale;
+    copia.password = password;
+    int copiati = 0;
+    if (!EseguiBackup(copia, copiati, &motivo))
+        return Fallito(errore, u"copia di sicurezza non riuscita: "_s + motivo);
+
+    // Everything is unpacked beside what it replaces (same file system, so the final moves are renames).
+    const QString marca = QUuid::createUuid().toString(QUuid::Id128);
+    const QString nuovi = cartella + u"/.ripristino-"_s + marca;
+    const QString precedenti = cartella + u"/.precedenti-"_s + marca;
+    const QString nuovoDatabase = database + u".ripristino-"_s + marca;
+    const QString vecchioDatabase = database + u".precedente-"_s + marca;
+    bool conservaPrecedenti = false;
+    const auto pulisci = qScopeGuard([&] {
+        QDir(nuovi).removeRecursively();
+        if (!conservaPrecedenti) {
+            QDir(precedenti).removeRecursively();
+            QFile::remove(vecchioDatabase);
         }
-        db.close();
+        QFile::remove(nuovoDatabase);
+    });
+    QTemporaryDir lavoro;
+    if (!lavoro.isValid())
+        return Fallito(errore, lavoro.errorString());
+    const QString copiaDb = lavoro.filePath(QString::fromLatin1(NomeCopiaDatabase));
+    // The database comes from the engine's copy only: a raw database file in the archive (the central folder may
+    // hold it) is not written over the one in use, nor is the safety copy.
+    const auto protetto = [&](const QString& nome) {
+        const QString destinazione = QFileInfo(cartella + u'/' + nome).absoluteFilePath();
+        return destinazione == database || destinazione == QFileInfo(database).canonicalFilePath() ||
+               destinazione == sicurezza;
+    };
+    bool conDatabase = false;
+    QStringList nomi;
+    if (!CreaCartellaRiservata(nuovi, &motivo) ||
+        !EstraiArchivio(z, nuovi, copiaDb, conDatabase, nomi, &motivo, protetto))
+        return Fallito(errore, motivo);
+    ParametriConnessione ripristinato = attuale;
+    ripristinato.database = nuovoDatabase;
+    if (!RipristinaDatabase(copiaDb, ripristinato, &motivo))
+        return Fallito(errore, u"ripristino del database non riuscito: "_s + motivo);
+    QFile::setPermissions(nuovoDatabase, QFile::ReadOwner | QFile::WriteOwner);
+    if (!VerificaDatabase(ripristinato, errore))
+        return false;
+
+    // A file replaced under another attachment would go on being written by it, unseen.
+    {
+        SqlQuery q;
+        if (!q.apri(u"SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
+                    "MON$SYSTEM_FLAG = 0"_s) ||
+            !q.next())
+            return Fallito(errore, q.errore());
+        if (q.variante(0).toInt() > 0)
+            return Fallito(errore, u"l'archivio è aperto anche da altre postazioni o programmi: chiuderli e "
+                                   "riprovare."_s);
     }
-    QSqlDatabase::removeDatabase(nomeConnessione);
-    if (!risponde)
-        return Fallito(errore, u"il database ripristinato non risponde: "_s + motivo);
+    modulo.chiudi();
+
+    struct Spostamento
+    {
+        QString da;
+        QString a;
+    };
+    QList<Spostamento> fatti;
+    // Puts back what was moved, last first; false when something could not be put back.
+    const auto annulla = [&]() {
+        bool ok = true;
+        for (auto it = fatti.crbegin(); it != fatti.crend(); ++it) {
+            if (!Rinomina(it->a, it->da))
+                ok = false;
+        }
+        fatti.clear();
+        return ok;
+    };
+    const auto fallisci = [&](const QString& perche) {
+        QString testo = perche;
+        if (!annulla()) {
+            conservaPrecedenti = true;
+            intatto = false;
+            testo += u" Alcuni documenti non sono stati rimessi al loro posto: si trovano in "_s + precedenti +
+                     u" e nella copia di sicurezza."_s;
+        }
+        QString riapertura;
+        if (!modulo.apri(&riapertura))
+            testo += u" "_s + riapertura;
+        return Fallito(errore, testo);
+    };
+    for (const QString& nome : std::as_const(nomi)) {
+        const QString destinazione = cartella + u'/' + nome;
+        const QFileInfo esistente(destinazione);
+        if (esistente.exists() || esistente.isSymLink()) {
+            const QString messo = precedenti + u'/' + nome;
+            if (!QDir().mkpath(QFileInfo(messo).absolutePath()) || !Rinomina(destinazione, messo))
+                return fallisci(u"impossibile spostare "_s + destinazione + u"."_s);
+            fatti << Spostamento{destinazione, messo};
+        }
+        if (!QDir().mkpath(QFileInfo(destinazione).absolutePath()) || !Rinomina(nuovi + u'/' + nome, destinazione))
+            return fallisci(u"impossibile scrivere "_s + destinazione + u"."_s);
+        fatti << Spostamento{nuovi + u'/' + nome, destinazione};
+    }
+    // The current file stays reachable under another name until the new one has opened.
+    std::error_code codice;
+    std::filesystem::create_hard_link(PercorsoFs(database), PercorsoFs(vecchioDatabase), codice);
+    if (codice && !QFile::copy(database, vecchioDatabase))
+        return fallisci(u"impossibile conservare il database attuale accanto a "_s + database + u"."_s);
+    if (!Rinomina(nuovoDatabase, database))
+        return fallisci(u"impossibile sostituire il database "_s + database + u"."_s);
+    QString apertura;
+    bool risponde = modulo.apri(&apertura);
+    if (risponde) {
+        SqlQuery q;
+        risponde = q.apri(u"SELECT COUNT(*) FROM SETTINGS"_s) && q.next();
+        if (!risponde)
+            apertura = q.errore();
+    }
+    if (!risponde) {
+        modulo.chiudi();
+        QString perche = u"il database sostituito non si apre: "_s + apertura;
+        if (!Rinomina(vecchioDatabase, database)) {
+            conservaPrecedenti = true;
+            intatto = false;
+            perche += u" Il database precedente non è stato rimesso al suo posto: si trova in "_s + vecchioDatabase +
+                      u" e nella copia di sicurezza."_s;
+        }
+        return fallisci(perche);
+    }
+    file = int(nomi.size()) + 1;
     return true;
+}
+} // namespace
+
+bool SostituisciArchivio(const QString& archivio, const QString& password, const QString& radice,
+                         const QString& copiaSicurezza, int& file, QString* errore)
+{
+    bool intatto = true;
+    if (Sostituisci(archivio, password, radice, copiaSicurezza, file, errore, intatto))
+        return true;
+    if (intatto && errore)
+        *errore += u"\r\nL'archivio in uso non è stato modificato."_s;
+    return false;
 }

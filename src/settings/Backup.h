@@ -3,6 +3,7 @@
 #include "data/dmErgalon.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,7 +39,7 @@ bool EseguiBackup(const ParametriBackup& parametri, int& file, QString* errore,
 // Only the documents part (the benchmark times it alone): every file under radice into a new archive.
 bool ArchiviaCartella(const QString& radice, const QString& destinazione, int& file, QString* errore,
                       const QString& copiaDatabase = QString(), const QString& password = QString(),
-                      const std::function<void(int)>& avanzamento = {});
+                      const std::function<void(int)>& avanzamento = {}, const QStringList& esclusi = {});
 
 // The engine's backup of a database (file path or host:path) into a local file. False with the engine's reason.
 bool CopiaDatabase(const ParametriConnessione& database, const QString& copia, QString* errore);
@@ -50,3 +51,16 @@ bool RipristinaDatabase(const QString& copia, const ParametriConnessione& nuovo,
 // failure leaves the reason and the folder as far as it got. Entry names leaving the folder are refused.
 bool RipristinaBackup(const QString& archivio, const QString& password, const QString& cartella,
                       const ParametriConnessione& credenziali, int& file, QString* errore);
+
+// Replaces the program's archive (its database and the central folder's documents) with an archive's content.
+// First a safety copy of the current state (the same backup, into copiaSicurezza); then everything is unpacked
+// and checked beside what it replaces (every file against its checksum, the database restored into a new file
+// and queried); only then, with the program's connection closed, the files are moved into place and the
+// database file renamed over the current one, and the connection opened again. Documents not in the archive
+// are left where they are. Any failure puts back what was moved and leaves the reason: the current archive
+// stays as it was. Only for a database file: one on a server is replaced on the server itself.
+bool SostituisciArchivio(const QString& archivio, const QString& password, const QString& radice,
+                         const QString& copiaSicurezza, int& file, QString* errore);
+
+// The safety copy's name for a replace: date and time, in the folder given.
+QString NomeCopiaSicurezza(const QString& cartella, const QDateTime& istante);

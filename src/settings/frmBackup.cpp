@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,6 +27,16 @@ QString PercorsoDesktop()
     if (desktop.isEmpty() || !QDir(desktop).exists())
         desktop = QDir::homePath();
     return IncludiBarraFinale(desktop);
+}
+
+QString CartellaCopiaSicurezza(const QString& destinazioneBackup, const QString& radice)
+{
+    const QString cartella = QFileInfo(destinazioneBackup).absolutePath();
+    const QString centrale = QDir(radice).canonicalPath();
+    const QString reale = QDir(cartella).canonicalPath();
+    if (!destinazioneBackup.isEmpty() && !reale.isEmpty() && reale != centrale && !reale.startsWith(centrale + u'/'))
+        return cartella;
+    return QFileInfo(centrale).absolutePath();
 }
 
 TTabBackup::TTabBackup(std::function<QString()> radice, QWidget* parent) : QWidget(parent), m_radice(std::move(radice))
@@ -57,8 +68,15 @@ TTabBackup::TTabBackup(std::function<QString()> radice, QWidget* parent) : QWidg
 
     auto* backup = Bottone(this, u"PSB_Backup"_s, u"&Backup"_s, QStyle::SP_DialogSaveButton);
     auto* ripristina = Bottone(this, u"PSB_Ripristina"_s, u"&Ripristina..."_s, QStyle::SP_DialogOpenButton);
-    g->addWidget(backup, 3, 1, Qt::AlignLeft);
-    g->addWidget(ripristina, 3, 1, Qt::AlignRight);
+    auto* sostituisci = Bottone(this, u"PSB_Sostituisci"_s, u"&Sostituisci archivio..."_s, QStyle::SP_BrowserReload);
+    sostituisci->setToolTip(u"Sostituisce l'archivio in uso e i documenti con il contenuto di un backup, dopo una "
+                            "copia di sicurezza"_s);
+    auto* bottoni = new QHBoxLayout;
+    bottoni->addWidget(backup);
+    bottoni->addStretch(1);
+    bottoni->addWidget(ripristina);
+    bottoni->addWidget(sostituisci);
+    g->addLayout(bottoni, 3, 1);
 
     L_UltimoBackup = Controllo<QLabel>(this, u"L_UltimoBackup"_s);
     g->addWidget(L_UltimoBackup, 4, 0, 1, 3);
@@ -74,6 +92,7 @@ TTabBackup::TTabBackup(std::function<QString()> radice, QWidget* parent) : QWidg
     connect(scegli, &QToolButton::clicked, this, &TTabBackup::PBB_DestBackupClick);
     connect(backup, &QPushButton::clicked, this, &TTabBackup::PSB_BackupClick);
     connect(ripristina, &QPushButton::clicked, this, &TTabBackup::PSB_RipristinaClick);
+    connect(sostituisci, &QPushButton::clicked, this, &TTabBackup::PSB_SostituisciClick);
 }
 
 void TTabBackup::ProponiNomeBackup()
@@ -159,4 +178,47 @@ void TTabBackup::PSB_RipristinaClick()
     MostraMessaggio(QString::asprintf("Totale file ripristinati %d files ", file) +
                     u"\r\nIl database ripristinato è "_s + QDir(cartella).filePath(u"Ergalon.fdb"_s) +
                     u": per usarlo indicarlo in Impostazioni.xml e la cartella come Percorso documenti."_s);
+}
+
+void TTabBackup::PSB_SostituisciClick()
+{
+    const ParametriConnessione attuale = DataModule().parametri();
+    if (EServerRemoto(attuale.database)) {
+        MostraMessaggio(u"L'archivio in uso è su un server ("_s + attuale.database +
+                            u"): va sostituito sul server stesso, con gbak e l'opzione -replace, quando nessuna "
+                            "postazione lo usa.\r\nDa qui si può ripristinare un backup soltanto in una nuova "
+                            "cartella (Ripristina...)."_s,
+                        {IDB_OK}, tmsgErrore);
+        return;
+    }
+    const QString radice = m_radice();
+    const QString archivio = ScegliFileDaAprire(this, u"Archivio di backup da ripristinare"_s,
+                                                QFileInfo(MLE_DestBackup->text()).absolutePath());
+    if (archivio.isEmpty())
+        return;
+    const QString copia =
+        NomeCopiaSicurezza(CartellaCopiaSicurezza(MLE_DestBackup->text(), radice), Orologio::Adesso());
+    if (MostraMessaggio(u"L'archivio in uso (il database "_s + attuale.database + u" e i documenti della cartella "_s +
+                            radice + u") sarà sostituito dal contenuto di "_s + archivio +
+                            u".\r\nI documenti aggiunti dopo quel backup restano dove sono.\r\nPrima viene fatta "
+                            "una copia di sicurezza in "_s +
+                            copia + u".\r\nSostituire l'archivio in uso?"_s,
+                        {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+        return;
+    int file = 0;
+    QString errore;
+    bool riuscito = false;
+    {
+        CursoreOccupato cursore;
+        riuscito = SostituisciArchivio(archivio, MLE_PasswordBackup->text(), radice, copia, file, &errore);
+    }
+    if (!riuscito) {
+        MostraMessaggio(u"Sostituzione non riuscita: "_s + errore, {IDB_OK}, tmsgErrore);
+        return;
+    }
+    MostraMessaggio(QString::asprintf("Totale file ripristinati %d files ", file) +
+                    u"\r\nL'archivio in uso è ora quello del backup. La copia di sicurezza dell'archivio "
+                    "precedente è "_s +
+                    copia + u"."_s);
+    emit archivioSostituito();
 }

@@ -9,7 +9,8 @@ class QPushButton;
 class TML_Edit;
 
 // The tab "Backup" of the settings window: the archive's destination, an optional password, the backup with its
-// progress, the restore of an archive into a new folder, and the date of the last backup.
+// progress, the restore of an archive into a new folder or over the current archive, and the date of the last
+// backup.
 class TTabBackup : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,12 @@ public:
     void PBB_DestBackupClick();
     void PSB_BackupClick();
     void PSB_RipristinaClick();
+    // Replaces the program's archive with a backup's content, after a safety copy.
+    void PSB_SostituisciClick();
+
+signals:
+    // The database and documents now in use are the restored ones: what the window shows is to be read again.
+    void archivioSostituito();
 
 private:
     void AggiornaProgresso(int percento);
@@ -32,6 +39,10 @@ private:
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* L_UltimoBackup = nullptr;
 };
+
+// Where the safety copy before a replace goes: the folder of the backup destination, unless it lies inside the
+// central folder (which the replace rewrites) or does not exist; then beside the central folder.
+QString CartellaCopiaSicurezza(const QString& destinazioneBackup, const QString& radice);
 
 // The current user's desktop folder, with a trailing separator (the home folder when there is none).
 QString PercorsoDesktop();

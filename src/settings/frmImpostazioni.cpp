@@ -75,13 +75,25 @@ TF_Impostazioni::TF_Impostazioni(const QString& utenteCorrente, QWidget* parent)
     PC_Impostazioni->addTab(PaginaValori(), u"Valori predefiniti"_s);
     m_tabelleBase = new TTabTabelleBase(PC_Impostazioni);
     PC_Impostazioni->addTab(m_tabelleBase, u"Tabelle base"_s);
-    PC_Impostazioni->addTab(PaginaScanner(), u"Scanner"_s);
+    m_paginaScanner = PaginaScanner();
+    PC_Impostazioni->addTab(m_paginaScanner, u"Scanner"_s);
     m_utenti = new TTabUtenti(utenteCorrente, PC_Impostazioni);
     PC_Impostazioni->addTab(m_utenti, u"Gestione utenti"_s);
     // The whole central folder is backed up: templates, images and the athletes' documents.
     m_backup = new TTabBackup([this] { return MLE_PathDocumenti->text(); }, PC_Impostazioni);
     PC_Impostazioni->addTab(m_backup, u"Backup"_s);
+    // What the window holds was read from the archive just replaced: closing must not write it over the restored
+    // one.
+    connect(m_backup, &TTabBackup::archivioSostituito, this, [this] {
+        m_archivioSostituito = true;
+        m_chiusa = true;
+        reject();
+    });
     PC_Impostazioni->setCurrentIndex(0);
+    connect(PC_Impostazioni, &QTabWidget::currentChanged, this, [this](int indice) {
+        if (PC_Impostazioni->widget(indice) == m_paginaScanner && !m_scannerElencati)
+            ElencaScanner();
+    });
     auto* l = new QVBoxLayout(this);
     l->addWidget(PC_Impostazioni);
     m_campi = std::make_unique<TCampiFinestra>(TabellaSettings(), this);
@@ -195,10 +207,40 @@ QWidget* TF_Impostazioni::PaginaScanner()
 void TF_Impostazioni::InizializzaFinestra()
 {
     m_backup->ProponiNomeBackup();
+    MLCB_Scanner->setCurrentIndex(-1);
+}
+
+namespace {
+int elenchiScanner = 0;
+}
+
+int TF_Impostazioni::ElenchiScanner()
+{
+    return elenchiScanner;
+}
+
+void TF_Impostazioni::ElencaScanner()
+{
+    m_scannerElencati = true;
+    ++elenchiScanner;
     QString errore;
     if (!CaricaScanner(MLCB_Scanner, &errore))
         L_ErroreScanner->setText(u"Nessuno scanner disponibile: "_s + errore);
-    MLCB_Scanner->setCurrentIndex(-1);
+    int trovato = -1;
+    for (int i = 0; i < MLCB_Scanner->count() && !m_scannerMemorizzato.isEmpty(); ++i) {
+        if (MLCB_Scanner->itemData(i).toString().compare(m_scannerMemorizzato, Qt::CaseInsensitive) == 0) {
+            trovato = i;
+            break;
+        }
+    }
+    MLCB_Scanner->setCurrentIndex(trovato);
+    if (trovato < 0) {
+        MLE_DpiX->setText(u"0"_s);
+        MLE_DpiY->setText(u"0"_s);
+    } else {
+        MLE_DpiX->setText(QString::number(DpiMostrati(m_dpiMemorizzatiX)));
+        MLE_DpiY->setText(QString::number(DpiMostrati(m_dpiMemorizzatiY)));
+    }
 }
 
 void TF_Impostazioni::CaricaImpostazioni()
@@ -214,21 +256,19 @@ void TF_Impostazioni::CaricaImpostazioni()
         RegolaWord();
         MLChB_StampaDirettamente->setChecked(stampaDiretta == 1);
         RegolaStampaDiretta();
-        const QString scanner = valori.value(u"SCANNERGUID"_s).toString();
-        int trovato = -1;
-        for (int i = 0; i < MLCB_Scanner->count() && !scanner.isEmpty(); ++i) {
-            if (MLCB_Scanner->itemData(i).toString().compare(scanner, Qt::CaseInsensitive) == 0) {
-                trovato = i;
-                break;
-            }
-        }
-        MLCB_Scanner->setCurrentIndex(trovato);
-        if (trovato < 0) {
-            MLE_DpiX->setText(u"0"_s);
-            MLE_DpiY->setText(u"0"_s);
+        m_scannerMemorizzato = valori.value(u"SCANNERGUID"_s).toString();
+        m_dpiMemorizzatiX = valori.value(u"SCANNERDPIX"_s).toInt();
+        m_dpiMemorizzatiY = valori.value(u"SCANNERDPIY"_s).toInt();
+        if (m_scannerElencati) {
+            ElencaScanner();
         } else {
-            MLE_DpiX->setText(QString::number(DpiMostrati(valori.value(u"SCANNERDPIX"_s).toInt())));
-            MLE_DpiY->setText(QString::number(DpiMostrati(valori.value(u"SCANNERDPIY"_s).toInt())));
+            // The stored device stands alone in the list until the tab is opened.
+            MLCB_Scanner->clear();
+            if (!m_scannerMemorizzato.isEmpty())
+                MLCB_Scanner->addItem(m_scannerMemorizzato, m_scannerMemorizzato);
+            MLCB_Scanner->setCurrentIndex(m_scannerMemorizzato.isEmpty() ? -1 : 0);
+            MLE_DpiX->setText(QString::number(m_dpiMemorizzatiX));
+            MLE_DpiY->setText(QString::number(m_dpiMemorizzatiY));
         }
     } else if (!errore.isEmpty()) {
         MostraErroriOccorsi(errore);
@@ -320,7 +360,7 @@ void TF_Impostazioni::done(int risultato)
     QDialog::done(risultato);
 }
 
-void ApriImpostazioni(const QString& utenteCorrente, QWidget* parent)
+bool ApriImpostazioni(const QString& utenteCorrente, QWidget* parent)
 {
     std::unique_ptr<TF_Impostazioni> finestra;
     {
@@ -330,4 +370,5 @@ void ApriImpostazioni(const QString& utenteCorrente, QWidget* parent)
         finestra->CaricaImpostazioni();
     }
     finestra->exec();
+    return finestra->ArchivioSostituito();
 }

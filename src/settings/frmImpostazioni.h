@@ -40,8 +40,16 @@ public:
     void MLCB_ScannerCloseUp();
     void PBB_SfogliaPathDocumentiClick();
     void PBB_SfogliaPathPrototipiClick();
+    // Lists the scanners SANE finds and selects the stored one among them (once, when the tab is first shown:
+    // probing takes seconds even with no scanner attached).
+    void ElencaScanner();
+
+    // How many times settings windows listed the scanners (tests).
+    static int ElenchiScanner();
 
     TTipoTabellaTase _tipoTabOld = ttbaNull;
+    // True when the archive was replaced from a backup (the window then closed without saving).
+    bool ArchivioSostituito() const { return m_archivioSostituito; }
 
 public slots:
     void done(int risultato) override;
@@ -64,12 +72,19 @@ private:
     TML_Edit* MLE_DpiX = nullptr;
     TML_Edit* MLE_DpiY = nullptr;
     QLabel* L_ErroreScanner = nullptr;
+    QWidget* m_paginaScanner = nullptr;
+    // As loaded, until the list is made: shown and saved unchanged when the tab is never opened.
+    QString m_scannerMemorizzato;
+    int m_dpiMemorizzatiX = 0;
+    int m_dpiMemorizzatiY = 0;
+    bool m_scannerElencati = false;
     TTabTabelleBase* m_tabelleBase = nullptr;
     TTabUtenti* m_utenti = nullptr;
     TTabBackup* m_backup = nullptr;
     std::unique_ptr<TCampiFinestra> m_campi;
     bool m_chiusa = false;
+    bool m_archivioSostituito = false;
 };
 
-// Opens the settings window modally.
-void ApriImpostazioni(const QString& utenteCorrente, QWidget* parent = nullptr);
+// Opens the settings window modally. True when the archive in use was replaced from a backup meanwhile.
+bool ApriImpostazioni(const QString& utenteCorrente, QWidget* parent = nullptr);

@@ -309,7 +309,9 @@ void TF_Main::EseguiComando(TComandoMenu comando)
         ApriElencoAsl(this);
         return;
     case tcmImpostazioni:
-        ApriImpostazioni(m_szIdUtente, this);
+        // A backup put in place of the archive: the list shows the restored records.
+        if (ApriImpostazioni(m_szIdUtente, this))
+            CaricaElencoIniziale();
         return;
     case tcmStatistiche:
         ApriStatistiche(this);

@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
@@ -109,6 +110,18 @@ QStringList RigheRipristinate(const QString& file, const ParametriConnessione& c
     return righe;
 }
 
+// Every file under a folder with its content, by relative name.
+QMap<QString, QByteArray> Albero(const QString& radice)
+{
+    QMap<QString, QByteArray> albero;
+    QDirIterator it(radice, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        albero.insert(QDir(radice).relativeFilePath(file), Contenuto(file));
+    }
+    return albero;
+}
+
 ParametriBackup Parametri(const QString& destinazione, const QString& radice, const QString& password = QString())
 {
     ParametriBackup p;
@@ -141,6 +154,11 @@ private slots:
     void scrittureConcorrenti();
     void dalServer();
     void nomeFuoriCartella();
+    void databaseNellaCartella();
+    void sostituisci();
+    void sostituzioneFallita_data();
+    void sostituzioneFallita();
+    void schedaSostituisci();
     void scheda();
 };
 
@@ -407,6 +425,202 @@ void TestBackup::nomeFuoriCartella()
         !RipristinaBackup(archivio, QString(), lavoro.filePath(u"dentro"_s), DataModule().parametri(), file, &errore));
     QVERIFY2(errore.contains(u"../fuori.txt"_s), qPrintable(errore));
     QVERIFY(!QFile::exists(lavoro.filePath(u"fuori.txt"_s)));
+}
+
+// The database file in use lying under the central folder goes into the archive only as the engine's copy.
+void TestBackup::databaseNellaCartella()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    {
+        QFile f(db.cartella() + u"/leggimi.txt"_s);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    QTemporaryDir lavoro;
+    const QString archivio = lavoro.filePath(u"b.zip"_s);
+    int file = 0;
+    QString errore;
+    QVERIFY2(EseguiBackup(Parametri(archivio, db.cartella()), file, &errore), qPrintable(errore));
+    QCOMPARE(file, 2);
+    int codice = 0;
+    zip_t* z = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &codice);
+    QVERIFY(z);
+    QStringList voci;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        voci << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+    zip_discard(z);
+    voci.sort();
+    QCOMPARE(voci, QStringList({QString::fromLatin1(NomeCopiaDatabase), u"leggimi.txt"_s}));
+}
+
+// Replacing the archive in use: rows and documents go back to the backup's state (a document added since stays),
+// the state replaced is in the safety copy, and no work file is left behind.
+void TestBackup::sostituisci()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, u"INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (7, 'D''ANGELO NICOLÒ')"_s);
+    QTemporaryDir lavoro;
+    const QString radice = lavoro.filePath(u"Ergalon"_s);
+    const QStringList nomi = CreaAlbero(radice);
+    QCOMPARE(nomi.size(), 10);
+    const QMap<QString, QByteArray> documenti = Albero(radice);
+    const QStringList righe = Righe(DataModule().dbErgalon());
+    const QString archivio = lavoro.filePath(u"Ergalon_Backup.zip"_s);
+    int file = 0;
+    QString errore;
+    QVERIFY2(EseguiBackup(Parametri(archivio, radice), file, &errore), qPrintable(errore));
+
+    // Work done after the backup: a doctor replaced, a document changed, one deleted, one added.
+    QVERIFY_SQL(db, u"DELETE FROM DOTTORI WHERE ID = 7"_s);
+    QVERIFY_SQL(db, u"INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (8, 'DOPO IL BACKUP')"_s);
+    const QString cambiato = radice + u"/Prototipi/Ricevuta.xml"_s;
+    {
+        QFile f(cambiato);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("cambiato");
+    }
+    QVERIFY(QFile::remove(radice + u"/Immagini/logo.png"_s));
+    {
+        QFile f(radice + u"/Documenti/nuovo.txt"_s);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("nuovo");
+    }
+    const QString copia = lavoro.filePath(u"Sicurezza.zip"_s);
+    QVERIFY2(SostituisciArchivio(archivio, QString(), radice, copia, file, &errore), qPrintable(errore));
+    QCOMPARE(file, 11);
+    QVERIFY(DataModule().aperta());
+    QCOMPARE(Righe(DataModule().dbErgalon()), righe);
+    QMap<QString, QByteArray> attesi = documenti;
+    attesi.insert(u"Documenti/nuovo.txt"_s, "nuovo");
+    QCOMPARE(Albero(radice), attesi);
+    QCOMPARE(QDir(radice).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QDir(radice).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+    QCOMPARE(QDir(db.cartella()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Ergalon.fdb"_s});
+
+    // The safety copy holds the state replaced.
+    QVERIFY2(RipristinaBackup(copia, QString(), lavoro.filePath(u"prima"_s), DataModule().parametri(), file, &errore),
+             qPrintable(errore));
+    const QStringList prima = RigheRipristinate(lavoro.filePath(u"prima/Ergalon.fdb"_s));
+    QVERIFY(prima.contains(u"DOTTORI|8|DOPO IL BACKUP"_s) && !prima.contains(u"DOTTORI|7|D'ANGELO NICOLÒ"_s));
+    QCOMPARE(Contenuto(lavoro.filePath(u"prima/Prototipi/Ricevuta.xml"_s)), QByteArray("cambiato"));
+}
+
+// An archive that cannot be restored whole changes nothing: the same rows, the same documents, the program's
+// connection open, no work file left; the reason said.
+void TestBackup::sostituzioneFallita_data()
+{
+    QTest::addColumn<QString>("guasto");
+    QTest::addColumn<QString>("motivo"); // part of the reason
+    QTest::newRow("documento danneggiato") << u"danneggiato"_s << u"scansione.jpg"_s;
+    QTest::newRow("nome fuori dalla cartella") << u"fuori"_s << u"../fuori.txt"_s;
+    QTest::newRow("senza database") << u"senzadb"_s << u"non contiene la copia del database"_s;
+    QTest::newRow("non è un archivio") << u"testo"_s << u"Not a zip archive"_s;
+}
+
+void TestBackup::sostituzioneFallita()
+{
+    QFETCH(QString, guasto);
+    QFETCH(QString, motivo);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QTemporaryDir lavoro;
+    const QString radice = lavoro.filePath(u"Ergalon"_s);
+    QCOMPARE(CreaAlbero(radice).size(), 10);
+    const QString archivio = lavoro.filePath(u"guasto.zip"_s);
+    int file = 0;
+    QString errore;
+    if (guasto == u"danneggiato"_s) {
+        QVERIFY2(EseguiBackup(Parametri(archivio, radice), file, &errore), qPrintable(errore));
+        // A byte of a picture (stored as it is) changed inside the archive: its checksum no longer matches.
+        QByteArray dati = Contenuto(archivio);
+        const QByteArray brano =
+            Contenuto(radice + u"/Documenti/Atleti/ROSSI MARIO 01_02_2000/1 2024/scansione.jpg"_s).mid(5000, 64);
+        const qsizetype dove = dati.indexOf(brano);
+        QVERIFY(dove > 0);
+        dati[dove + 10] = char(dati.at(dove + 10) ^ 0x55);
+        QFile f(archivio);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dati);
+    } else if (guasto == u"testo"_s) {
+        QFile f(archivio);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("non sono un archivio");
+    } else {
+        const QString copia = lavoro.filePath(u"copia.fbk"_s);
+        QVERIFY2(CopiaDatabase(DataModule().parametri(), copia, &errore), qPrintable(errore));
+        int codice = 0;
+        zip_t* z = zip_open(QFile::encodeName(archivio).constData(), ZIP_CREATE, &codice);
+        QVERIFY(z);
+        static const char testo[] = "x";
+        if (guasto == u"fuori"_s)
+            zip_file_add(z, NomeCopiaDatabase, zip_source_file(z, QFile::encodeName(copia).constData(), 0, -1), 0);
+        zip_file_add(z, "Prototipi/Ricevuta.xml", zip_source_buffer(z, testo, 1, 0), 0);
+        if (guasto == u"fuori"_s)
+            zip_file_add(z, "../fuori.txt", zip_source_buffer(z, testo, 1, 0), 0);
+        QCOMPARE(zip_close(z), 0);
+    }
+    QVERIFY_SQL(db, u"INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (8, 'DOPO IL BACKUP')"_s);
+    const QStringList righe = Righe(DataModule().dbErgalon());
+    const QMap<QString, QByteArray> documenti = Albero(radice);
+    const QStringList cartellaDatabase = QDir(db.cartella()).entryList(QDir::Files | QDir::Hidden);
+
+    QVERIFY(!SostituisciArchivio(archivio, QString(), radice, lavoro.filePath(u"Sicurezza.zip"_s), file, &errore));
+    QVERIFY2(errore.contains(motivo) && errore.endsWith(u"L'archivio in uso non è stato modificato."_s),
+             qPrintable(errore));
+    QVERIFY(DataModule().aperta());
+    QCOMPARE(Righe(DataModule().dbErgalon()), righe);
+    QCOMPARE(Albero(radice), documenti);
+    QCOMPARE(QDir(db.cartella()).entryList(QDir::Files | QDir::Hidden), cartellaDatabase);
+    QVERIFY(!QFile::exists(lavoro.filePath(u"fuori.txt"_s)));
+}
+
+// From the tab: "No" first and then nothing is done; "Sì" replaces, names the safety copy beside the backup
+// destination, and the window that holds the tab is told.
+void TestBackup::schedaSostituisci()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const OrologioFermo orologio(QDateTime(QDate(2025, 3, 9), QTime(18, 5, 7)));
+    QTemporaryDir lavoro;
+    const QString radice = lavoro.filePath(u"Ergalon"_s);
+    QCOMPARE(CreaAlbero(radice).size(), 10);
+    const QString archivio = lavoro.filePath(u"Ergalon_Backup.zip"_s);
+    int file = 0;
+    QString errore;
+    QVERIFY2(EseguiBackup(Parametri(archivio, radice), file, &errore), qPrintable(errore));
+    QVERIFY_SQL(db, u"INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (8, 'DOPO IL BACKUP')"_s);
+
+    QWidget finestra;
+    auto* tab = new TTabBackup([&] { return radice; }, &finestra);
+    tab->findChild<QLineEdit*>(u"MLE_DestBackup"_s)->setText(lavoro.filePath(u"backup/Ergalon.zip"_s));
+    QVERIFY(QDir().mkpath(lavoro.filePath(u"backup"_s)));
+    int avvisi = 0;
+    connect(tab, &TTabBackup::archivioSostituito, [&] { ++avvisi; });
+    const QString copia = lavoro.filePath(u"backup/Ergalon_Sicurezza_2025_03_09_180507.zip"_s);
+
+    TestSceltaFile::rispondi(archivio);
+    TestMessaggi::rispondi(IDB_NO);
+    QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_Sostituisci"_s), Qt::LeftButton);
+    QCOMPARE(TestMessaggi::testi().size(), 1);
+    QVERIFY2(TestMessaggi::testi().at(0).contains(copia) && TestMessaggi::testi().at(0).contains(db.percorso()),
+             qPrintable(TestMessaggi::testi().at(0)));
+    QCOMPARE(db.conta(u"SELECT COUNT(*) FROM DOTTORI WHERE ID = 8"_s), 1);
+    QVERIFY(!QFile::exists(copia));
+    QCOMPARE(avvisi, 0);
+
+    TestMessaggi::svuota();
+    TestSceltaFile::rispondi(archivio);
+    TestMessaggi::rispondi(IDB_SI);
+    QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_Sostituisci"_s), Qt::LeftButton);
+    QCOMPARE(TestMessaggi::testi().size(), 2);
+    QVERIFY2(TestMessaggi::testi().at(1).startsWith(u"Totale file ripristinati 11 files "_s) &&
+                 TestMessaggi::testi().at(1).contains(copia),
+             qPrintable(TestMessaggi::testi().at(1)));
+    QVERIFY(QFile::exists(copia));
+    QCOMPARE(db.conta(u"SELECT COUNT(*) FROM DOTTORI WHERE ID = 8"_s), 0);
+    QCOMPARE(avvisi, 1);
 }
 
 // The tab as the user meets it: no destination, a folder chosen, the backup with its final count, the date kept.

@@ -15,6 +15,18 @@ using namespace ProvaRegistri;
 using namespace ProvaImpostazioni;
 using namespace Qt::StringLiterals;
 
+namespace {
+// Brings the "Scanner" tab forward, as a click on it does.
+void MostraSchedaScanner(QWidget* finestra)
+{
+    auto* pc = Trova<QTabWidget>(finestra, "PC_Impostazioni");
+    for (int i = 0; i < pc->count(); ++i) {
+        if (pc->tabText(i) == u"Scanner"_s)
+            pc->setCurrentIndex(i);
+    }
+}
+} // namespace
+
 class TestImpostazioni : public QObject
 {
     Q_OBJECT
@@ -36,6 +48,7 @@ private slots:
     void caricaScanner_data();
     void caricaScanner();
     void sceltaScanner();
+    void scannerElencatiAllaScheda();
     void salvaERilegge();
     void cartellaScelta();
     void senzaRiga();
@@ -142,6 +155,7 @@ void TestImpostazioni::caricaScanner()
                         .arg(dpiY));
     QString mostrati;
     IN_IMPOSTAZIONI(u"admin"_s, {
+        MostraSchedaScanner(f);
         auto* combo = Trova<QComboBox>(f, "MLCB_Scanner");
         mostrati = combo->currentData().toString() + u' ' + Testo(f, "MLE_DpiX") + u' ' + Testo(f, "MLE_DpiY");
     });
@@ -159,6 +173,7 @@ void TestImpostazioni::sceltaScanner()
     QVERIFY(db.valido());
     QVERIFY_SQL(db, u"UPDATE SETTINGS SET SCANNERGUID = '', SCANNERDPIX = 0, SCANNERDPIY = 0"_s);
     IN_IMPOSTAZIONI(u"admin"_s, {
+        MostraSchedaScanner(f);
         Scrivi(f, "MLE_DpiY", u"300"_s);
         auto* combo = Trova<QComboBox>(f, "MLCB_Scanner");
         QVERIFY(combo->count() >= 1);
@@ -169,6 +184,35 @@ void TestImpostazioni::sceltaScanner()
     });
     QCOMPARE(db.valore(u"SELECT SCANNERDPIX || ' ' || SCANNERDPIY || ' ' || SCANNERGUID FROM SETTINGS"_s).toString(),
              u"96 300 test:0"_s);
+}
+
+// SANE is asked for its devices only when the tab is first shown (probing takes seconds): until then the stored
+// device is the current choice, and a window closed without the tab opened stores the row's scanner unchanged,
+// even one that is not attached now.
+void TestImpostazioni::scannerElencatiAllaScheda()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, u"UPDATE SETTINGS SET SCANNERGUID = 'scanner-assente', SCANNERDPIX = 0, SCANNERDPIY = 600"_s);
+    const int prima = TF_Impostazioni::ElenchiScanner();
+    IN_IMPOSTAZIONI(u"admin"_s, {
+        QCOMPARE(TF_Impostazioni::ElenchiScanner(), prima);
+        auto* combo = Trova<QComboBox>(f, "MLCB_Scanner");
+        QCOMPARE(combo->currentData().toString(), u"scanner-assente"_s);
+        Trova<QTabWidget>(f, "PC_Impostazioni")->setCurrentIndex(1); // another tab lists nothing
+        QCOMPARE(TF_Impostazioni::ElenchiScanner(), prima);
+    });
+    QCOMPARE(db.valore(u"SELECT SCANNERGUID || ' ' || SCANNERDPIX || ' ' || SCANNERDPIY FROM SETTINGS"_s).toString(),
+             u"scanner-assente 0 600"_s);
+    IN_IMPOSTAZIONI(u"admin"_s, {
+        MostraSchedaScanner(f);
+        QCOMPARE(TF_Impostazioni::ElenchiScanner(), prima + 1);
+        QVERIFY(Trova<QComboBox>(f, "MLCB_Scanner")->findData(u"test:0"_s) >= 0);
+        // Back and forth: listed once.
+        Trova<QTabWidget>(f, "PC_Impostazioni")->setCurrentIndex(0);
+        MostraSchedaScanner(f);
+        QCOMPARE(TF_Impostazioni::ElenchiScanner(), prima + 1);
+    });
 }
 
 // Every field typed is stored on closing and read back by the next opening and by the loaders of the prints and
