@@ -5,22 +5,24 @@
 #include "statistics/ScrittoreXlsx.h"
 
 namespace {
-// "dd/mm/yyyy" as DataInTesto writes it, put together digit by digit: the list writes two dates a row, and the
-// date's own formatting reads its format text on every call.
-QString DataElenco(const QDate& data)
+// A date as "dd/mm/yyyy" (as DataInTesto writes it), put together digit by digit straight into the cell: the list
+// writes two dates a row, and the date's own formatting reads its format text on every call.
+void ScriviDataElenco(TScrittoreXlsx& foglio, int colonna, int riga, const QDate& data)
 {
     int anno = 0;
     int mese = 0;
     int giorno = 0;
     data.getDate(&anno, &mese, &giorno);
-    if (!data.isValid() || anno < 1000 || anno > 9999)
-        return DataInTesto(data);
+    if (!data.isValid() || anno < 1000 || anno > 9999) {
+        foglio.scriviTesto(colonna, riga, DataInTesto(data));
+        return;
+    }
     const char16_t testo[10] = {
         char16_t(u'0' + giorno / 10), char16_t(u'0' + giorno % 10),     u'/',
         char16_t(u'0' + mese / 10),   char16_t(u'0' + mese % 10),       u'/',
         char16_t(u'0' + anno / 1000), char16_t(u'0' + anno / 100 % 10), char16_t(u'0' + anno / 10 % 10),
         char16_t(u'0' + anno % 10)};
-    return QString(reinterpret_cast<const QChar*>(testo), 10);
+    foglio.scriviTesto(colonna, riga, QStringView(testo, 10));
 }
 } // namespace
 
@@ -69,15 +71,18 @@ TEsitoStatistica EsportaElencoCartelle(const FiltroCartelle& filtro, const QStri
     const int cSesso = q.indice(QStringLiteral("SESSO"));
     const int cSocieta = q.indice(QStringLiteral("SOCIETA"));
     const int cSport = q.indice(QStringLiteral("SPORT"));
+    QString nominativo; // one buffer for every row's "surname name"
     while (q.next()) {
         const int r = 2 + righe; // row 3 of the sheet
         ++righe;
         foglio.scriviNumero(0, r, q.intero(cNumero));
         foglio.scriviNumero(1, r, q.intero(cAnno));
-        foglio.scriviTesto(2, r, DataElenco(q.data(cVisita)));
+        ScriviDataElenco(foglio, 2, r, q.data(cVisita));
         foglio.scriviTesto(3, r, q.testo(cDottore));
-        foglio.scriviTesto(4, r, q.testo(cCognome) + u' ' + q.testo(cNome));
-        foglio.scriviTesto(5, r, DataElenco(q.data(cNascita)));
+        nominativo.resize(0);
+        nominativo.append(q.testo(cCognome)).append(u' ').append(q.testo(cNome));
+        foglio.scriviTesto(4, r, nominativo);
+        ScriviDataElenco(foglio, 5, r, q.data(cNascita));
         foglio.scriviTesto(6, r, q.testo(cSesso));
         foglio.scriviTesto(7, r, q.testo(cSocieta));
         foglio.scriviTesto(8, r, q.testo(cSport));

@@ -1,11 +1,13 @@
 #include "statistics/ScrittoreXlsx.h"
 
 #include <QFile>
-#include <QStringEncoder>
 #include <QXmlStreamReader>
 #include <zip.h>
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -97,6 +99,14 @@ QByteArray Attributo(const QByteArray& tag, const QByteArray& nome)
     return QByteArray();
 }
 
+// The digits of a row number, without a buffer of their own: a list writes one per cell.
+void AggiungiIntero(QByteArray& out, long long n)
+{
+    char cifre[24];
+    const auto fine = std::to_chars(cifre, cifre + sizeof cifre, n).ptr;
+    out.append(cifre, fine - cifre);
+}
+
 void AggiungiNomeCella(QByteArray& out, int colonna, int riga)
 {
     char lettere[4];
@@ -105,7 +115,7 @@ void AggiungiNomeCella(QByteArray& out, int colonna, int riga)
         lettere[n++] = char('A' + (c - 1) % 26);
     while (n > 0)
         out.append(lettere[--n]);
-    out.append(QByteArray::number(riga + 1));
+    AggiungiIntero(out, riga + 1);
 }
 
 QByteArray NomeCella(int colonna, int riga)
@@ -115,47 +125,65 @@ QByteArray NomeCella(int colonna, int riga)
     return nome;
 }
 
-QByteArray TestoXml(const QString& testo)
+// A text as the UTF-8 of an XML element's content, appended in one pass: markup characters escaped, the control
+// characters XML 1.0 does not allow and the non-characters U+FFFE/U+FFFF left out, a lone surrogate written as
+// U+FFFD (as Qt's own encoder does).
+void AggiungiTestoXml(QByteArray& out, QStringView testo)
 {
-    // Most texts need no change: one pass to tell, then the plain conversion.
-    const bool semplice = std::none_of(testo.cbegin(), testo.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == u'&' || u == u'<' || u == u'>' || u < 0x20 || u >= 0xFFFE;
-    });
-    if (semplice)
-        return testo.toUtf8();
-    QString t;
-    t.reserve(testo.size());
-    for (const QChar c : testo) {
-        const char16_t u = c.unicode();
-        if (u == u'&')
-            t += QStringLiteral("&amp;");
-        else if (u == u'<')
-            t += QStringLiteral("&lt;");
-        else if (u == u'>')
-            t += QStringLiteral("&gt;");
-        else if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
-            continue; // not allowed in XML 1.0
-        else if (u == 0xFFFE || u == 0xFFFF)
+    const qsizetype base = out.size();
+    out.resize(base + 5 * testo.size()); // "&amp;" is the longest a UTF-16 unit can become
+    char* d = out.data() + base;
+    const char16_t* s = testo.utf16();
+    const char16_t* const fine = s + testo.size();
+    while (s < fine) {
+        const char16_t u = *s++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != u'&' && u != u'<' && u != u'>') {
+                *d++ = char(u);
+            } else if (u == u'&') {
+                d = std::copy_n("&amp;", 5, d);
+            } else if (u == u'<') {
+                d = std::copy_n("&lt;", 4, d);
+            } else if (u == u'>') {
+                d = std::copy_n("&gt;", 4, d);
+            } else if (u == u'\t' || u == u'\n' || u == u'\r') {
+                *d++ = char(u);
+            } // other control characters are not allowed in XML 1.0
             continue;
-        else
-            t += c;
+        }
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u) && s < fine && QChar::isLowSurrogate(*s))
+            c = QChar::surrogateToUcs4(u, *s++);
+        else if (QChar::isSurrogate(u))
+            c = 0xFFFD;
+        else if (u >= 0xFFFE)
+            continue;
+        if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *d++ = char(0xF0 | (c >> 18));
+            *d++ = char(0x80 | ((c >> 12) & 0x3F));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        *d++ = char(0x80 | (c & 0x3F));
     }
-    return t.toUtf8();
+    out.truncate(d - out.constData());
 }
 
 // The <c> element of a written cell; its style comes from the template's cell, else from its column. Appended
 // piece by piece: a long list writes hundreds of thousands of cells.
-void ScriviCella(QByteArray& out, const QByteArray& p, int colonna, int riga, const QByteArray& stile,
-                 const QByteArray& valore)
+void ScriviCella(QByteArray& out, QByteArrayView p, int colonna, int riga, QByteArrayView stile, QByteArrayView valore)
 {
-    const QByteArrayView contenuto = QByteArrayView(valore).sliced(1);
+    const QByteArrayView contenuto = valore.sliced(1);
     out.append('<').append(p).append("c r=\"");
     AggiungiNomeCella(out, colonna, riga);
     out.append('"');
     if (!stile.isEmpty())
         out.append(" s=\"").append(stile).append('"');
-    if (valore.startsWith('n')) {
+    if (valore.front() == 'n') {
         out.append("><")
             .append(p)
             .append("v>")
@@ -314,6 +342,8 @@ bool TScrittoreXlsx::apri(const QString& percorso, QString* errore)
 {
     m_percorso = percorso;
     m_celle.clear();
+    m_contenuti.clear();
+    m_inOrdine = true;
     m_foglio.clear();
     ZipPtr z = ApriZip(percorso, ZIP_RDONLY, errore);
     if (!z)
@@ -346,43 +376,41 @@ bool TScrittoreXlsx::apri(const QString& percorso, QString* errore)
     return true;
 }
 
-void TScrittoreXlsx::scriviTesto(int colonna, int riga, const QString& testo)
+void TScrittoreXlsx::nuovaCella(int colonna, int riga)
 {
-    const bool semplice = std::none_of(testo.cbegin(), testo.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == u'&' || u == u'<' || u == u'>' || u < 0x20 || u >= 0xFFFE;
-    });
-    if (!semplice) {
-        const QByteArray xml = TestoXml(testo);
-        QByteArray valore(xml.size() + 1, Qt::Uninitialized);
-        valore[0] = 's';
-        std::copy(xml.cbegin(), xml.cend(), valore.begin() + 1);
-        Cella(colonna, riga) = std::move(valore);
-        return;
+    if (!m_celle.empty()) {
+        const Cella& ultima = m_celle.back();
+        if (riga < ultima.riga || (riga == ultima.riga && colonna <= ultima.colonna))
+            m_inOrdine = false;
     }
-    // The kind's letter, then the text encoded straight after it: one buffer, no copy.
-    QByteArray valore(1 + 3 * testo.size(), Qt::Uninitialized);
-    valore[0] = 's';
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    const char* fine = utf8.appendToBuffer(valore.data() + 1, testo);
-    valore.truncate(fine - valore.constData());
-    Cella(colonna, riga) = std::move(valore);
+    m_celle.push_back({riga, colonna, m_contenuti.size(), 0});
+}
+
+void TScrittoreXlsx::chiudiCella()
+{
+    Cella& c = m_celle.back();
+    c.lunghezza = m_contenuti.size() - c.inizio;
+}
+
+void TScrittoreXlsx::scriviTesto(int colonna, int riga, QStringView testo)
+{
+    nuovaCella(colonna, riga);
+    m_contenuti.append('s');
+    AggiungiTestoXml(m_contenuti, testo);
+    chiudiCella();
 }
 
 void TScrittoreXlsx::scriviNumero(int colonna, int riga, double numero)
 {
-    const QByteArray testo = QByteArray::number(numero, 'g', 15);
-    QByteArray valore(testo.size() + 1, Qt::Uninitialized);
-    valore[0] = 'n';
-    std::copy(testo.cbegin(), testo.cend(), valore.begin() + 1);
-    Cella(colonna, riga) = std::move(valore);
-}
-
-QByteArray& TScrittoreXlsx::Cella(int colonna, int riga)
-{
-    // A list is written row after row, cell after cell: the end is the place to look first.
-    auto r = m_celle.try_emplace(m_celle.end(), riga);
-    return r->second.try_emplace(r->second.end(), colonna)->second;
+    nuovaCella(colonna, riga);
+    m_contenuti.append('n');
+    // Whole numbers (the list's numbers and years) as their digits, which is what the general format with 15
+    // digits gives them too; the rest through it.
+    if (numero == std::trunc(numero) && std::fabs(numero) < 1e15 && !(numero == 0 && std::signbit(numero)))
+        AggiungiIntero(m_contenuti, static_cast<long long>(numero));
+    else
+        m_contenuti.append(QByteArray::number(numero, 'g', 15));
+    chiudiCella();
 }
 
 bool TScrittoreXlsx::scriviTesto(const QString& cella, const QString& testo)
@@ -405,23 +433,29 @@ bool TScrittoreXlsx::scriviNumero(const QString& cella, double numero)
     return true;
 }
 
-QByteArray TScrittoreXlsx::CompilaFoglio(const QByteArray& foglio,
-                                         const std::map<int, std::map<int, QByteArray>>& celle)
+namespace {
+// The worksheet with the cells written into it; celle is in order by row and column, one entry per cell, and
+// each content lies in contenuti.
+QByteArray Compila(const QByteArray& foglio, const std::vector<TScrittoreXlsx::Cella>& celle,
+                   const QByteArray& contenuti)
 {
+    const auto valore = [&](std::size_t i) {
+        return QByteArrayView(contenuti.constData() + celle[i].inizio, celle[i].lunghezza);
+    };
+    // An empty text in a new cell would only add bytes.
+    const auto vuota = [&](std::size_t i) { return celle[i].lunghezza == 1 && contenuti.at(celle[i].inizio) == 's'; };
+    const std::size_t n = celle.size();
     QByteArray out;
-    qsizetype stima = foglio.size();
-    for (const auto& [r, riga] : celle)
-        stima += 40 + qsizetype(riga.size()) * 80;
-    out.reserve(stima);
+    // Everything in one buffer reserved up front: the tags around a cell are under 100 bytes with any prefix.
+    out.reserve(foglio.size() + contenuti.size() + qsizetype(n) * 100);
     Colonne colonne;
     qsizetype da = 0;
     Tag t;
     // Up to <sheetData>: copied, noting the columns' styles and widening the used range.
-    int maxRiga = celle.empty() ? -1 : celle.rbegin()->first;
+    const int maxRiga = n == 0 ? -1 : celle.back().riga;
     int maxColonna = -1;
-    for (const auto& [r, riga] : celle)
-        if (!riga.empty())
-            maxColonna = std::max(maxColonna, riga.rbegin()->first);
+    for (const TScrittoreXlsx::Cella& c : celle)
+        maxColonna = std::max(maxColonna, c.colonna);
     while ((t = ProssimoTag(foglio, da)).inizio >= 0 && !(t.nome == "sheetData" && !t.chiusura)) {
         const QByteArray tag = foglio.mid(t.inizio, t.fine - t.inizio);
         out += foglio.mid(da, t.inizio - da);
@@ -450,17 +484,25 @@ QByteArray TScrittoreXlsx::CompilaFoglio(const QByteArray& foglio,
     }
     if (t.inizio < 0)
         return QByteArray(); // no sheet data: not a worksheet
+    // Each written column's own style, looked up once rather than once a cell.
+    std::vector<QByteArray> stileColonna(std::size_t(maxColonna + 1));
+    for (int c = 0; c <= maxColonna; ++c)
+        stileColonna[std::size_t(c)] = colonne.stile(c);
     const QByteArray p = t.prefisso;
     out += foglio.mid(da, t.inizio - da);
-    auto prossimaRiga = celle.begin();
+    std::size_t prossima = 0; // the first cell not yet written
     const auto scriviRigheFinoA = [&](int limite) {
-        // New rows for the written rows the template lacks, before row `limite`.
-        for (; prossimaRiga != celle.end() && prossimaRiga->first < limite; ++prossimaRiga) {
-            out += '<' + p + "row r=\"" + QByteArray::number(prossimaRiga->first + 1) + "\">";
-            for (const auto& [c, valore] : prossimaRiga->second)
-                if (valore != "s") // an empty text in a new cell would only add bytes
-                    ScriviCella(out, p, c, prossimaRiga->first, colonne.stile(c), valore);
-            out += "</" + p + "row>";
+        // New rows for the written rows the template lacks, before row `limite`, in order into the buffer.
+        while (prossima < n && celle[prossima].riga < limite) {
+            const int riga = celle[prossima].riga;
+            out.append('<').append(p).append("row r=\"");
+            AggiungiIntero(out, riga + 1);
+            out.append("\">");
+            for (; prossima < n && celle[prossima].riga == riga; ++prossima)
+                if (!vuota(prossima))
+                    ScriviCella(out, p, celle[prossima].colonna, riga,
+                                stileColonna[std::size_t(celle[prossima].colonna)], valore(prossima));
+            out.append("</").append(p).append("row>");
         }
     };
     if (t.vuoto) {
@@ -491,20 +533,22 @@ QByteArray TScrittoreXlsx::CompilaFoglio(const QByteArray& foglio,
         const int riga = r.isEmpty() ? rigaPrecedente + 1 : r.toInt() - 1;
         rigaPrecedente = riga;
         scriviRigheFinoA(riga);
-        const std::map<int, QByteArray>* scritte = nullptr;
-        if (prossimaRiga != celle.end() && prossimaRiga->first == riga) {
-            scritte = &prossimaRiga->second;
-            ++prossimaRiga;
+        // The written cells of this row: [prossima, fineRiga).
+        std::size_t fineRiga = prossima;
+        while (fineRiga < n && celle[fineRiga].riga == riga)
+            ++fineRiga;
+        const bool scritte = fineRiga > prossima;
+        if (scritte) {
             // The row's span of columns is only a hint, and would be wrong once cells are added: dropped.
             const QByteArray colonneRiga = Attributo(tagRiga, "spans");
             if (!colonneRiga.isEmpty())
                 tagRiga.replace(" spans=\"" + colonneRiga + '"', "");
         }
-        auto prossima = scritte ? scritte->begin() : std::map<int, QByteArray>::const_iterator();
         const auto scriviCelleFinoA = [&](int limite) {
-            for (; scritte && prossima != scritte->end() && prossima->first < limite; ++prossima)
-                if (prossima->second != "s")
-                    ScriviCella(out, p, prossima->first, riga, colonne.stile(prossima->first), prossima->second);
+            for (; prossima < fineRiga && celle[prossima].colonna < limite; ++prossima)
+                if (!vuota(prossima))
+                    ScriviCella(out, p, celle[prossima].colonna, riga,
+                                stileColonna[std::size_t(celle[prossima].colonna)], valore(prossima));
         };
         if (t.vuoto) {
             if (!scritte) {
@@ -544,8 +588,8 @@ QByteArray TScrittoreXlsx::CompilaFoglio(const QByteArray& foglio,
                 CellaInIndiciB(ref, colonna, r2);
             colonnaPrecedente = colonna;
             scriviCelleFinoA(colonna);
-            if (scritte && prossima != scritte->end() && prossima->first == colonna) {
-                ScriviCella(out, p, colonna, riga, Attributo(tagCella, "s"), prossima->second);
+            if (prossima < fineRiga && celle[prossima].colonna == colonna) {
+                ScriviCella(out, p, colonna, riga, Attributo(tagCella, "s"), valore(prossima));
                 ++prossima;
             } else {
                 CopiaCella(out, foglio.mid(t.inizio, fineCella - t.inizio));
@@ -560,6 +604,20 @@ QByteArray TScrittoreXlsx::CompilaFoglio(const QByteArray& foglio,
         da = t.fine;
     }
     return QByteArray();
+}
+} // namespace
+
+QByteArray TScrittoreXlsx::CompilaFoglio(const QByteArray& foglio,
+                                         const std::map<int, std::map<int, QByteArray>>& celle)
+{
+    std::vector<Cella> elenco;
+    QByteArray contenuti;
+    for (const auto& [r, riga] : celle)
+        for (const auto& [c, valore] : riga) {
+            elenco.push_back({r, c, contenuti.size(), valore.size()});
+            contenuti += valore;
+        }
+    return Compila(foglio, elenco, contenuti);
 }
 
 QByteArray TScrittoreXlsx::RicalcoloAllApertura(const QByteArray& cartella)
@@ -609,7 +667,22 @@ bool TScrittoreXlsx::salva(QString* errore)
     if (!LeggiParte(z.get(), m_foglio, foglio, errore) ||
         !LeggiParte(z.get(), QStringLiteral("xl/workbook.xml"), cartella, errore))
         return false;
-    const QByteArray nuovoFoglio = CompilaFoglio(foglio, m_celle);
+    if (!m_inOrdine) {
+        // Written out of order (or a cell twice): put in order, and the last writing of a cell is the one kept.
+        std::stable_sort(m_celle.begin(), m_celle.end(), [](const Cella& a, const Cella& b) {
+            return a.riga < b.riga || (a.riga == b.riga && a.colonna < b.colonna);
+        });
+        std::vector<Cella> uniche;
+        uniche.reserve(m_celle.size());
+        for (const Cella& c : m_celle)
+            if (!uniche.empty() && uniche.back().riga == c.riga && uniche.back().colonna == c.colonna)
+                uniche.back() = c;
+            else
+                uniche.push_back(c);
+        m_celle = std::move(uniche);
+        m_inOrdine = true;
+    }
+    const QByteArray nuovoFoglio = Compila(foglio, m_celle, m_contenuti);
     if (nuovoFoglio.isEmpty()) {
         if (errore)
             *errore = QStringLiteral("Il foglio \"%1\" non è leggibile.").arg(m_foglio);

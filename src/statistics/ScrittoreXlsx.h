@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <map>
+#include <vector>
 
 // Fills the first worksheet of an existing .xlsx workbook in place: only the cells it is told to write change.
 // Everything else in the package (styles, formulas, merged cells, images, print settings, other sheets) is kept
@@ -18,7 +20,7 @@ public:
     bool apri(const QString& percorso, QString* errore = nullptr);
 
     // Column and row from 0, as the grid counted them: (7, 20) is H21.
-    void scriviTesto(int colonna, int riga, const QString& testo);
+    void scriviTesto(int colonna, int riga, QStringView testo);
     void scriviNumero(int colonna, int riga, double numero);
     // By cell name ("H21"); a name that is not a cell is ignored (false).
     bool scriviTesto(const QString& cella, const QString& testo);
@@ -31,16 +33,31 @@ public:
     static bool CellaInIndici(const QString& cella, int& colonna, int& riga);
 
     // The worksheet and workbook parts as they would be written (tests and the writer itself).
+    // A cell's content is its kind's letter ('s' text, 'n' number) followed by its XML text.
     static QByteArray CompilaFoglio(const QByteArray& foglio, const std::map<int, std::map<int, QByteArray>>& celle);
     static QByteArray RicalcoloAllApertura(const QByteArray& cartella);
 
+    // A written cell: its content lies in the writer's one buffer, from inizio for lunghezza bytes.
+    struct Cella
+    {
+        int riga;
+        int colonna;
+        qsizetype inizio;
+        qsizetype lunghezza;
+    };
+
 private:
-    QByteArray& Cella(int colonna, int riga);
+    // Opens a cell whose content the caller then appends to m_contenuti.
+    void nuovaCella(int colonna, int riga);
+    void chiudiCella();
 
     QString m_percorso;
     QString m_foglio; // the worksheet part's name in the package
-    // Row → column → the content of the <c> element after its attributes: ' t="inlineStr"><is>…' or '><v>3</v>'.
-    std::map<int, std::map<int, QByteArray>> m_celle;
+    // The cells in the order written and their contents one after the other: a list of a year is about 90,000
+    // cells, which a node and an allocation each made slower to gather than to read from the archive.
+    std::vector<Cella> m_celle;
+    QByteArray m_contenuti;
+    bool m_inOrdine = true; // each cell after the one before, by row then column (as a list is written)
 };
 
 // Reads one part of a zip package; false with the reason when it is missing or unreadable.

@@ -75,6 +75,7 @@ private slots:
     void ricalcolo();
     void statisticaCompilata();
     void elencoCartelle();
+    void celleInDisordine();
     void installazioneModelli();
 };
 
@@ -340,6 +341,45 @@ void TestScrittoreXlsx::elencoCartelle()
     filtro.idoneita = QStringLiteral("Sospeso");
     QVERIFY(PreparaFileLavoro(modello, lavoro));
     QCOMPARE(EsportaElencoCartelle(filtro, lavoro, righe, errore), tstaNessunaCartella);
+}
+
+void TestScrittoreXlsx::celleInDisordine()
+{
+    // Cells written in any order, some twice (the last writing counts), with texts and numbers of every kind.
+    QTemporaryDir dir;
+    QVERIFY(InstallaModelliStatistiche(dir.path()));
+    const QString lavoro = dir.filePath(QStringLiteral("lavoro.xlsx"));
+    QVERIFY(PreparaFileLavoro(dir.filePath(NomeModelloElenco()), lavoro));
+    TScrittoreXlsx foglio;
+    QString errore;
+    QVERIFY2(foglio.apri(lavoro, &errore), qPrintable(errore));
+    foglio.scriviTesto(2, 11, QStringLiteral("prima"));
+    foglio.scriviNumero(0, 11, 12345);
+    foglio.scriviTesto(QStringLiteral("A2"), QStringLiteral("titolo"));
+    foglio.scriviNumero(1, 9, -0.5);
+    foglio.scriviTesto(2, 11, QStringLiteral("ultima"));
+    foglio.scriviNumero(3, 11, 1e15);
+    foglio.scriviNumero(4, 11, -7);
+    foglio.scriviTesto(5, 9, QString::fromUtf8("perché \xF0\x9F\x98\x80 <a> & b\x01\tc"));
+    foglio.scriviTesto(6, 9, QStringLiteral(" spazi "));
+    foglio.scriviTesto(7, 9, QString(QChar(0xD800)) + u'x');
+    QVERIFY2(foglio.salva(&errore), qPrintable(errore));
+
+    const QMap<QString, Cella> celle = LeggiCelle(Parte(lavoro, QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QMap<QString, QString> attesi = {
+        {QStringLiteral("A2"), QStringLiteral("titolo")},
+        {QStringLiteral("B10"), QStringLiteral("-0.5")},
+        {QStringLiteral("F10"), QString::fromUtf8("perché \xF0\x9F\x98\x80 <a> & b\tc")},
+        {QStringLiteral("G10"), QStringLiteral(" spazi ")},
+        {QStringLiteral("H10"), QString::fromUtf8("\xEF\xBF\xBDx")},
+        {QStringLiteral("A12"), QStringLiteral("12345")},
+        {QStringLiteral("C12"), QStringLiteral("ultima")},
+        {QStringLiteral("D12"), QStringLiteral("1e+15")},
+        {QStringLiteral("E12"), QStringLiteral("-7")}};
+    for (auto it = attesi.cbegin(); it != attesi.cend(); ++it)
+        QCOMPARE(celle.value(it.key()).valore, it.value());
+    QCOMPARE(celle[QStringLiteral("C12")].tipo, QStringLiteral("inlineStr"));
+    QCOMPARE(celle[QStringLiteral("A12")].tipo, QString());
 }
 
 void TestScrittoreXlsx::installazioneModelli()
