@@ -147,11 +147,11 @@ bool SqlQuery::apri(const QString& sql)
     return ok;
 }
 
-bool SqlQuery::apri(const QString& sql, const QVariantList& valori)
+bool SqlQuery::apriConValori(const QString& sql, const QVariantList& valori, bool sequenziale)
 {
     AvvisaSonda(sql);
     const bool ok = conRipresa([&] {
-        m_query.setForwardOnly(false);
+        m_query.setForwardOnly(sequenziale);
         if (!m_query.prepare(sql))
             return false;
         m_preparata.clear();
@@ -162,6 +162,11 @@ bool SqlQuery::apri(const QString& sql, const QVariantList& valori)
     if (ok)
         indicizzaColonne();
     return ok;
+}
+
+bool SqlQuery::apri(const QString& sql, const QVariantList& valori)
+{
+    return apriConValori(sql, valori, false);
 }
 
 bool SqlQuery::apriSequenziale(const QString& sql)
@@ -178,19 +183,7 @@ bool SqlQuery::apriSequenziale(const QString& sql)
 
 bool SqlQuery::apriSequenziale(const QString& sql, const QVariantList& valori)
 {
-    AvvisaSonda(sql);
-    const bool ok = conRipresa([&] {
-        m_query.setForwardOnly(true);
-        if (!m_query.prepare(sql))
-            return false;
-        m_preparata.clear();
-        for (int i = 0; i < valori.size(); ++i)
-            m_query.bindValue(i, valori.at(i));
-        return m_query.exec();
-    });
-    if (ok)
-        indicizzaColonne();
-    return ok;
+    return apriConValori(sql, valori, true);
 }
 
 bool SqlQuery::esegui(const QString& sql)

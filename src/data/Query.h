@@ -78,6 +78,8 @@ public:
 
 private:
     void indicizzaColonne();
+    // SELECT with bound values, scrollable or read once from first to last row.
+    bool apriConValori(const QString& sql, const QVariantList& valori, bool sequenziale);
     bool fallito();
     bool pronta();
     bool conRipresa(const std::function<bool()>& azione);
