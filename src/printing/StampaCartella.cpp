@@ -142,6 +142,8 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
             if (testo ? CreaDocumentoOdt(tipo, dati, impostazioni, percorso, &motivo, copie)
                       : CreaDocumentoPdf(tipo, dati, impostazioni, percorso, &motivo, copie))
                 prodotti << percorso;
+            else if (testo)
+                falliti << QStringLiteral("Sono occorsi i seguenti errori: ") + motivo;
             else
                 falliti << QStringLiteral("Il documento \"") + PrototipoStampa(tipo).descrizione +
                                QStringLiteral("\" non è stato stampato.\r\n") + motivo;
