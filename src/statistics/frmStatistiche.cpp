@@ -7,6 +7,7 @@
 #include "data/UtilitaCombo.h"
 #include "printing/Documenti.h"
 #include "printing/DocumentiFinestra.h"
+#include "shell/Avanzamento.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_ComboBox.h"
@@ -30,7 +31,6 @@
 #include <QPieSlice>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -42,31 +42,11 @@ namespace {
 const QString NessunaCartella = QStringLiteral("Non sono state trovate cartelle con i parametri impostati.");
 const QString ErroreEsportazione = QStringLiteral("Problemi occorsi durante l'esportazione del file Excel.");
 
-// The progress of a long run, with "Annulla": the callback the run calls lets the windows repaint and tells
-// whether to go on.
-class Avanzamento
+// The progress of a statistics run: the records read so far.
+AvanzamentoStatistica Avanzamento(TAvanzamento& avanzamento)
 {
-public:
-    Avanzamento(QWidget* parent, const QString& testo) : m_dialogo(testo, QStringLiteral("&Annulla"), 0, 0, parent)
-    {
-        m_dialogo.setObjectName(QStringLiteral("Dialog_Avanzamento"));
-        m_dialogo.setWindowTitle(QStringLiteral("Caricamento in corso..."));
-        m_dialogo.setWindowModality(Qt::WindowModal);
-        m_dialogo.setMinimumDuration(300);
-        m_dialogo.setValue(0);
-    }
-    AvanzamentoStatistica callback()
-    {
-        return [this](int righe) {
-            m_dialogo.setLabelText(QStringLiteral("Cartelle lette: %1").arg(righe));
-            QCoreApplication::processEvents();
-            return !m_dialogo.wasCanceled();
-        };
-    }
-
-private:
-    QProgressDialog m_dialogo;
-};
+    return [&avanzamento](int righe) { return avanzamento.prosegui(QStringLiteral("Cartelle lette: %1").arg(righe)); };
+}
 
 QLabel* Etichetta(const QString& testo, QWidget* buddy)
 {
@@ -376,9 +356,9 @@ void TF_Statistiche::GeneraStatisticaTrimestrale(TTabellaStatistica tabella)
     QString errore;
     TEsitoStatistica esito;
     {
-        Avanzamento avanzamento(this,
-                                QStringLiteral("Statistica trimestrale \"Tabella %1\"").arg(LetteraTabella(tabella)));
-        esito = ::GeneraStatisticaTrimestrale(tabella, trimestre, anno, contatori, errore, avanzamento.callback());
+        TAvanzamento avanzamento(this,
+                                 QStringLiteral("Statistica trimestrale \"Tabella %1\"").arg(LetteraTabella(tabella)));
+        esito = ::GeneraStatisticaTrimestrale(tabella, trimestre, anno, contatori, errore, Avanzamento(avanzamento));
     }
     switch (esito) {
     case tstaCompletata:
@@ -424,8 +404,8 @@ void TF_Statistiche::PSB_StampaClick()
     QString errore;
     TEsitoStatistica esito;
     {
-        Avanzamento avanzamento(this, QStringLiteral("Elenco cartelle"));
-        esito = EsportaElencoCartelle(filtro, file, righe, errore, avanzamento.callback());
+        TAvanzamento avanzamento(this, QStringLiteral("Elenco cartelle"));
+        esito = EsportaElencoCartelle(filtro, file, righe, errore, Avanzamento(avanzamento));
     }
     switch (esito) {
     case tstaCompletata:

@@ -114,7 +114,7 @@ void TestAvvio::primoAvvio()
             primo->MLE_Password->setText(QStringLiteral("Segreta1"));
             primo->MLE_Conferma->setText(QStringLiteral("Segreta2"));
             primo->findChild<QPushButton*>(QStringLiteral("PSB_Salva"))->click(); // refused: they differ
-            QCOMPARE(TestMessaggi::mostrati().size(), 1);
+            QCOMPARE(TestMessaggi::mostrati().size(), 2);                         // after the choice of a new archive
             primo->MLE_Conferma->setText(QStringLiteral("Segreta1"));
             login.emplace(
                 [](QWidget* login) {
@@ -140,7 +140,9 @@ void TestAvvio::primoAvvio()
     QCOMPARE(QFile::permissions(cartella + QStringLiteral("Impostazioni.xml")) & 0x0077, QFileDevice::Permissions());
 
     QCOMPARE(PathDocumenti(), cartella);
-    // Created unasked on the very first start, readable by its owner only.
+    // The very first start offers a new archive first (or the previous version's imported).
+    QCOMPARE(TestMessaggi::mostrati().first().bottoni.first(), QStringLiteral("Crea nuovo archivio"));
+    // Readable by its owner only.
     QCOMPARE(QFile::permissions(percorso) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(QFile::permissions(cartella + QStringLiteral("Database")) & 0x7077,
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -248,7 +250,7 @@ void TestAvvio::archivioMancante()
     QTemporaryDir altrove;
     const QString corrente = QDir::currentPath();
     QDir::setCurrent(altrove.path());
-    TestMessaggi::rispondi(crea ? IDB_SI : IDB_NO);
+    TestMessaggi::rispondi(crea ? IDB_CUSTOMBTN1 : IDB_CUSTOMBTN3); // "Crea nuovo archivio" or "Esci"
     bool loginMostrato = false;
     // The login under the first administrator's window is cancelled once that one is.
     std::optional<FinestraModale<>> login;
@@ -269,7 +271,7 @@ void TestAvvio::archivioMancante()
     QVERIFY2(domanda.testo.contains(QDir::cleanPath(QDir(cartella).absoluteFilePath(database))) ||
                  domanda.testo.contains(database),
              qPrintable(domanda.testo));
-    QCOMPARE(domanda.bottoni.size(), 2);
+    QCOMPARE(domanda.bottoni.size(), 3);
     QVERIFY(QDir(altrove.path()).isEmpty());
     if (!creato.isEmpty()) {
         QVERIFY(loginMostrato);
