@@ -306,8 +306,6 @@ private:
         const QFileInfo origine(m_origine);
         if (!origine.isFile() || !origine.isReadable())
             return Fallito(errore, u"il file "_s + m_origine + u" non esiste o non si può leggere."_s);
-        if (EServerRemoto(m_destinazione))
-            return Fallito(errore, u"il nuovo archivio va scritto in un file di questo computer."_s);
         if (QFileInfo::exists(m_destinazione))
             return Fallito(errore, u"il file "_s + m_destinazione + u" esiste già."_s);
         const QString cartella = QFileInfo(m_destinazione).absolutePath();
@@ -392,8 +390,10 @@ private:
             if (righe < 0)
                 return false;
             if (TabelleRiferimento.contains(tabella)) {
-                m_resoconto.note << tabella + u": tenuti i dati di riferimento del programma, più recenti ("_s +
-                                        Righe(righe) + u" dell'archivio non importate)."_s;
+                m_resoconto.note << tabella +
+                                        u": tenuti i dati di riferimento del programma, più recenti; quelli "
+                                        "dell'archivio ("_s +
+                                        Righe(righe) + u") non sono importati."_s;
                 continue;
             }
             if (!m_tabelleNuove.contains(tabella)) {
@@ -605,6 +605,10 @@ TEsitoImportazione ImportaArchivio(const QString& origine, const QString& destin
 {
     resoconto = ResocontoImportazione();
     QString scarto;
+    if (EServerRemoto(destinazione)) {
+        Fallito(errore, u"il nuovo archivio va scritto in un file di questo computer."_s);
+        return teimErrore;
+    }
     Importazione importazione(origine, destinazione, credenziali, cartellaDocumenti, resoconto, avanzamento);
     return importazione.esegui(errore ? errore : &scarto);
 }
