@@ -58,9 +58,6 @@ const QList<VoceMenu>& VociMenu()
     };
     return voci;
 }
-
-// Initial widths of the nine columns of the record list.
-const int LarghezzeColonne[] = {55, 50, 80, 175, 125, 90, 130, 120, 97};
 } // namespace
 
 TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
@@ -139,24 +136,8 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
 
     ASG_Cartelle = new QTableView(centro);
     ASG_Cartelle->setObjectName(QStringLiteral("ASG_Cartelle"));
-    ASG_Cartelle->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ASG_Cartelle->setSelectionMode(QAbstractItemView::SingleSelection);
-    ASG_Cartelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ASG_Cartelle->setWordWrap(false);
-    // Fixed row heights: the view then never measures rows, which keeps a list of many thousand rows quick.
-    ASG_Cartelle->verticalHeader()->hide();
-    ASG_Cartelle->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ASG_Cartelle->verticalHeader()->setDefaultSectionSize(21);
-    ASG_Cartelle->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    ASG_Cartelle->horizontalHeader()->setHighlightSections(false);
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPointSize(8);
-    ASG_Cartelle->setFont(verdana);
     m_modello = new TModelloCartelle(this);
-    m_modello->ImpostaCarattere(verdana);
-    ASG_Cartelle->setModel(m_modello);
-    for (int c = 0; c < TModelloCartelle::NumeroColonne; ++c)
-        ASG_Cartelle->setColumnWidth(c, LarghezzeColonne[c]);
+    PreparaGrigliaCartelle(ASG_Cartelle, m_modello);
     ASG_Cartelle->installEventFilter(this);
     connect(ASG_Cartelle, &QTableView::doubleClicked, this, &TF_Main::PSB_ModificaClick);
 
@@ -249,20 +230,10 @@ bool TF_Main::TrovaRigaCartella(int numero, int anno)
     return false;
 }
 
-void TF_Main::AdattaColonnaNote()
-{
-    int larghezza = ASG_Cartelle->width() - 2 * ASG_Cartelle->frameWidth() -
-                    ASG_Cartelle->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ASG_Cartelle);
-    for (int c = 0; c < TModelloCartelle::colNote; ++c)
-        larghezza -= ASG_Cartelle->columnWidth(c);
-    ASG_Cartelle->setColumnWidth(TModelloCartelle::colNote,
-                                 qMax(larghezza, LarghezzeColonne[TModelloCartelle::colNote]));
-}
-
 bool TF_Main::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == ASG_Cartelle && evento->type() == QEvent::Resize)
-        AdattaColonnaNote();
+        AdattaColonnaNote(ASG_Cartelle);
     return QMainWindow::eventFilter(oggetto, evento);
 }
 

@@ -38,8 +38,6 @@ public:
     void CaricaGriglia(int numero, int anno, int rigaDestinazione, const QDate& dataDa, const QDate& dataA);
     // Makes the row of that record current, in the middle of the view. False when the list does not hold it.
     bool TrovaRigaCartella(int numero, int anno);
-    // Column "Note" takes the width the other columns leave.
-    void AdattaColonnaNote();
 
     void PSB_NuovoClick();
     void PSB_ModificaClick();
