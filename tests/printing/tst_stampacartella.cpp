@@ -7,6 +7,7 @@
 #include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
+#include "support/ProvaFinestre.h"
 
 #include <QDir>
 #include <QPrinterInfo>
@@ -15,14 +16,13 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 
-class TestStampaCartella : public QObject
+class TestStampaCartella : public ProvaFinestre
 {
     Q_OBJECT
-    OrologioFermo m_orologio{QDate(2024, 5, 17)};
+public:
+    TestStampaCartella() : ProvaFinestre(QDate(2024, 5, 17)) {}
 
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
     void cleanup();
     void selezione();
     void stampaDallaCartella_data();
@@ -54,9 +54,7 @@ QStringList Scelte(const QList<TObjSelezioneStampe>& lista)
 void TestStampaCartella::cleanup()
 {
     ImpostaApriFile(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    ProvaFinestre::cleanup();
 }
 
 // The defaults (clinical file and competitive fitness checked, the configured copies), a further document checked

@@ -7,6 +7,7 @@
 #include "shell/ML_Edit.h"
 #include "statistics/ScrittoreXlsx.h"
 #include "statistics/frmStatistiche.h"
+#include "support/AperturaDiProva.h"
 #include "support/DatabaseDiProva.h"
 
 #include <QBarCategoryAxis>
@@ -20,15 +21,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QXmlStreamReader>
-
-class Apertura : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList aperti;
-public slots:
-    void apri(const QUrl& url) { aperti << url.toLocalFile(); }
-};
 
 namespace {
 // The value (number or inline text) of a cell of a workbook's first sheet.
@@ -55,7 +47,6 @@ class TestStatistiche : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     void init();
     void cleanup();
     void annoIniziale_data();
@@ -72,13 +63,12 @@ private:
     void Popola();
     std::unique_ptr<DatabaseDiProva> m_db;
     std::unique_ptr<QTemporaryDir> m_dir;
-    Apertura m_apertura;
+    AperturaDiProva m_apertura;
 };
 
 void TestStatistiche::initTestCase()
 {
     PreparaAmbienteDiProva();
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_apertura, "apri");
 }
 
 void TestStatistiche::init()
