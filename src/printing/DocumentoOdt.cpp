@@ -296,9 +296,9 @@ bool ConvertiInPdfConLibreOffice(const QString& documento, const QString& cartel
     if (ProgrammaLibreOffice().isEmpty())
         return Errore(errore, MessaggioSenzaLibreOffice());
     const QString pdf = QDir(cartella).filePath(QFileInfo(documento).completeBaseName() + QStringLiteral(".pdf"));
-    if (!EseguiLibreOffice(
+    if (EseguiLibreOffice(
             {QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), cartella, documento},
-            Opzioni(limiteSecondi, annullamento), errore)) {
+            Opzioni(limiteSecondi, annullamento), errore) != TEsitoLibreOffice::Riuscito) {
         QFile::remove(pdf); // what a stopped conversion may have left half written
         return false;
     }
@@ -313,7 +313,8 @@ bool StampaConLibreOffice(const QString& documento, int copie, int limiteSecondi
     if (ProgrammaLibreOffice().isEmpty())
         return Errore(errore, MessaggioSenzaLibreOffice());
     for (int i = 0; i < std::max(1, copie); ++i)
-        if (!EseguiLibreOffice({QStringLiteral("-p"), documento}, Opzioni(limiteSecondi, annullamento), errore))
+        if (EseguiLibreOffice({QStringLiteral("-p"), documento}, Opzioni(limiteSecondi, annullamento), errore) !=
+            TEsitoLibreOffice::Riuscito)
             return false;
     return true;
 }

@@ -30,11 +30,11 @@ std::function<QString()>& Trova()
     return trova;
 }
 
-bool Errore(QString* errore, const QString& testo)
+TEsitoLibreOffice Esito(TEsitoLibreOffice esito, QString* errore, const QString& testo)
 {
     if (errore)
         *errore = testo;
-    return false;
+    return esito;
 }
 
 // The whole process group: LibreOffice's launcher runs the office as a child of its own, and ending the launcher
@@ -64,22 +64,23 @@ QString MessaggioLibreOfficeAnnullato()
     return QStringLiteral("Operazione annullata: LibreOffice è stato fermato.");
 }
 
-bool EseguiLibreOffice(const QStringList& argomenti, const OpzioniLibreOffice& opzioni, QString* errore)
+TEsitoLibreOffice EseguiLibreOffice(const QStringList& argomenti, const OpzioniLibreOffice& opzioni, QString* errore)
 {
     const QString programma = ProgrammaLibreOffice();
     if (programma.isEmpty())
-        return Errore(errore, QStringLiteral("LibreOffice non è installato."));
+        return Esito(TEsitoLibreOffice::Mancante, errore, QStringLiteral("LibreOffice non è installato."));
     const TAnnullamento* annullamento = opzioni.annullamento;
     const auto annullato = [annullamento] { return annullamento && annullamento->Richiesto(); };
     if (annullato())
-        return Errore(errore, MessaggioLibreOfficeAnnullato());
+        return Esito(TEsitoLibreOffice::Annullato, errore, MessaggioLibreOfficeAnnullato());
 
     std::optional<QTemporaryDir> temporaneo;
     QString profilo = opzioni.profilo;
     if (profilo.isEmpty()) {
         temporaneo.emplace();
         if (!temporaneo->isValid())
-            return Errore(errore, QStringLiteral("Impossibile creare la cartella temporanea per LibreOffice."));
+            return Esito(TEsitoLibreOffice::NonAvviato, errore,
+                         QStringLiteral("Impossibile creare la cartella temporanea per LibreOffice."));
         profilo = temporaneo->path();
     }
     QProcess p;
@@ -108,7 +109,7 @@ bool EseguiLibreOffice(const QStringList& argomenti, const OpzioniLibreOffice& o
     if (!p.waitForStarted(10000)) {
         const QString motivo = p.errorString();
         Ferma(p);
-        return Errore(errore, QStringLiteral("LibreOffice non si avvia: ") + motivo);
+        return Esito(TEsitoLibreOffice::NonAvviato, errore, QStringLiteral("LibreOffice non si avvia: ") + motivo);
     }
     limite.start(opzioni.limiteSecondi * 1000);
     while (p.state() != QProcess::NotRunning && !scaduto && !annullato())
@@ -116,13 +117,14 @@ bool EseguiLibreOffice(const QStringList& argomenti, const OpzioniLibreOffice& o
     if (p.state() != QProcess::NotRunning) {
         Ferma(p);
         if (scaduto && !annullato())
-            return Errore(errore, QStringLiteral("LibreOffice non ha finito entro ") +
-                                      QString::number(opzioni.limiteSecondi) +
-                                      QStringLiteral(" secondi ed è stato fermato."));
-        return Errore(errore, MessaggioLibreOfficeAnnullato());
+            return Esito(TEsitoLibreOffice::Scaduto, errore,
+                         QStringLiteral("LibreOffice non ha finito entro ") + QString::number(opzioni.limiteSecondi) +
+                             QStringLiteral(" secondi ed è stato fermato."));
+        return Esito(TEsitoLibreOffice::Annullato, errore, MessaggioLibreOfficeAnnullato());
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return Errore(errore, QStringLiteral("LibreOffice ha segnalato un errore: ") +
-                                  QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
-    return true;
+        return Esito(TEsitoLibreOffice::Errore, errore,
+                     QStringLiteral("LibreOffice ha segnalato un errore: ") +
+                         QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+    return Esito(TEsitoLibreOffice::Riuscito, errore, QString());
 }

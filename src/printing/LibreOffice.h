@@ -29,10 +29,21 @@ struct OpzioniLibreOffice
     QString profilo;
 };
 
+enum class TEsitoLibreOffice
+{
+    Riuscito,
+    Mancante,   // not installed
+    NonAvviato, // the program did not start
+    Scaduto,    // stopped at the time limit
+    Annullato,  // stopped on request
+    Errore      // ended with an error of its own (or crashed)
+};
+
 // Runs LibreOffice with the arguments after the usual headless ones and waits for it in an event loop, so that the
-// windows repaint meanwhile. False with the reason: not installed, not started, stopped at the time limit or on
-// request (then opzioni.annullamento->Richiesto() is true), or ended with an error.
-bool EseguiLibreOffice(const QStringList& argomenti, const OpzioniLibreOffice& opzioni, QString* errore = nullptr);
+// windows repaint meanwhile; a run stopped ends LibreOffice and everything it started. Anything but Riuscito comes
+// with the reason in errore.
+TEsitoLibreOffice EseguiLibreOffice(const QStringList& argomenti, const OpzioniLibreOffice& opzioni,
+                                    QString* errore = nullptr);
 
 // The reason given when a run was stopped on request.
 QString MessaggioLibreOfficeAnnullato();

@@ -147,15 +147,17 @@ bool TScrittoreLibreOffice::salva(QString* errore)
     opzioni.limiteSecondi = m_limiteSecondi;
     opzioni.annullamento = m_annullamento;
     opzioni.profilo = profilo.path();
-    if (!EseguiLibreOffice({UrlScript}, opzioni, errore)) {
-        m_annullato = m_annullamento && m_annullamento->Richiesto();
-        return false;
-    }
-    // The script leaves its outcome beside the job; none means that LibreOffice could not run it.
+    QString motivo;
+    const TEsitoLibreOffice eseguito = EseguiLibreOffice({UrlScript}, opzioni, &motivo);
+    m_annullato = eseguito == TEsitoLibreOffice::Annullato;
+    if (eseguito != TEsitoLibreOffice::Riuscito && eseguito != TEsitoLibreOffice::Errore)
+        return Errore(errore, motivo);
+    // The script leaves its outcome beside the job. None: LibreOffice could not run it (it then ends with an error
+    // of its own, or none).
     QFile fileEsito(profilo.filePath(QStringLiteral("esito.json")));
     if (!fileEsito.open(QIODevice::ReadOnly))
-        return Errore(errore, QStringLiteral("LibreOffice non ha eseguito lo script che scrive il foglio: manca il "
-                                             "supporto Python di LibreOffice (pacchetto "
+        return Errore(errore, QStringLiteral("LibreOffice non ha eseguito lo script che scrive il foglio: controllare "
+                                             "che sia installato il supporto Python di LibreOffice (pacchetto "
                                              "libreoffice-script-provider-python)."));
     const QJsonObject esito = QJsonDocument::fromJson(fileEsito.readAll()).object();
     if (!esito.value(QStringLiteral("ok")).toBool())

@@ -32,12 +32,12 @@ void TestLibreOffice::esiti_data()
 {
     QTest::addColumn<int>("comportamento");
     QTest::addColumn<int>("codice");
-    QTest::addColumn<bool>("riuscita");
+    QTest::addColumn<int>("esito"); // TEsitoLibreOffice
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("finita") << int(LibreOfficeFinto::Finisce) << 0 << true << QString();
-    QTest::newRow("errore") << int(LibreOfficeFinto::Finisce) << 3 << false
+    QTest::newRow("finita") << int(LibreOfficeFinto::Finisce) << 0 << int(TEsitoLibreOffice::Riuscito) << QString();
+    QTest::newRow("errore") << int(LibreOfficeFinto::Finisce) << 3 << int(TEsitoLibreOffice::Errore)
                             << QStringLiteral("LibreOffice ha segnalato un errore: guasto");
-    QTest::newRow("tempo scaduto") << int(LibreOfficeFinto::Attende) << 0 << false
+    QTest::newRow("tempo scaduto") << int(LibreOfficeFinto::Attende) << 0 << int(TEsitoLibreOffice::Scaduto)
                                    << QStringLiteral("LibreOffice non ha finito entro 1 secondi ed è stato fermato.");
 }
 
@@ -46,13 +46,13 @@ void TestLibreOffice::esiti()
 {
     QFETCH(int, comportamento);
     QFETCH(int, codice);
-    QFETCH(bool, riuscita);
+    QFETCH(int, esito);
     QFETCH(QString, messaggio);
     LibreOfficeFinto finto(LibreOfficeFinto::Comportamento(comportamento), codice, QStringLiteral("guasto"));
     OpzioniLibreOffice opzioni;
     opzioni.limiteSecondi = 1;
     QString errore;
-    QCOMPARE(EseguiLibreOffice({QStringLiteral("--convert-to"), QStringLiteral("pdf")}, opzioni, &errore), riuscita);
+    QCOMPARE(int(EseguiLibreOffice({QStringLiteral("--convert-to"), QStringLiteral("pdf")}, opzioni, &errore)), esito);
     QCOMPARE(errore, messaggio);
     const QStringList argomenti = finto.argomenti();
     QCOMPARE(argomenti.size(), 9);
@@ -69,7 +69,7 @@ void TestLibreOffice::mancante()
 {
     ImpostaProgrammaLibreOffice([] { return QString(); });
     QString errore;
-    QVERIFY(!EseguiLibreOffice({}, {}, &errore));
+    QCOMPARE(EseguiLibreOffice({}, {}, &errore), TEsitoLibreOffice::Mancante);
     QCOMPARE(errore, QStringLiteral("LibreOffice non è installato."));
 }
 
@@ -81,7 +81,7 @@ void TestLibreOffice::annullataPrimaDiPartire()
     OpzioniLibreOffice opzioni;
     opzioni.annullamento = &annullamento;
     QString errore;
-    QVERIFY(!EseguiLibreOffice({}, opzioni, &errore));
+    QCOMPARE(EseguiLibreOffice({}, opzioni, &errore), TEsitoLibreOffice::Annullato);
     QCOMPARE(errore, MessaggioLibreOfficeAnnullato());
     QCOMPARE(finto.avvii(), 0);
 }
@@ -114,7 +114,8 @@ void TestLibreOffice::annullataDallaFinestra()
     OpzioniLibreOffice opzioni;
     opzioni.annullamento = AnnullamentoCaricamento();
     QString errore;
-    QVERIFY(!EseguiLibreOffice({QStringLiteral("-p"), QStringLiteral("documento.odt")}, opzioni, &errore));
+    QCOMPARE(EseguiLibreOffice({QStringLiteral("-p"), QStringLiteral("documento.odt")}, opzioni, &errore),
+             TEsitoLibreOffice::Annullato);
     QCOMPARE(errore, MessaggioLibreOfficeAnnullato());
     QVERIFY(CaricamentoAnnullato());
     QCOMPARE(clicAltrove, 0);

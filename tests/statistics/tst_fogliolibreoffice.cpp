@@ -8,6 +8,7 @@
 #include "statistics/ScrittoreLibreOffice.h"
 #include "statistics/ScrittoreXlsx.h"
 #include "support/DatabaseDiProva.h"
+#include "support/LibreOfficeFinto.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,6 +109,7 @@ private slots:
     void blocchi();
     void sceltaModello_data();
     void sceltaModello();
+    void scriptNonEseguito();
     void ricalcolo();
 };
 
@@ -158,6 +160,31 @@ void TestFoglioLibreOffice::sceltaModello()
     QCOMPARE(ScegliModello(dir.path(), QStringLiteral("ElencoCartelle.xlsx"), altriFormati), scelto);
 }
 
+// A LibreOffice that ends without running the script (its Python support missing) is told so, and the workbook
+// stays as it was.
+void TestFoglioLibreOffice::scriptNonEseguito()
+{
+    QTemporaryDir dir;
+    QVERIFY(InstallaModelliStatistiche(dir.path()));
+    const QString modello = dir.filePath(NomeModelloElenco());
+    const QString lavoro = dir.filePath(QStringLiteral("lavoro.xlsx"));
+    QVERIFY(Copia(modello, lavoro));
+    LibreOfficeFinto finto(LibreOfficeFinto::Finisce);
+    TScrittoreLibreOffice foglio;
+    QString errore;
+    QVERIFY(foglio.apri(lavoro, &errore));
+    foglio.scriviTesto(QStringLiteral("A3"), QStringLiteral("x"));
+    QVERIFY(!foglio.salva(&errore));
+    QVERIFY2(errore.contains(QStringLiteral("libreoffice-script-provider-python")), qPrintable(errore));
+    QVERIFY(!foglio.annullato());
+    QVERIFY(finto.argomenti().contains(
+        QStringLiteral("vnd.sun.star.script:ScriviFoglio.py$ScriviFoglio?language=Python&location=user")));
+    QFile a(modello);
+    QFile b(lavoro);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(b.readAll(), a.readAll());
+}
+
 void TestFoglioLibreOffice::ricalcolo()
 {
     if (ProgrammaLibreOffice().isEmpty())
@@ -172,7 +199,7 @@ void TestFoglioLibreOffice::ricalcolo()
     for (const char* formato : {"xls", "ods"})
         QVERIFY2(EseguiLibreOffice({QStringLiteral("--convert-to"), QLatin1String(formato), QStringLiteral("--outdir"),
                                     dir.path(), modelloB},
-                                   {}, &errore),
+                                   {}, &errore) == TEsitoLibreOffice::Riuscito,
                  qPrintable(errore));
 
     ContatoriStatistica a;
@@ -244,7 +271,7 @@ void TestFoglioLibreOffice::ricalcolo()
     for (const Lavoro& l : statistiche)
         argomenti << l.file;
     argomenti << elenchi;
-    QVERIFY2(EseguiLibreOffice(argomenti, opzioni, &errore), qPrintable(errore));
+    QVERIFY2(EseguiLibreOffice(argomenti, opzioni, &errore) == TEsitoLibreOffice::Riuscito, qPrintable(errore));
     const auto csv = [&](const QString& file) {
         return LeggiCsv(
             dir.filePath(QStringLiteral("csv/") + QFileInfo(file).completeBaseName() + QStringLiteral(".csv")));
