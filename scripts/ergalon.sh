@@ -14,7 +14,7 @@ pacchetti=(build-essential cmake ninja-build pkg-config
     firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
     libsodium-dev libzip-dev libsane-dev sane-utils
     xauth xvfb fonts-dejavu-core poppler-utils zip
-    libreoffice-writer-nogui libreoffice-calc-nogui)
+    libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-script-provider-python)
 
 mancanti=()
 for p in "${pacchetti[@]}"; do

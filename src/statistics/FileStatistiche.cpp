@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 QString NomeModelloStatistica(const QString& lettera)
 {
@@ -12,6 +13,18 @@ QString NomeModelloStatistica(const QString& lettera)
 QString NomeModelloElenco()
 {
     return QStringLiteral("ElencoCartelle.xlsx");
+}
+
+QString ScegliModello(const QString& cartellaModelli, const QString& nomeModello, bool altriFormati)
+{
+    if (altriFormati) {
+        const QDir cartella(cartellaModelli);
+        const QString base = QFileInfo(nomeModello).completeBaseName();
+        for (const char* estensione : {".ods", ".xls"})
+            if (QFileInfo(cartella.filePath(base + QLatin1String(estensione))).isFile())
+                return base + QLatin1String(estensione);
+    }
+    return nomeModello;
 }
 
 bool InstallaModelliStatistiche(const QString& cartellaModelli, QString* errore)

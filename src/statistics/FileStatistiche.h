@@ -9,6 +9,12 @@
 QString NomeModelloStatistica(const QString& lettera);
 QString NomeModelloElenco();
 
+// The template to fill in cartellaModelli: nomeModello (the .xlsx), or, when the spreadsheet application writes
+// (altriFormati), the practice's own .ods or .xls of the same name when one is there (looked for in this order):
+// the shipped .xlsx is always installed, so a template of another format is there only because it was put there.
+// The file name.
+QString ScegliModello(const QString& cartellaModelli, const QString& nomeModello, bool altriFormati);
+
 // Copies the shipped templates that are missing into the templates folder (created when missing); a template
 // already there, perhaps edited by the practice, is left alone. False with the reason.
 bool InstallaModelliStatistiche(const QString& cartellaModelli, QString* errore = nullptr);

@@ -8,12 +8,14 @@
 #include "printing/Documenti.h"
 #include "printing/DocumentiFinestra.h"
 #include "shell/ControlliFinestra.h"
+#include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Edit.h"
 #include "statistics/EsportaStatistiche.h"
 #include "statistics/FileStatistiche.h"
+#include "statistics/ScrittoreLibreOffice.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -21,6 +23,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,7 +33,6 @@
 #include <QPieSlice>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -42,31 +44,26 @@ namespace {
 const QString NessunaCartella = QStringLiteral("Non sono state trovate cartelle con i parametri impostati.");
 const QString ErroreEsportazione = QStringLiteral("Problemi occorsi durante l'esportazione del file Excel.");
 
-// The progress of a long run, with "Annulla": the callback the run calls lets the windows repaint and tells
-// whether to go on.
-class Avanzamento
-{
-public:
-    Avanzamento(QWidget* parent, const QString& testo) : m_dialogo(testo, QStringLiteral("&Annulla"), 0, 0, parent)
-    {
-        m_dialogo.setObjectName(QStringLiteral("Dialog_Avanzamento"));
-        m_dialogo.setWindowTitle(QStringLiteral("Caricamento in corso..."));
-        m_dialogo.setWindowModality(Qt::WindowModal);
-        m_dialogo.setMinimumDuration(300);
-        m_dialogo.setValue(0);
-    }
-    AvanzamentoStatistica callback()
-    {
-        return [this](int righe) {
-            m_dialogo.setLabelText(QStringLiteral("Cartelle lette: %1").arg(righe));
-            QCoreApplication::processEvents();
-            return !m_dialogo.wasCanceled();
-        };
-    }
+const QString Annullata = QStringLiteral("Elaborazione annullata: il file non è stato scritto.");
 
-private:
-    QProgressDialog m_dialogo;
-};
+// The progress of a run in the progress window, whose "Annulla" stops it.
+AvanzamentoStatistica Avanzamento(const QString& testo)
+{
+    return [testo](int righe) {
+        if (TDialogCaricamentoInCorso* f = FinestraCaricamento())
+            f->L_Progressione->setText(testo.arg(righe));
+        AggiornaCaricamento(0);
+        return !CaricamentoAnnullato();
+    };
+}
+
+void MessaggioCaricamento(const QString& testo)
+{
+    if (TDialogCaricamentoInCorso* f = FinestraCaricamento()) {
+        f->L_Messaggio->setText(testo);
+        AggiornaCaricamentoSubito(0);
+    }
+}
 
 QLabel* Etichetta(const QString& testo, QWidget* buddy)
 {
@@ -332,17 +329,24 @@ void TF_Statistiche::PSB_StampaGraficiClick()
         StampaGrafici(stampante);
 }
 
-QString TF_Statistiche::PreparaLavoro(const QString& nomeModello)
+QString TF_Statistiche::PreparaLavoro(const QString& nomeModello, QString& errore)
 {
-    QString errore;
     const QString cartella = CartellaLavoro(&errore);
     const QString modelli = IncludiBarraFinale(m_settingStampe.PathPrototipi);
-    if (cartella.isEmpty() || !InstallaModelliStatistiche(modelli, &errore) ||
-        !PreparaFileLavoro(modelli + nomeModello, cartella + nomeModello, &errore)) {
-        MostraMessaggio(ErroreEsportazione, {IDB_OK}, tmsgInformazione, errore, true);
+    if (cartella.isEmpty() || !InstallaModelliStatistiche(modelli, &errore))
         return QString();
-    }
-    return cartella + nomeModello;
+    const QString nome = ScegliModello(modelli, nomeModello, m_settingStampe.UtilizzaExcel);
+    if (!PreparaFileLavoro(modelli + nome, cartella + nome, &errore))
+        return QString();
+    return cartella + nome;
+}
+
+bool TF_Statistiche::ApplicazioneDisponibile()
+{
+    if (!m_settingStampe.UtilizzaExcel || !ProgrammaLibreOffice().isEmpty())
+        return true;
+    MostraMessaggio(MessaggioFoglioSenzaLibreOffice(), {IDB_OK}, tmsgInformazione);
+    return false;
 }
 
 void TF_Statistiche::PSB_StatTabAClick()
@@ -372,34 +376,54 @@ void TF_Statistiche::GeneraStatisticaTrimestrale(TTabellaStatistica tabella)
                         {IDB_OK}, tmsgInformazione);
         return;
     }
-    ContatoriStatistica contatori;
-    QString errore;
-    TEsitoStatistica esito;
+    if (!ApplicazioneDisponibile())
+        return;
+    // Told once the progress window is closed: it holds the user's clicks while it shows.
+    std::function<void()> messaggio;
+    QString file;
     {
-        Avanzamento avanzamento(this,
-                                QStringLiteral("Statistica trimestrale \"Tabella %1\"").arg(LetteraTabella(tabella)));
-        esito = ::GeneraStatisticaTrimestrale(tabella, trimestre, anno, contatori, errore, avanzamento.callback());
+        ApriCaricamento(0, QStringLiteral("Statistica trimestrale \"Tabella %1\"").arg(LetteraTabella(tabella)), true);
+        ChiusuraCaricamento chiusura;
+        ContatoriStatistica contatori;
+        QString errore;
+        switch (::GeneraStatisticaTrimestrale(tabella, trimestre, anno, contatori, errore,
+                                              Avanzamento(QStringLiteral("Cartelle lette: %1")))) {
+        case tstaCompletata:
+            break;
+        case tstaNessunaCartella:
+            messaggio = [] { MostraMessaggio(NessunaCartella, {IDB_OK}, tmsgInformazione); };
+            break;
+        case tstaAnnullata:
+            messaggio = [] { MostraMessaggio(Annullata, {IDB_OK}, tmsgInformazione); };
+            break;
+        case tstaParametriErrati:
+        case tstaErrore:
+            messaggio = [errore] { MostraErroriOccorsi(errore); };
+            break;
+        }
+        if (!messaggio) {
+            file = PreparaLavoro(NomeModelloStatistica(LetteraTabella(tabella)), errore);
+            const IntestazioneStatistica intestazione{MLCB_Trimestre->currentText(), MLE_Anno->text(),
+                                                      MLCB_Asl->currentText(), MLE_Responsabile->text(),
+                                                      Orologio::Oggi()};
+            const auto foglio = CreaScrittoreFoglio(m_settingStampe.UtilizzaExcel, AnnullamentoCaricamento());
+            MessaggioCaricamento(m_settingStampe.UtilizzaExcel ? QStringLiteral("Scrittura del foglio con LibreOffice")
+                                                               : QStringLiteral("Scrittura del foglio"));
+            if (file.isEmpty() || !ScriviStatistica(*foglio, file, contatori, intestazione, &errore)) {
+                if (foglio->annullato()) {
+                    QFile::remove(file); // the template's copy, left unfilled
+                    messaggio = [] { MostraMessaggio(Annullata, {IDB_OK}, tmsgInformazione); };
+                } else {
+                    messaggio = [errore] {
+                        MostraMessaggio(ErroreEsportazione, {IDB_OK}, tmsgInformazione, errore, true);
+                    };
+                }
+                file.clear();
+            }
+        }
     }
-    switch (esito) {
-    case tstaCompletata:
-        break;
-    case tstaNessunaCartella:
-        MostraMessaggio(NessunaCartella, {IDB_OK}, tmsgInformazione);
-        return;
-    case tstaAnnullata:
-        return;
-    case tstaParametriErrati:
-    case tstaErrore:
-        MostraErroriOccorsi(errore);
-        return;
-    }
-    const QString file = PreparaLavoro(NomeModelloStatistica(LetteraTabella(tabella)));
-    if (file.isEmpty())
-        return;
-    const IntestazioneStatistica intestazione{MLCB_Trimestre->currentText(), MLE_Anno->text(), MLCB_Asl->currentText(),
-                                              MLE_Responsabile->text(), Orologio::Oggi()};
-    if (!ScriviStatisticaFile(file, contatori, intestazione, &errore)) {
-        MostraMessaggio(ErroreEsportazione, {IDB_OK}, tmsgInformazione, errore, true);
+    if (messaggio) {
+        messaggio();
         return;
     }
     m_ultimoFile = file;
@@ -417,15 +441,24 @@ void TF_Statistiche::PSB_StampaClick()
     filtro.dataChiusuraA = MLDTE_ADataChiusura->DataValue();
     filtro.idoneita = MLCB_Idoneita->currentText();
     filtro.statoPagamento = MLCB_StatoPagamento->currentText();
-    const QString file = PreparaLavoro(NomeModelloElenco());
-    if (file.isEmpty())
+    if (!ApplicazioneDisponibile())
         return;
-    int righe = 0;
+    QString file;
     QString errore;
-    TEsitoStatistica esito;
+    TEsitoStatistica esito = tstaErrore;
     {
-        Avanzamento avanzamento(this, QStringLiteral("Elenco cartelle"));
-        esito = EsportaElencoCartelle(filtro, file, righe, errore, avanzamento.callback());
+        ApriCaricamento(0,
+                        m_settingStampe.UtilizzaExcel ? QStringLiteral("Elenco cartelle (LibreOffice)")
+                                                      : QStringLiteral("Elenco cartelle"),
+                        true);
+        ChiusuraCaricamento chiusura;
+        file = PreparaLavoro(NomeModelloElenco(), errore);
+        if (!file.isEmpty()) {
+            int righe = 0;
+            const auto foglio = CreaScrittoreFoglio(m_settingStampe.UtilizzaExcel, AnnullamentoCaricamento());
+            esito = EsportaElencoCartelle(*foglio, filtro, file, righe, errore,
+                                          Avanzamento(QStringLiteral("Cartelle scritte: %1")));
+        }
     }
     switch (esito) {
     case tstaCompletata:
@@ -436,6 +469,8 @@ void TF_Statistiche::PSB_StampaClick()
         MostraMessaggio(NessunaCartella, {IDB_OK}, tmsgInformazione);
         return;
     case tstaAnnullata:
+        QFile::remove(file); // the template's copy, left unfilled
+        MostraMessaggio(Annullata, {IDB_OK}, tmsgInformazione);
         return;
     case tstaParametriErrati:
     case tstaErrore:
