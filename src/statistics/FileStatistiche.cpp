@@ -1,5 +1,7 @@
 #include "statistics/FileStatistiche.h"
 
+#include "printing/Documenti.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,11 @@ QString NomeModelloStatistica(const QString& lettera)
 QString NomeModelloElenco()
 {
     return QStringLiteral("ElencoCartelle.xlsx");
+}
+
+QString NomeModelloScadenze()
+{
+    return QStringLiteral("ScadenzeCertificati.xlsx");
 }
 
 bool InstallaModelliStatistiche(const QString& cartellaModelli, QString* errore)
@@ -28,7 +35,7 @@ bool InstallaModelliStatistiche(const QString& cartellaModelli, QString* errore)
         return false;
     }
     for (const QString& nome : {NomeModelloStatistica(QStringLiteral("A")), NomeModelloStatistica(QStringLiteral("B")),
-                                NomeModelloElenco()}) {
+                                NomeModelloElenco(), NomeModelloScadenze()}) {
         const QString destinazione = cartella.filePath(nome);
         if (QFile::exists(destinazione))
             continue;
@@ -73,4 +80,14 @@ bool PreparaFileLavoro(const QString& modello, const QString& fileLavoro, QStrin
     }
     QFile::setPermissions(fileLavoro, QFile::ReadOwner | QFile::WriteOwner);
     return true;
+}
+
+QString PreparaLavoroDaModello(const QString& cartellaModelli, const QString& nomeModello, QString* errore)
+{
+    const QString cartella = CartellaLavoro(errore);
+    const QString modelli = IncludiBarraFinale(cartellaModelli);
+    if (cartella.isEmpty() || !InstallaModelliStatistiche(modelli, errore) ||
+        !PreparaFileLavoro(modelli + nomeModello, cartella + nomeModello, errore))
+        return QString();
+    return cartella + nomeModello;
 }

@@ -335,14 +335,10 @@ void TF_Statistiche::PSB_StampaGraficiClick()
 QString TF_Statistiche::PreparaLavoro(const QString& nomeModello)
 {
     QString errore;
-    const QString cartella = CartellaLavoro(&errore);
-    const QString modelli = IncludiBarraFinale(m_settingStampe.PathPrototipi);
-    if (cartella.isEmpty() || !InstallaModelliStatistiche(modelli, &errore) ||
-        !PreparaFileLavoro(modelli + nomeModello, cartella + nomeModello, &errore)) {
+    const QString file = PreparaLavoroDaModello(m_settingStampe.PathPrototipi, nomeModello, &errore);
+    if (file.isEmpty())
         MostraMessaggio(ErroreEsportazione, {IDB_OK}, tmsgInformazione, errore, true);
-        return QString();
-    }
-    return cartella + nomeModello;
+    return file;
 }
 
 void TF_Statistiche::PSB_StatTabAClick()
