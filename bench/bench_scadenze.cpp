@@ -1,8 +1,9 @@
 // The certificates about to expire on the archive of a busy practice (100,000 records over ten years): how long the
 // user waits from the command to the window painted with this month's certificates. Limit: 200 ms (the best of seven
 // rounds, wall time); the benchmark fails when it is missed, or when the list's statement reads the records without
-// the expiry's index. For reference it prints the raw read of the list's statement, the count the main window makes
-// at start (the next 30 days) and the change to next month in the open window.
+// the expiry's index or an athlete's newer records otherwise than through the athlete's index. For reference it prints
+// the raw read of the list's statement, the count the main window makes at start (the next 30 days) and the change to
+// next month in the open window.
 #include "GeneratoreArchivio.h"
 
 #include "data/Orologio.h"
@@ -96,7 +97,8 @@ int main(int argc, char* argv[])
     for (const QString& sql : {ComponiQueryScadenze(mese), ComponiConteggioScadenze({oggi, oggi.addDays(30)})}) {
         const QString piano = PianoIstruzione(sql, &errore);
         std::printf("piano: %s\n", qPrintable(piano.isEmpty() ? errore : piano));
-        if (!piano.contains(QStringLiteral("IDX_CARTELLE_SCADENZA")))
+        if (!piano.contains(QStringLiteral("IDX_CARTELLE_SCADENZA")) ||
+            !piano.contains(QStringLiteral("PLAN (NUOVA INDEX (IDX_CARTELLE_ATLETA))")))
             pianoFuori = true;
     }
 

@@ -52,11 +52,13 @@ QString CondizioneScadenze(const FiltroScadenze& filtro)
     if (filtro.idSport != 0)
         condizione += u" AND CARTELLE.SPORT_ID = "_s + QString::number(filtro.idSport);
     // A newer record of the athlete for the same sport, whatever its verdict: the athlete has been seen again.
-    // Two records of one day are told apart by their year and number.
+    // Two records of one day are told apart by their year and number. An athlete has a few records: they are read
+    // through the athlete's index alone ("+ 0" keeps the engine from also reading the indexes of the visit date,
+    // the sport and the key, where a later date would be a range over most of the archive for every row).
     condizione += u" AND NOT EXISTS (SELECT 1 FROM CARTELLE NUOVA WHERE NUOVA.ATLETA_ID = CARTELLE.ATLETA_ID AND "
-                  "NUOVA.SPORT_ID = CARTELLE.SPORT_ID AND (NUOVA.DATAVISITA > CARTELLE.DATAVISITA OR "
-                  "(NUOVA.DATAVISITA = CARTELLE.DATAVISITA AND (NUOVA.ANNO > CARTELLE.ANNO OR (NUOVA.ANNO = "
-                  "CARTELLE.ANNO AND NUOVA.NUMERO > CARTELLE.NUMERO)))))"_s;
+                  "NUOVA.SPORT_ID + 0 = CARTELLE.SPORT_ID AND (NUOVA.DATAVISITA + 0 > CARTELLE.DATAVISITA OR "
+                  "(NUOVA.DATAVISITA + 0 = CARTELLE.DATAVISITA AND (NUOVA.ANNO + 0 > CARTELLE.ANNO OR (NUOVA.ANNO + 0 "
+                  "= CARTELLE.ANNO AND NUOVA.NUMERO + 0 > CARTELLE.NUMERO)))))"_s;
     return condizione;
 }
 

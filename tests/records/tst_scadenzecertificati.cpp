@@ -280,10 +280,10 @@ void TestScadenzeCertificati::pianoConIndice()
             QString errore;
             const QString piano = PianoIstruzione(sql, &errore);
             QVERIFY2(!piano.isEmpty(), qPrintable(errore));
-            // The outer records by the expiry; the newer ones of the athlete by the athlete.
+            // The outer records by the expiry; the newer ones of the athlete by the athlete alone.
             QVERIFY2(piano.contains(QStringLiteral("IDX_CARTELLE_SCADENZA")), qPrintable(piano));
-            QVERIFY2(piano.contains(QStringLiteral("IDX_CARTELLE_ATLETA")), qPrintable(piano));
-            QVERIFY2(!piano.contains(QStringLiteral("CARTELLE NATURAL")), qPrintable(piano));
+            QVERIFY2(piano.contains(QStringLiteral("PLAN (NUOVA INDEX (IDX_CARTELLE_ATLETA))")), qPrintable(piano));
+            QVERIFY2(!piano.contains(QStringLiteral("NATURAL")), qPrintable(piano));
         }
     }
     int numero = -1;
