@@ -248,6 +248,12 @@ QStringList AggiornaDatabase()
         errori << QStringLiteral("Errori nella creazione dell'indice UQ_UTENTI_USERNAME: ") + erroreUtenti;
     // <<< Unique user names
 
+    // >>> Expiry index
+    QString erroreScadenza;
+    if (!AggiungiIndice(QStringLiteral("IDX_CARTELLE_SCADENZA"), &erroreScadenza))
+        errori << QStringLiteral("Errori nella creazione dell'indice IDX_CARTELLE_SCADENZA: ") + erroreScadenza;
+    // <<< Expiry index
+
     // >>> Search indexes
     QString erroreIndici;
     if (!CreaIndiciMancanti(&erroreIndici))

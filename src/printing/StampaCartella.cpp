@@ -37,6 +37,11 @@ void ImpostaApriFile(std::function<bool(const QString&)> apri)
     };
 }
 
+bool ApriDocumentoStampato(const QString& percorso)
+{
+    return ApriFile()(percorso);
+}
+
 QHash<QString, QString> SegnapostiStudio(const TSettingStampe& impostazioni)
 {
     return {{QStringLiteral("StudioNome"), impostazioni.StudioNome},
@@ -45,13 +50,10 @@ QHash<QString, QString> SegnapostiStudio(const TSettingStampe& impostazioni)
             {QStringLiteral("StudioTelefono"), impostazioni.StudioTelefono}};
 }
 
-bool CreaDocumentoPdf(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
+bool CreaPdfDaModello(const QString& modello, const QStringList& segnalibri, const TSettingStampe& impostazioni,
                       const QString& percorso, QString* errore, int copieStampate)
 {
-    QStringList lista;
-    if (!PreparaSegnalibri(tipo, dati, lista, errore))
-        return false;
-    TReportErgalon report(IncludiBarraFinale(impostazioni.PathPrototipi) + PrototipoStampa(tipo).modello, lista);
+    TReportErgalon report(modello, segnalibri);
     if (!report.ok()) {
         if (errore)
             *errore = report.GetErrore();
@@ -72,6 +74,16 @@ bool CreaDocumentoPdf(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, con
     stampante.setDocName(QFileInfo(percorso).completeBaseName());
     stampante.setCopyCount(copieStampate);
     return report.Stampa(stampante, errore);
+}
+
+bool CreaDocumentoPdf(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
+                      const QString& percorso, QString* errore, int copieStampate)
+{
+    QStringList lista;
+    if (!PreparaSegnalibri(tipo, dati, lista, errore))
+        return false;
+    return CreaPdfDaModello(IncludiBarraFinale(impostazioni.PathPrototipi) + PrototipoStampa(tipo).modello, lista,
+                            impostazioni, percorso, errore, copieStampate);
 }
 
 bool CreaDocumentoOdt(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
@@ -170,7 +182,7 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
     if (impostazioni.StampaDiretta)
         return prodotti;
     for (const QString& percorso : std::as_const(prodotti))
-        if (!ApriFile()(percorso))
+        if (!ApriDocumentoStampato(percorso))
             MostraMessaggio(QStringLiteral("Errore nell'apertura del file: ") + percorso, {IDB_OK}, tmsgInformazione);
     return prodotti;
 }

@@ -10,6 +10,12 @@
 // The practice's header for the "{Studio…}" places of the templates.
 QHash<QString, QString> SegnapostiStudio(const TSettingStampe& impostazioni);
 
+// A template filled from a bookmark list, with the practice's header, written as a PDF at percorso (an older file
+// of that name replaced), then, with copieStampate above 0, printed on the default printer. False with the reason
+// (a template missing or not valid, a file that cannot be written, no printer).
+bool CreaPdfDaModello(const QString& modello, const QStringList& segnalibri, const TSettingStampe& impostazioni,
+                      const QString& percorso, QString* errore = nullptr, int copieStampate = 0);
+
 // One document: its list built from the record, its template filled and written as a PDF at percorso (an
 // older file of that name replaced), then, with copieStampate above 0, printed on the default printer.
 // False with the reason (a list refused, a template missing or not valid, a file that cannot be written, no
@@ -31,6 +37,10 @@ bool CreaDocumentoOdt(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, con
 // written and, when printing directly, printed.
 QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSelezioneStampe>& scelte,
                                     const TSettingStampe& impostazioni);
+
+// Opens a written file (or the folder of several) with the desktop's program, through the seam below. False when
+// the system could not open it.
+bool ApriDocumentoStampato(const QString& percorso);
 
 // Test seam: how a written file is opened (the desktop's program by default). A false result is reported as
 // "Errore nell'apertura del file: ".

@@ -7,7 +7,9 @@
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
 #include "records/ModelloCartelle.h"
+#include "records/ScadenzeCertificati.h"
 #include "records/frmRicercaCartelle.h"
+#include "records/frmScadenzeCertificati.h"
 #include "registries/frmElencoAsl.h"
 #include "registries/frmElencoAtleti.h"
 #include "registries/frmElencoDottori.h"
@@ -24,7 +26,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -132,6 +136,8 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
             &TF_Main::PSB_EliminaClick);
     connect(comando("PSB_Ricerca", QStringLiteral("&Ricerca"), "ricerca.svg"), &QToolButton::clicked, this,
             &TF_Main::PSB_RicercaClick);
+    connect(comando("PSB_Scadenze", QStringLiteral("&Scadenze"), "scadenze.svg"), &QToolButton::clicked, this,
+            &TF_Main::PSB_ScadenzeClick);
     rigaStrumenti->addStretch();
 
     ASG_Cartelle = new QTableView(centro);
@@ -154,6 +160,14 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(top);
     layout->addLayout(colonne, 1);
     setCentralWidget(centro);
+
+    L_AvvisoScadenze = new QLabel(this);
+    L_AvvisoScadenze->setObjectName(QStringLiteral("L_AvvisoScadenze"));
+    L_AvvisoScadenze->setCursor(Qt::PointingHandCursor);
+    L_AvvisoScadenze->setToolTip(QStringLiteral("Apre l'elenco dei certificati in scadenza"));
+    L_AvvisoScadenze->installEventFilter(this);
+    statusBar()->addWidget(L_AvvisoScadenze);
+    statusBar()->hide();
     resize(1100, 700);
 }
 
@@ -196,7 +210,24 @@ bool TF_Main::FormCreate()
             MostraMessaggio(promemoria);
     }
     CaricaElencoIniziale();
+    AggiornaAvvisoScadenze();
     return true;
+}
+
+void TF_Main::AggiornaAvvisoScadenze()
+{
+    int numero = 0;
+    // A count that fails leaves the note out: it is a reminder, and the list itself tells any error.
+    if (!ContaScadenzeProssime(Orologio::Oggi(), GiorniAvvisoScadenze, numero) || numero <= 0) {
+        L_AvvisoScadenze->clear();
+        statusBar()->hide();
+        return;
+    }
+    const QString testo = numero == 1 ? QStringLiteral("1 certificato scade nei prossimi %1 giorni")
+                                      : QStringLiteral("%1 certificati scadono nei prossimi %2 giorni").arg(numero);
+    L_AvvisoScadenze->setText(QStringLiteral("<a href=\"scadenze\">") + testo.arg(GiorniAvvisoScadenze) +
+                              QStringLiteral("</a>"));
+    statusBar()->show();
 }
 
 void TF_Main::CaricaElencoIniziale()
@@ -234,6 +265,14 @@ bool TF_Main::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == ASG_Cartelle && evento->type() == QEvent::Resize)
         AdattaColonnaNote(ASG_Cartelle);
+    // The note opens the certificates it counts: from today through the days it names.
+    if (oggetto == L_AvvisoScadenze && evento->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+        const QDate oggi = Orologio::Oggi();
+        ApriScadenzeCertificati(this, oggi, oggi.addDays(GiorniAvvisoScadenze));
+        AggiornaAvvisoScadenze();
+        return true;
+    }
     return QMainWindow::eventFilter(oggetto, evento);
 }
 
@@ -344,6 +383,12 @@ void TF_Main::PSB_EliminaClick()
     }
     m_modello->RimuoviRiga(riga);
     ImpostaRigaCorrente(qMin(riga, m_modello->rowCount() - 1));
+}
+
+void TF_Main::PSB_ScadenzeClick()
+{
+    ApriScadenzeCertificati(this);
+    AggiornaAvvisoScadenze();
 }
 
 void TF_Main::PSB_RicercaClick()

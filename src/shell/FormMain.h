@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QMainWindow>
 
+class QLabel;
 class QListWidget;
 class QTableView;
 class QToolButton;
@@ -43,6 +44,10 @@ public:
     void PSB_ModificaClick();
     void PSB_EliminaClick();
     void PSB_RicercaClick();
+    // The certificates about to expire, this month's.
+    void PSB_ScadenzeClick();
+    // The note of the certificates expiring in the coming days, counted again; hidden when there are none.
+    void AggiornaAvvisoScadenze();
     // A click on the item at that position of the hidden command list.
     void LV_MenuClick(int voce);
     void EseguiComando(TComandoMenu comando);
@@ -56,6 +61,8 @@ public:
 
     QTableView* ASG_Cartelle = nullptr;
     QListWidget* LV_Menu = nullptr;
+    // In the status bar: "N certificati scadono nei prossimi 30 giorni"; a click opens them.
+    QLabel* L_AvvisoScadenze = nullptr;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

@@ -1,5 +1,7 @@
 #include "statistics/FileStatistiche.h"
 
+#include "printing/Documenti.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,11 @@ QString NomeModelloStatistica(const QString& lettera)
 QString NomeModelloElenco()
 {
     return QStringLiteral("ElencoCartelle.xlsx");
+}
+
+QString NomeModelloScadenze()
+{
+    return QStringLiteral("ScadenzeCertificati.xlsx");
 }
 
 QString ScegliModello(const QString& cartellaModelli, const QString& nomeModello, bool altriFormati)
@@ -41,7 +48,7 @@ bool InstallaModelliStatistiche(const QString& cartellaModelli, QString* errore)
         return false;
     }
     for (const QString& nome : {NomeModelloStatistica(QStringLiteral("A")), NomeModelloStatistica(QStringLiteral("B")),
-                                NomeModelloElenco()}) {
+                                NomeModelloElenco(), NomeModelloScadenze()}) {
         const QString destinazione = cartella.filePath(nome);
         if (QFile::exists(destinazione))
             continue;
@@ -86,4 +93,17 @@ bool PreparaFileLavoro(const QString& modello, const QString& fileLavoro, QStrin
     }
     QFile::setPermissions(fileLavoro, QFile::ReadOwner | QFile::WriteOwner);
     return true;
+}
+
+QString PreparaLavoroDaModello(const QString& cartellaModelli, const QString& nomeModello, QString* errore,
+                               bool altriFormati)
+{
+    const QString cartella = CartellaLavoro(errore);
+    const QString modelli = IncludiBarraFinale(cartellaModelli);
+    if (cartella.isEmpty() || !InstallaModelliStatistiche(modelli, errore))
+        return QString();
+    const QString nome = ScegliModello(modelli, nomeModello, altriFormati);
+    if (!PreparaFileLavoro(modelli + nome, cartella + nome, errore))
+        return QString();
+    return cartella + nome;
 }

@@ -5,9 +5,11 @@
 // The workbooks of the statistics: templates in the templates folder, filled copies in the work folder "temp"
 // beside the program.
 
-// "StatisticaTrimestraleTabellaA.xlsx", "StatisticaTrimestraleTabellaB.xlsx", "ElencoCartelle.xlsx".
+// "StatisticaTrimestraleTabellaA.xlsx", "StatisticaTrimestraleTabellaB.xlsx", "ElencoCartelle.xlsx",
+// "ScadenzeCertificati.xlsx" (the certificates about to expire).
 QString NomeModelloStatistica(const QString& lettera);
 QString NomeModelloElenco();
+QString NomeModelloScadenze();
 
 // The template to fill in cartellaModelli: nomeModello (the .xlsx), or, when the spreadsheet application writes
 // (altriFormati), the practice's own .ods or .xls of the same name when one is there (looked for in this order):
@@ -25,3 +27,9 @@ QString CartellaLavoro(QString* errore = nullptr);
 // Replaces the work file with a fresh copy of the template. False with the reason (missing template, work file
 // held by another program, folder not writable).
 bool PreparaFileLavoro(const QString& modello, const QString& fileLavoro, QString* errore = nullptr);
+
+// The work file of a template: the shipped templates installed where missing, then a fresh copy of the template
+// (from the templates folder, chosen by ScegliModello) as the work file in the work folder. Its path; empty with
+// the reason.
+QString PreparaLavoroDaModello(const QString& cartellaModelli, const QString& nomeModello, QString* errore = nullptr,
+                               bool altriFormati = false);

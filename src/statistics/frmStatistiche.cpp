@@ -331,14 +331,7 @@ void TF_Statistiche::PSB_StampaGraficiClick()
 
 QString TF_Statistiche::PreparaLavoro(const QString& nomeModello, QString& errore)
 {
-    const QString cartella = CartellaLavoro(&errore);
-    const QString modelli = IncludiBarraFinale(m_settingStampe.PathPrototipi);
-    if (cartella.isEmpty() || !InstallaModelliStatistiche(modelli, &errore))
-        return QString();
-    const QString nome = ScegliModello(modelli, nomeModello, m_settingStampe.UtilizzaExcel);
-    if (!PreparaFileLavoro(modelli + nome, cartella + nome, &errore))
-        return QString();
-    return cartella + nome;
+    return PreparaLavoroDaModello(m_settingStampe.PathPrototipi, nomeModello, &errore, m_settingStampe.UtilizzaExcel);
 }
 
 bool TF_Statistiche::ApplicazioneDisponibile()

@@ -7,14 +7,13 @@
 #include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
+#include "support/LetturaDocumenti.h"
 #include "support/LibreOfficeFinto.h"
 #include "support/ProvaFinestre.h"
 
 #include <QDir>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 
 class TestStampaCartella : public ProvaFinestre
@@ -236,13 +235,11 @@ void TestStampaCartella::stampaDallaCartella()
                 QStringLiteral("Dott. Verdi"));
         return;
     }
-    if (atleta && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        QProcess p;
-        p.start(
-            QStringLiteral("pdftotext"),
-            {cartella + QStringLiteral("/Certificato di idoneità agonistica del 17-05-2024.pdf"), QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(60000));
-        const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    if (atleta && PdfLeggibili()) {
+        QString errore;
+        const QString testo =
+            TestoDelPdf(cartella + QStringLiteral("/Certificato di idoneità agonistica del 17-05-2024.pdf"), &errore);
+        QVERIFY2(!testo.isEmpty(), qPrintable(errore));
         for (const char* atteso : {"BIANCHI", "ANNA", "CALCIO", "Dott. Verdi", "17/05/2025", "Studio Medico Sportivo"})
             QVERIFY2(testo.contains(QString::fromUtf8(atteso)), atteso);
     }

@@ -429,7 +429,8 @@ void TestFormMain::iconeDistinte()
                                   QStringLiteral("PngSpeedButton6"), QStringLiteral("PngSpeedButton7"),
                                   QStringLiteral("PngSpeedButton8"), QStringLiteral("PngSpeedButton1")};
     for (const QString& nome : laterali + QStringList{QStringLiteral("PSB_Nuovo"), QStringLiteral("PSB_Modifica"),
-                                                      QStringLiteral("PSB_Elimina"), QStringLiteral("PSB_Ricerca")}) {
+                                                      QStringLiteral("PSB_Elimina"), QStringLiteral("PSB_Ricerca"),
+                                                      QStringLiteral("PSB_Scadenze")}) {
         auto* b = p.finestra.findChild<QToolButton*>(nome);
         QVERIFY2(b, qPrintable(nome));
         const QImage i = immagine(b->icon());

@@ -11,6 +11,7 @@
 #include "statistics/frmStatistiche.h"
 #include "support/AperturaDiProva.h"
 #include "support/DatabaseDiProva.h"
+#include "support/LetturaDocumenti.h"
 #include "support/LibreOfficeFinto.h"
 
 #include <QBarCategoryAxis>
@@ -25,25 +26,6 @@
 #include <QPushButton>
 #include <QXmlStreamReader>
 
-namespace {
-// The value (number or inline text) of a cell of a workbook's first sheet.
-QString ValoreCella(const QString& file, const QString& cella)
-{
-    QByteArray foglio;
-    if (!LeggiParteZip(file, QStringLiteral("xl/worksheets/sheet1.xml"), foglio))
-        return QStringLiteral("<illeggibile>");
-    QXmlStreamReader x(foglio);
-    bool dentro = false;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("c"))
-            dentro = x.attributes().value(QLatin1String("r")) == cella;
-        else if (dentro && x.isStartElement() && (x.name() == QLatin1String("v") || x.name() == QLatin1String("t")))
-            return x.readElementText();
-    }
-    return QString();
-}
-} // namespace
 
 class TestStatistiche : public QObject
 {
