@@ -21,7 +21,7 @@ void MostraErrore(const QString& testo)
     MostraErroriOccorsi(testo);
 }
 
-// A first run sets the documents root to the executable's folder, unless the database already has one.
+// A first run sets the documents root to the data folder, unless the database already has one.
 bool ImpostaCartellaDocumenti(QString* errore)
 {
     SqlQuery q;
@@ -37,7 +37,7 @@ bool ImpostaCartellaDocumenti(QString* errore)
     if (righe == 1 && q.next() && !q.testo(QStringLiteral("PATHDOCUMENTI")).isEmpty())
         return true;
     SqlQuery aggiorna;
-    if (!aggiorna.esegui(QStringLiteral("UPDATE SETTINGS SET PATHDOCUMENTI = ") + QuotaSQL(CartellaEseguibile()))) {
+    if (!aggiorna.esegui(QStringLiteral("UPDATE SETTINGS SET PATHDOCUMENTI = ") + QuotaSQL(CartellaDati()))) {
         *errore = aggiorna.errore();
         return false;
     }
@@ -50,7 +50,13 @@ QString PercorsoAssoluto(const QString& database)
 {
     if (database.isEmpty() || EServerRemoto(database) || !QFileInfo(database).isRelative())
         return database;
-    return QDir::cleanPath(QDir(CartellaEseguibile()).absoluteFilePath(database));
+    return QDir::cleanPath(QDir(CartellaDati()).absoluteFilePath(database));
+}
+
+bool& SoloPreparazione()
+{
+    static bool solo = false;
+    return solo;
 }
 
 QString& PercorsoArchivio()
@@ -61,12 +67,17 @@ QString& PercorsoArchivio()
 
 bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase)
 {
-    const QString percorsoImpostazioni = PathImpostazioni();
+    const PosizioneDati posizione = Posizione();
+    const QString percorsoImpostazioni = posizione.impostazioni;
     bool primaVolta = false;
     bool nuovaConfigurazione = false; // the very first start: nothing configured yet
     QString errore;
 
     if (!QFile::exists(percorsoImpostazioni)) {
+        if (!CreaCartelleDati(posizione, &errore)) {
+            MostraErrore(errore);
+            return false;
+        }
         TXMLImpostazioni nuove = NuoveImpostazioni();
         nuove.setDatabase(PathDatabaseDefault());
         nuove.setUtente(QString::fromLatin1(TXMLImpostazioni::UtenteDefault));
@@ -115,6 +126,8 @@ bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase)
         }
     }
 
+    if (SoloPreparazione())
+        return false;
     TF_Login login;
     DataModule().preparaConnessione(parametri);
     if (login.exec() != QDialog::Accepted) {

@@ -1,8 +1,8 @@
 #include "statistics/FileStatistiche.h"
 
 #include "printing/Documenti.h"
+#include "shell/Impostazioni.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,8 +65,9 @@ bool InstallaModelliStatistiche(const QString& cartellaModelli, QString* errore)
 
 QString CartellaLavoro(QString* errore)
 {
-    const QString percorso = QCoreApplication::applicationDirPath() + QStringLiteral("/temp");
-    if (!QDir().mkpath(percorso)) {
+    const QString percorso = CartellaDati() + QStringLiteral("temp");
+    // Owner-only: the records-list export holds the athletes' names.
+    if (!CreaCartellaRiservata(percorso)) {
         if (errore)
             *errore = QStringLiteral("Impossibile creare la cartella di lavoro \"%1\".").arg(percorso);
         return QString();

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The workbooks of the statistics: templates in the templates folder, filled copies in the work folder "temp"
-// beside the program.
+// of the data folder (beside the program for a portable copy, else in the user's data folder).
 
 // "StatisticaTrimestraleTabellaA.xlsx", "StatisticaTrimestraleTabellaB.xlsx", "ElencoCartelle.xlsx",
 // "ScadenzeCertificati.xlsx" (the certificates about to expire).
@@ -21,7 +21,8 @@ QString ScegliModello(const QString& cartellaModelli, const QString& nomeModello
 // already there, perhaps edited by the practice, is left alone. False with the reason.
 bool InstallaModelliStatistiche(const QString& cartellaModelli, QString* errore = nullptr);
 
-// The work folder: "temp" beside the program, created when missing; empty with the reason when it cannot be.
+// The work folder: "temp" in the data folder (CartellaDati), created when missing; empty with the reason when it cannot
+// be.
 QString CartellaLavoro(QString* errore = nullptr);
 
 // Replaces the work file with a fresh copy of the template. False with the reason (missing template, work file

@@ -2,6 +2,7 @@
 #include "data/Orologio.h"
 #include "data/UtilitaCombo.h"
 #include "shell/Dialog_CaricamentoInCorso.h"
+#include "shell/Impostazioni.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_DTEdit.h"
@@ -229,7 +230,7 @@ void TestStatistiche::statisticaTrimestrale()
     QCOMPARE(m_apertura.aperti.size(), 1);
     const QString file = m_apertura.aperti.at(0);
     QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("StatisticaTrimestraleTabellaB.xlsx"));
-    QCOMPARE(QFileInfo(file).absolutePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/temp"));
+    QCOMPARE(QFileInfo(file).absolutePath(), CartellaDati() + QStringLiteral("temp"));
     // Two suspended women of 40 swimming in the second quarter (the third record is of August).
     QCOMPARE(ValoreCella(file, QStringLiteral("S27")), QStringLiteral("2"));
     QCOMPARE(ValoreCella(file, QStringLiteral("H24")), QStringLiteral("0"));
