@@ -116,6 +116,12 @@ void TDialogCaricamentoInCorso::PSB_AnnullaClick()
     m_annullamento.Richiedi();
 }
 
+void TDialogCaricamentoInCorso::reject()
+{
+    if (PSB_Annulla->isVisible() && PSB_Annulla->isEnabled())
+        PSB_AnnullaClick();
+}
+
 namespace {
 void MostraAnnulla(TDialogCaricamentoInCorso* f)
 {

@@ -22,6 +22,9 @@ public:
     int m_nTotali = 0;
     TAnnullamento m_annullamento;
 
+    // Esc: "Annulla" when the operation can be stopped; the window itself closes only with the operation.
+    void reject() override;
+
 private:
     void PSB_AnnullaClick();
 };

@@ -238,13 +238,17 @@ void TestMessaggi_::caricamentoAnnullabile()
     TDialogCaricamentoInCorso* f = FinestraCaricamento();
     QVERIFY(f->PSB_Annulla->isHidden());
     QVERIFY(AnnullamentoCaricamento());
+    QTest::keyClick(f, Qt::Key_Escape);
+    QVERIFY(CaricamentoVisibile());
+    QVERIFY(!CaricamentoAnnullato());
     ApriCaricamento(0, QStringLiteral("Interna"), true);
     QCOMPARE(FinestraCaricamento(), f);
     QCOMPARE(f->L_Messaggio->text(), QStringLiteral("Esterna"));
     QVERIFY(f->PSB_Annulla->isVisible());
     QSignalSpy richieste(AnnullamentoCaricamento(), &TAnnullamento::annullato);
     QVERIFY(!CaricamentoAnnullato());
-    QTest::mouseClick(f->PSB_Annulla, Qt::LeftButton);
+    QTest::keyClick(f, Qt::Key_Escape); // the same as "Annulla"; the window stays
+    QVERIFY(CaricamentoVisibile());
     QVERIFY(CaricamentoAnnullato());
     QCOMPARE(f->L_Messaggio->text(), QStringLiteral("Annullamento in corso..."));
     QVERIFY(!f->PSB_Annulla->isEnabled());
@@ -255,6 +259,8 @@ void TestMessaggi_::caricamentoAnnullabile()
     QVERIFY(!AnnullamentoCaricamento());
     ApriCaricamento(0, QString(), true);
     QVERIFY(!CaricamentoAnnullato());
+    QTest::mouseClick(FinestraCaricamento()->PSB_Annulla, Qt::LeftButton);
+    QVERIFY(CaricamentoAnnullato());
 }
 
 QTEST_MAIN(TestMessaggi_)
