@@ -96,8 +96,7 @@ bool AggiungiComuniStorici(QString* errore)
 
 // >>> Athlete list index
 namespace {
-// An index of the schema that an older archive lacks, created as the schema says. Only a missing one: building an
-// index over a large table takes a moment, and is done once.
+// An index of the schema that an older archive lacks, created as the schema says.
 bool AggiungiIndice(const QString& nome, QString* errore)
 {
     SqlQuery q;
@@ -110,9 +109,8 @@ bool AggiungiIndice(const QString& nome, QString* errore)
         return !q.fallita();
     }
     const QString crea = QStringLiteral("CREATE INDEX ") + nome + u' ';
-    const QString creaUnico = QStringLiteral("CREATE UNIQUE INDEX ") + nome + u' ';
     for (const QString& istruzione : IstruzioniSchema()) {
-        if ((istruzione.startsWith(crea) || istruzione.startsWith(creaUnico)) && !q.esegui(istruzione)) {
+        if (istruzione.startsWith(crea) && !q.esegui(istruzione)) {
             *errore = q.errore();
             return false;
         }
@@ -129,14 +127,29 @@ namespace {
 const QStringList IndiciRicerca = {QStringLiteral("IDX_CARTELLE_NUMERO"), QStringLiteral("IDX_ATLETI_RICERCA_COGNOME"),
                                    QStringLiteral("IDX_ATLETI_RICERCA_NOME"), QStringLiteral("IDX_ATLETI_RICERCA_CF")};
 
-// Creates each of them that is missing.
+// Creates each of them that is missing, as the schema declares it. Only a missing one: building an index
+// over a large table takes a moment, and is done once.
 bool CreaIndiciMancanti(QString* errore)
 {
+    const QStringList istruzioni = IstruzioniSchema();
     for (const QString& nome : IndiciRicerca) {
-        QString motivo;
-        if (!AggiungiIndice(nome, &motivo)) {
-            *errore = nome + QStringLiteral(": ") + motivo;
+        SqlQuery q;
+        if (!q.apri(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ") + QuotaSQL(nome))) {
+            *errore = q.errore();
             return false;
+        }
+        if (q.next())
+            continue;
+        if (q.fallita()) {
+            *errore = q.errore();
+            return false;
+        }
+        const QString inizio = QStringLiteral("CREATE INDEX ") + nome + u' ';
+        for (const QString& istruzione : istruzioni) {
+            if (istruzione.startsWith(inizio) && !q.esegui(istruzione)) {
+                *errore = nome + QStringLiteral(": ") + q.errore();
+                return false;
+            }
         }
     }
     return true;
@@ -239,14 +252,6 @@ QStringList AggiornaDatabase()
             errori << QStringLiteral("Errori nella creazione del campo ") + tabella + QStringLiteral(".VERSIONE: ") +
                           errore;
     }
-
-    // >>> Unique user names
-    // Fails while two accounts share a name (the login refuses both): said at each start until one is renamed or
-    // deleted.
-    QString erroreUtenti;
-    if (!AggiungiIndice(QStringLiteral("UQ_UTENTI_USERNAME"), &erroreUtenti))
-        errori << QStringLiteral("Errori nella creazione dell'indice UQ_UTENTI_USERNAME: ") + erroreUtenti;
-    // <<< Unique user names
 
     // >>> Expiry index
     QString erroreScadenza;

@@ -100,20 +100,15 @@ void TF_SchedaRegistro::MostraRiga(const SqlQuery& q)
     m_campi->mostra(m_tabella.leggi(q));
 }
 
-void TF_SchedaRegistro::MostraRifiuto(const QStringList& motivi)
-{
-    QString testo = u"Non è possibile salvare i dati : \r\n"_s;
-    for (const QString& m : motivi)
-        testo += m + u"\r\n"_s;
-    MostraMessaggio(testo);
-}
-
 bool TF_SchedaRegistro::ControllaDati()
 {
     const QStringList motivi = MotiviRifiuto();
     if (motivi.isEmpty())
         return true;
-    MostraRifiuto(motivi);
+    QString testo = u"Non è possibile salvare i dati : \r\n"_s;
+    for (const QString& m : motivi)
+        testo += m + u"\r\n"_s;
+    MostraMessaggio(testo);
     return false;
 }
 
@@ -128,11 +123,6 @@ bool TF_SchedaRegistro::SalvaDati()
     TransazioneSql transazione;
     if (!transazione.avviata()) {
         MostraErroriOccorsi(transazione.errore());
-        return false;
-    }
-    // Read in the transaction that writes: what they found is what the write meets.
-    if (const QStringList motivi = MotiviRifiutoAlSalvataggio(); !motivi.isEmpty()) {
-        MostraRifiuto(motivi);
         return false;
     }
     QString errore;
@@ -157,10 +147,7 @@ bool TF_SchedaRegistro::SalvaDati()
         }
         if (!q.esegui(u"INSERT INTO "_s + m_tabella.tabella() + u" ( "_s + colonne + u") VALUES ("_s + sql + u')',
                       testi)) {
-            if (const QString motivo = MotivoChiaveDuplicata(); q.chiaveDuplicata() && !motivo.isEmpty())
-                MostraRifiuto({motivo});
-            else
-                MostraErroriOccorsi(q.errore());
+            MostraErroriOccorsi(q.errore());
             return false;
         }
     } else {
