@@ -316,7 +316,9 @@ void TestGestioneCartella::validazione()
         // Refused: the window stays open and nothing was written.
         QVERIFY(f->isVisible());
         QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE WHERE ATLETA_ID <> 0")), 0);
-        TestMessaggi::rispondi(IDB_SI);
+        // Leaving asks first only when something was chosen or typed.
+        if (atleta || sport || dottore || !idoneita.isNull() || !dataVisita.isNull() || !dataChiusura.isNull())
+            TestMessaggi::rispondi(IDB_SI);
         Clicca(f, "PSB_Annulla");
     });
     int a = 0, n = 0;
