@@ -2,24 +2,17 @@
 // painted with its first rows, and for it to narrow at each key typed in its search box once every row is in.
 // Limits: 100 ms to open, 20 ms a key; the benchmark fails when one is missed. The raw read of the rows and the time
 // until the last row is in the list are printed for reference.
-#include "GeneratoreArchivio.h"
+#include "BancoProva.h"
 
 #include "data/Query.h"
 #include "data/dmErgalon.h"
 #include "registries/frmElencoAtleti.h"
-#include "shell/Applicazione.h"
-#include "shell/Impostazioni.h"
-#include "shell/MLMessage.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 
 namespace {
 
@@ -29,65 +22,14 @@ constexpr double TastoMassimoMs = 20;
 // Typed key by key, as a user looks for one athlete: a surname with a blank, then a name.
 const QString Ricerca = QStringLiteral("DE LUCA MARCO");
 
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-struct Tempo
-{
-    double ms = 0;
-    double cpuMs = 0;
-};
-
-Tempo Cronometra(const std::function<void()>& azione)
-{
-    QElapsedTimer t;
-    const double cpu = CpuMs();
-    t.start();
-    azione();
-    return {t.nsecsElapsed() / 1e6, CpuMs() - cpu};
-}
-
-// Lets the window system deliver and paint what the action caused.
-void Disegna()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
-
-Tempo Migliore(const QList<Tempo>& t)
-{
-    Tempo m{-1, -1};
-    for (const Tempo& x : t)
-        if (m.ms < 0 || x.ms < m.ms)
-            m = x;
-    return m;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    InizializzaApplicazione();
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    TestMessaggi::attiva();
-
-    QString errore;
-    const QString archivio = ArchivioDiProva(QStringLiteral(ERGALON_CARTELLA_BENCH), DimensioniArchivio(), &errore);
-    if (archivio.isEmpty()) {
-        std::fprintf(stderr, "Archivio di prova non creato: %s\n", qPrintable(errore));
+    PreparaBanco();
+    if (ApriArchivioBanco().isEmpty())
         return 2;
-    }
-    DataModule().preparaConnessione({archivio, QString::fromLatin1(TXMLImpostazioni::UtenteDefault),
-                                     QString::fromLatin1(TXMLImpostazioni::PasswordDefault)});
-    if (!DataModule().apri(&errore)) {
-        std::fprintf(stderr, "Connessione non riuscita: %s\n", qPrintable(errore));
-        return 2;
-    }
 
     // The raw read of the list's rows, for reference: the statement the list runs, every row taken.
     QList<Tempo> letture;
@@ -142,23 +84,18 @@ int main(int argc, char* argv[])
     const Tempo lettura = Migliore(letture);
     const Tempo apertura = Migliore(aperture);
     const Tempo tasto = Migliore(tasti);
-    const bool aperturaFuori = apertura.ms < 0 || apertura.ms > AperturaMassimoMs;
-    const bool tastoFuori = tasto.ms < 0 || tasto.ms > TastoMassimoMs;
+    const auto processore = [](const Tempo& t) { return QStringLiteral("processore %1 ms; ").arg(t.cpuMs, 0, 'f', 1); };
     std::printf("\nElenco atleti: %d righe, \"%s\" ne lascia %d (il migliore di %d giri)\n", righe, qPrintable(Ricerca),
                 trovate, Giri);
     std::printf("  %-34s: %7.1f ms (processore %.1f ms; riferimento)\n", "lettura delle righe", lettura.ms,
                 lettura.cpuMs);
-    std::printf("  %-34s: %7.1f ms (processore %.1f ms; massimo %.0f ms)%s\n", "elenco aperto e disegnato", apertura.ms,
-                apertura.cpuMs, AperturaMassimoMs, aperturaFuori ? "  SUPERATO" : "");
+    const bool aperturaFuori =
+        StampaLimiteMs(34, "elenco aperto e disegnato", apertura.ms, AperturaMassimoMs, processore(apertura));
     std::printf("  %-34s: %7.1f ms (riferimento)\n", "tutte le righe nell'elenco", Migliore(complete).ms);
-    std::printf("  %-34s: %7.1f ms (processore %.1f ms; massimo %.0f ms)%s\n", "ricerca, il tasto peggiore", tasto.ms,
-                tasto.cpuMs, TastoMassimoMs, tastoFuori ? "  SUPERATO" : "");
-    for (const QString& m : TestMessaggi::testi())
-        std::printf("  messaggio: %s\n", qPrintable(m));
+    const bool tastoFuori =
+        StampaLimiteMs(34, "ricerca, il tasto peggiore", tasto.ms, TastoMassimoMs, processore(tasto));
+    const bool messaggi = StampaMessaggi();
     DataModule().chiudi();
-    if (aperturaFuori || tastoFuori || righe < 20000 || !TestMessaggi::testi().isEmpty()) {
-        std::printf("ERRORE: limite superato, righe mancanti o messaggio inatteso\n");
-        return 1;
-    }
-    return 0;
+    return EsitoBanco(aperturaFuori || tastoFuori || righe < 20000 || messaggi,
+                      "limite superato, righe mancanti o messaggio inatteso");
 }

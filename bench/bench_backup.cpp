@@ -3,18 +3,18 @@
 // pages, PDF prints whose streams are compressed already, templates and small texts), generated once into
 // build/bench/albero-backup. Three rounds each, best of each; the page cache is warm for both, since the tree is read
 // once before timing. Limits: at least 1.2 times as fast as zip, archive within 2% of zip's size.
+#include "BancoProva.h"
+
 #include "settings/Backup.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -116,35 +116,38 @@ int main(int argc, char** argv)
 
     const QString archivioZip = base + QStringLiteral("/backup-zip.zip");
     const QString archivioNostro = base + QStringLiteral("/backup-ergalon.zip");
-    double migliorZip = 1e9;
-    double migliorNostro = 1e9;
+    QList<double> tempiZip;
+    QList<double> tempiNostri;
     for (int giro = 0; giro < Giri; ++giro) {
         QFile::remove(archivioZip);
-        QElapsedTimer t;
-        t.start();
-        QProcess zip;
-        zip.setWorkingDirectory(radice);
-        zip.start(zipComando, {QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-n"),
-                               QStringLiteral(".jpg:.png"), archivioZip, QStringLiteral("Documenti")});
-        if (!zip.waitForFinished(-1) || zip.exitCode() != 0) {
+        bool riuscito = false;
+        tempiZip << TempoMs([&] {
+            QProcess zip;
+            zip.setWorkingDirectory(radice);
+            zip.start(zipComando, {QStringLiteral("-r"), QStringLiteral("-q"), QStringLiteral("-n"),
+                                   QStringLiteral(".jpg:.png"), archivioZip, QStringLiteral("Documenti")});
+            riuscito = zip.waitForFinished(-1) && zip.exitCode() == 0;
+        });
+        if (!riuscito) {
             std::fprintf(stderr, "zip non riuscito\n");
             return 2;
         }
-        migliorZip = std::min(migliorZip, t.nsecsElapsed() / 1e6);
 
-        t.restart();
         int file = 0;
         QString errore;
-        if (!ArchiviaCartella(radice + QStringLiteral("/Documenti"), archivioNostro, file, &errore)) {
+        tempiNostri << TempoMs(
+            [&] { riuscito = ArchiviaCartella(radice + QStringLiteral("/Documenti"), archivioNostro, file, &errore); });
+        if (!riuscito) {
             std::fprintf(stderr, "archivio non riuscito: %s\n", qPrintable(errore));
             return 2;
         }
-        migliorNostro = std::min(migliorNostro, t.nsecsElapsed() / 1e6);
         if (file != 2000) {
             std::fprintf(stderr, "file archiviati: %d\n", file);
             return 2;
         }
     }
+    const double migliorZip = Minimo(tempiZip);
+    const double migliorNostro = Minimo(tempiNostri);
     const double dimZip = double(QFileInfo(archivioZip).size());
     const double dimNostro = double(QFileInfo(archivioNostro).size());
     const double velocita = migliorZip / migliorNostro;

@@ -2,29 +2,24 @@
 // after "Nuovo" and "Modifica", for the athlete field at each use, for the mandatory exams after choosing a sport,
 // and from "Salva" to the repainted row of the main window's list. Each figure has a limit; the benchmark fails
 // when one is missed.
-#include "GeneratoreArchivio.h"
+#include "BancoProva.h"
 
 #include "data/Query.h"
 #include "data/dmErgalon.h"
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
 #include "records/ModelloCartelle.h"
-#include "shell/Applicazione.h"
 #include "shell/FormMain.h"
-#include "shell/Impostazioni.h"
-#include "shell/MLMessage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -36,26 +31,6 @@ struct Limite
     double limiteMs;
     QList<double> tempi;
 };
-
-double Migliore(const QList<double>& t)
-{
-    return t.isEmpty() ? -1 : *std::min_element(t.begin(), t.end());
-}
-
-double Cronometra(const std::function<void()>& azione)
-{
-    QElapsedTimer t;
-    t.start();
-    azione();
-    return t.nsecsElapsed() / 1e6;
-}
-
-// Lets the window system deliver and paint what the action caused.
-void Disegna()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
 
 QComboBox* Combo(QWidget* f, const char* nome)
 {
@@ -91,22 +66,9 @@ void ScegliDallaLista(QComboBox* combo, int indice)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    InizializzaApplicazione();
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    TestMessaggi::attiva();
-
-    QString errore;
-    const QString archivio = ArchivioDiProva(QStringLiteral(ERGALON_CARTELLA_BENCH), DimensioniArchivio(), &errore);
-    if (archivio.isEmpty()) {
-        std::fprintf(stderr, "Archivio di prova non creato: %s\n", qPrintable(errore));
+    PreparaBanco();
+    if (ApriArchivioBanco().isEmpty())
         return 2;
-    }
-    DataModule().preparaConnessione({archivio, QString::fromLatin1(TXMLImpostazioni::UtenteDefault),
-                                     QString::fromLatin1(TXMLImpostazioni::PasswordDefault)});
-    if (!DataModule().apri(&errore)) {
-        std::fprintf(stderr, "Connessione non riuscita: %s\n", qPrintable(errore));
-        return 2;
-    }
 
     Limite nuovo{"editor disegnato dopo Nuovo", 50, {}};
     Limite modifica{"editor disegnato dopo Modifica", 50, {}};
@@ -126,30 +88,30 @@ int main(int argc, char* argv[])
         {
             TF_GestioneCartella f(&principale);
             f.SetStatoRecord(tstrInsert);
-            nuovo.tempi << Cronometra([&] {
+            nuovo.tempi << TempoMs([&] {
                 f.CaricaCartella();
                 f.show();
                 Disegna();
             });
             QWidget* campo = Combo(&f, "MLCB_Atleta");
             QList<double> usi;
-            usi << Cronometra([&] {
+            usi << TempoMs([&] {
                 campo->setFocus(Qt::TabFocusReason);
                 Disegna();
             });
-            usi << Cronometra([&] {
+            usi << TempoMs([&] {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
                 Disegna();
             });
-            usi << Cronometra([&] {
+            usi << TempoMs([&] {
                 Combo(&f, "MLCB_Atleta")->showPopup();
                 Disegna();
             });
-            usi << Cronometra([&] {
+            usi << TempoMs([&] {
                 Combo(&f, "MLCB_Atleta")->hidePopup();
                 Disegna();
             });
-            usi << Cronometra([&] {
+            usi << TempoMs([&] {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 Disegna();
             });
@@ -157,7 +119,7 @@ int main(int argc, char* argv[])
 
             QComboBox* sceltaSport = Combo(&f, "MLCB_Sport");
             const int indice = sceltaSport->findText(nomeSport);
-            sport.tempi << Cronometra([&] {
+            sport.tempi << TempoMs([&] {
                 ScegliDallaLista(sceltaSport, indice);
                 Disegna();
             });
@@ -169,7 +131,7 @@ int main(int argc, char* argv[])
             TF_GestioneCartella f(&principale);
             f.SetStatoRecord(tstrModify);
             f.ImpostaChiave(principale.modelloCartelle()->anno(0), principale.modelloCartelle()->numero(0));
-            modifica.tempi << Cronometra([&] {
+            modifica.tempi << TempoMs([&] {
                 f.CaricaCartella();
                 f.show();
                 Disegna();
@@ -199,19 +161,10 @@ int main(int argc, char* argv[])
 
     bool superato = false;
     std::printf("\nEditor della cartella (il migliore di %d giri)\n", Giri);
-    for (const Limite* l : {&nuovo, &modifica, &atleta, &sport, &salva}) {
-        const double t = Migliore(l->tempi);
-        const bool fuori = t < 0 || t > l->limiteMs;
-        superato |= fuori;
-        std::printf("  %-38s: %7.1f ms (massimo %.0f ms)%s\n", l->nome, t, l->limiteMs, fuori ? "  SUPERATO" : "");
-    }
-    for (const QString& m : TestMessaggi::testi())
-        std::printf("  messaggio: %s\n", qPrintable(m));
+    for (const Limite* l : {&nuovo, &modifica, &atleta, &sport, &salva})
+        superato |= StampaLimiteMs(38, l->nome, Minimo(l->tempi), l->limiteMs);
+    const bool messaggi = StampaMessaggi();
     principale.close();
     DataModule().chiudi();
-    if (superato || !TestMessaggi::testi().isEmpty()) {
-        std::printf("ERRORE: limite superato o messaggio inatteso\n");
-        return 1;
-    }
-    return 0;
+    return EsitoBanco(superato || messaggi);
 }

@@ -3,29 +3,20 @@
 // for the same rows (at most 1.15 times). With --server the same figures over a local Firebird server (the test
 // suite's own, on 127.0.0.1 with a copy of the archive in its folder): the first rows keep their limit, the ratio
 // is reported.
-#include "GeneratoreArchivio.h"
+#include "BancoProva.h"
 
 #include "data/Query.h"
 #include "data/dmErgalon.h"
 #include "records/ElencoCartelle.h"
 #include "records/ModelloCartelle.h"
-#include "shell/Applicazione.h"
 #include "shell/FormMain.h"
-#include "shell/Impostazioni.h"
-#include "shell/MLMessage.h"
 #include "support/ServerDiProva.h"
 
-#include <QAbstractItemModel>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlRecord>
 #include <QTableView>
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -37,92 +28,6 @@ constexpr double PrimeRigheMassimoMs = 100;
 // time does not see, and on a shared machine its wall time varied by half between rounds of the same run.
 constexpr double PrimeRigheMassimoServerMs = 100;
 constexpr int Giri = 5;
-
-// Processor time of the calling thread: on a machine shared with other work it measures what the list itself costs
-// the user-interface thread, which wall time cannot while the other processes come and go.
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-struct Misura
-{
-    double ms = 0;
-    double cpuMs = 0;
-    double primaRigaMs = 0; // first row read (fetch) or first rows painted (load)
-    int righe = 0;
-};
-
-// Notes the first paint of the grid after the load has replaced its rows.
-class OsservaPrimeRighe : public QObject
-{
-public:
-    OsservaPrimeRighe(QWidget* area, QAbstractItemModel* modello) : m_area(area)
-    {
-        area->installEventFilter(this);
-        QObject::connect(modello, &QAbstractItemModel::modelReset, this, [this] { m_nuove = m_avviato; });
-    }
-    void avvia()
-    {
-        m_avviato = true;
-        m_nuove = false;
-        m_ms = -1;
-        m_orologio.start();
-    }
-    void ferma() { m_avviato = false; }
-    double ms() const { return m_ms; }
-
-protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override
-    {
-        if (oggetto == m_area && evento->type() == QEvent::Paint && m_nuove && m_ms < 0) {
-            // Time taken when the paint ends: the rows are on the screen then.
-            m_area->removeEventFilter(this);
-            QCoreApplication::sendEvent(m_area, evento);
-            m_area->installEventFilter(this);
-            m_ms = m_orologio.nsecsElapsed() / 1e6;
-            return true;
-        }
-        return QObject::eventFilter(oggetto, evento);
-    }
-
-private:
-    QWidget* m_area;
-    QElapsedTimer m_orologio;
-    bool m_avviato = false;
-    bool m_nuove = false;
-    double m_ms = -1;
-};
-
-// What the driver gives at best: every row read once, forward only, every column's value taken.
-Misura LetturaGrezza(const QString& sql)
-{
-    Misura m;
-    QElapsedTimer t;
-    const double cpu = CpuMs();
-    t.start();
-    SqlQuery q;
-    if (!q.apriSequenziale(sql)) {
-        std::fprintf(stderr, "Query non riuscita: %s\n", qPrintable(q.errore()));
-        return m;
-    }
-    const int colonne = q.query().record().count();
-    qint64 nulli = 0;
-    while (q.next()) {
-        if (m.righe == 0)
-            m.primaRigaMs = t.nsecsElapsed() / 1e6;
-        for (int c = 0; c < colonne; ++c)
-            nulli += q.query().value(c).isNull();
-        ++m.righe;
-    }
-    m.ms = t.nsecsElapsed() / 1e6;
-    m.cpuMs = CpuMs() - cpu;
-    if (nulli < 0)
-        std::puts("");
-    return m;
-}
 
 Misura CaricamentoGriglia(TF_Main& finestra, OsservaPrimeRighe& osserva, const QDate& da, const QDate& a)
 {
@@ -139,13 +44,6 @@ Misura CaricamentoGriglia(TF_Main& finestra, OsservaPrimeRighe& osserva, const Q
     m.primaRigaMs = osserva.ms();
     m.righe = finestra.modelloCartelle()->rowCount();
     return m;
-}
-
-// The best of the rounds: on a shared machine the other processes only ever add time, so the least time of each
-// measure is the one nearest to its own cost.
-double Minimo(const QList<double>& valori)
-{
-    return *std::min_element(valori.begin(), valori.end());
 }
 
 QString Memoria(const char* voce)
@@ -165,16 +63,10 @@ QString Memoria(const char* voce)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    InizializzaApplicazione();
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    TestMessaggi::attiva(); // nothing modal in a benchmark: messages are recorded and printed
-
-    QString errore;
-    const QString archivio = ArchivioDiProva(QStringLiteral(ERGALON_CARTELLA_BENCH), DimensioniArchivio(), &errore);
-    if (archivio.isEmpty()) {
-        std::fprintf(stderr, "Archivio di prova non creato: %s\n", qPrintable(errore));
+    PreparaBanco();
+    const QString archivio = ArchivioBanco();
+    if (archivio.isEmpty())
         return 2;
-    }
     // Over the server: its own folder holds a copy of the archive, reached as "127.0.0.1/port:path".
     const bool suServer = app.arguments().contains(QStringLiteral("--server"));
     std::unique_ptr<ServerDiProva> server;
@@ -191,12 +83,8 @@ int main(int argc, char* argv[])
         }
     }
     const double primeRigheMassimoMs = suServer ? PrimeRigheMassimoServerMs : PrimeRigheMassimoMs;
-    DataModule().preparaConnessione({percorso, QString::fromLatin1(TXMLImpostazioni::UtenteDefault),
-                                     QString::fromLatin1(TXMLImpostazioni::PasswordDefault)});
-    if (!DataModule().apri(&errore)) {
-        std::fprintf(stderr, "Connessione non riuscita: %s\n", qPrintable(errore));
+    if (!ConnettiBanco(percorso))
         return 2;
-    }
 
     // The main window's query over the whole archive: every record of the ten years.
     FiltroCartelle filtro;
@@ -249,12 +137,11 @@ int main(int argc, char* argv[])
                 suServer ? "solo riferimento, in locale massimo" : "massimo", RapportoMassimo);
     std::printf("  memoria del processo                      : %s (picco %s)\n", qPrintable(Memoria("VmRSS:")),
                 qPrintable(Memoria("VmHWM:")));
-    for (const QString& t : TestMessaggi::testi())
-        std::printf("  messaggio: %s\n", qPrintable(t));
+    const bool messaggi = StampaMessaggi();
     finestra.close();
     DataModule().chiudi();
     int esito = 0;
-    if (righeGriglia != righeGrezza || !TestMessaggi::testi().isEmpty()) {
+    if (righeGriglia != righeGrezza || messaggi) {
         std::printf("ERRORE: la griglia non ha le stesse righe della query\n");
         esito = 1;
     }

@@ -5,28 +5,20 @@
 // The best of seven rounds; first rows in wall time, the ratio in the user-interface thread's processor time. Every
 // statement the search runs must read the records and the athletes through an
 // index (the engine's plan is checked): a plan that reads either table whole fails the run too.
-#include "GeneratoreArchivio.h"
+#include "BancoProva.h"
 
 #include "data/Query.h"
 #include "data/dmErgalon.h"
 #include "records/ModelloCartelle.h"
 #include "records/RicercaCartelle.h"
 #include "records/frmRicercaCartelle.h"
-#include "shell/Applicazione.h"
-#include "shell/Impostazioni.h"
-#include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QRegularExpression>
-#include <QSqlRecord>
 #include <QTableView>
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -35,89 +27,6 @@ constexpr double PrimeRigheMassimoMs = 100;
 // The ratio is taken on at least this much raw fetch.
 constexpr double FetchPerRapportoMs = 100;
 constexpr int Giri = 7;
-
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// Notes the end of the first paint of the list after a search has replaced its rows.
-class OsservaPrimeRighe : public QObject
-{
-public:
-    OsservaPrimeRighe(QWidget* area, QAbstractItemModel* modello) : m_area(area)
-    {
-        area->installEventFilter(this);
-        QObject::connect(modello, &QAbstractItemModel::modelReset, this, [this] { m_nuove = m_avviato; });
-    }
-    void avvia()
-    {
-        m_avviato = true;
-        m_nuove = false;
-        m_ms = -1;
-        m_orologio.start();
-    }
-    void ferma() { m_avviato = false; }
-    double ms() const { return m_ms; }
-
-protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override
-    {
-        if (oggetto == m_area && evento->type() == QEvent::Paint && m_nuove && m_ms < 0) {
-            m_area->removeEventFilter(this);
-            QCoreApplication::sendEvent(m_area, evento);
-            m_area->installEventFilter(this);
-            m_ms = m_orologio.nsecsElapsed() / 1e6;
-            return true;
-        }
-        return QObject::eventFilter(oggetto, evento);
-    }
-
-private:
-    QWidget* m_area;
-    QElapsedTimer m_orologio;
-    bool m_avviato = false;
-    bool m_nuove = false;
-    double m_ms = -1;
-};
-
-struct Misura
-{
-    double ms = 0;
-    double cpuMs = 0;
-    double primeMs = 0;
-    int righe = 0;
-};
-
-// Every row read once, forward only, every column's value taken.
-Misura LetturaGrezza(const TIstruzioneSql& istruzione)
-{
-    Misura m;
-    QElapsedTimer t;
-    const double cpu = CpuMs();
-    t.start();
-    SqlQuery q;
-    if (!q.apriSequenziale(istruzione.sql, istruzione.valori)) {
-        std::fprintf(stderr, "Query non riuscita: %s\n", qPrintable(q.errore()));
-        return m;
-    }
-    const int colonne = q.query().record().count();
-    qint64 nulli = 0;
-    while (q.next()) {
-        if (m.righe == 0)
-            m.primeMs = t.nsecsElapsed() / 1e6;
-        for (int c = 0; c < colonne; ++c)
-            nulli += q.query().value(c).isNull();
-        ++m.righe;
-    }
-    m.ms = t.nsecsElapsed() / 1e6;
-    m.cpuMs = CpuMs() - cpu;
-    if (nulli < 0)
-        std::puts("");
-    return m;
-}
 
 // The window's search, from its start to the last row shown.
 Misura Ricerca(TF_RicercaCartelle& finestra, OsservaPrimeRighe& osserva)
@@ -136,16 +45,11 @@ Misura Ricerca(TF_RicercaCartelle& finestra, OsservaPrimeRighe& osserva)
     m.ms = t.nsecsElapsed() / 1e6;
     m.cpuMs = CpuMs() - cpu;
     osserva.ferma();
-    m.primeMs = osserva.ms() < 0 ? m.ms : osserva.ms();
+    m.primaRigaMs = osserva.ms() < 0 ? m.ms : osserva.ms();
     m.righe = 0;
     for (int r = 0; r < finestra.modelloCartelle()->rowCount(); ++r)
         m.righe += finestra.modelloCartelle()->numero(r) > 0;
     return m;
-}
-
-double Minimo(const QList<double>& valori)
-{
-    return *std::min_element(valori.begin(), valori.end());
 }
 
 struct Caso
@@ -159,22 +63,10 @@ struct Caso
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    InizializzaApplicazione();
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    TestMessaggi::attiva();
-
-    QString errore;
-    const QString archivio = ArchivioDiProva(QStringLiteral(ERGALON_CARTELLA_BENCH), DimensioniArchivio(), &errore);
-    if (archivio.isEmpty()) {
-        std::fprintf(stderr, "Archivio di prova non creato: %s\n", qPrintable(errore));
+    PreparaBanco();
+    const QString archivio = ApriArchivioBanco();
+    if (archivio.isEmpty())
         return 2;
-    }
-    DataModule().preparaConnessione({archivio, QString::fromLatin1(TXMLImpostazioni::UtenteDefault),
-                                     QString::fromLatin1(TXMLImpostazioni::PasswordDefault)});
-    if (!DataModule().apri(&errore)) {
-        std::fprintf(stderr, "Connessione non riuscita: %s\n", qPrintable(errore));
-        return 2;
-    }
 
     // The searches: the athlete of the newest record gives a surname, a "surname name" and a tax code.
     QString cognome, nome, codiceFiscale;
@@ -213,6 +105,7 @@ int main(int argc, char* argv[])
     // The plans first: every statement any of these searches can run.
     static const QRegularExpression senzaIndice(QStringLiteral("\\b(CARTELLE|ATLETI) NATURAL\\b"));
     int esito = 0;
+    QString errore;
     for (const Caso& c : casi) {
         for (const TIstruzioneSql& i : IstruzioniPossibiliRicerca(c.filtro)) {
             const QString piano = PianoIstruzione(i.sql, &errore);
@@ -240,7 +133,8 @@ int main(int argc, char* argv[])
                 qPrintable(archivio), Giri);
     std::printf("  %-24s %6s %8s %15s %7s %15s %6s\n", "ricerca", "righe", "guida", "lettura grezza", "prime", "intera",
                 "rapp.");
-    LetturaGrezza(ComponiQueryRicercaCartelle(casi.last().filtro, tgrCartelle)); // warms the engine's cache
+    const TIstruzioneSql tutte = ComponiQueryRicercaCartelle(casi.last().filtro, tgrCartelle);
+    LetturaGrezza(tutte.sql, tutte.valori); // warms the engine's cache
     // An argument runs only the searches whose name contains it (for a profile of one).
     const QString solo = app.arguments().value(1);
     for (const Caso& c : casi) {
@@ -260,11 +154,11 @@ int main(int argc, char* argv[])
         QList<double> grezza, grezzaCpu, prime, intera, interaCpu;
         int righeGrezza = 0, righe = 0;
         for (int giro = 0; giro < Giri; ++giro) {
-            const Misura g = LetturaGrezza(istruzione);
+            const Misura g = LetturaGrezza(istruzione.sql, istruzione.valori);
             const Misura r = Ricerca(finestra, osserva);
             grezza << g.ms;
             grezzaCpu << g.cpuMs;
-            prime << r.primeMs;
+            prime << r.primaRigaMs;
             intera << r.ms;
             interaCpu << r.cpuMs;
             righeGrezza = g.righe;
@@ -298,10 +192,8 @@ int main(int argc, char* argv[])
     }
     std::printf("  limiti: prime righe %.0f ms; intera / lettura grezza (contata almeno %.0f ms) %.2f\n",
                 PrimeRigheMassimoMs, FetchPerRapportoMs, RapportoMassimo);
-    for (const QString& t : TestMessaggi::testi()) {
-        std::printf("  messaggio: %s\n", qPrintable(t));
+    if (StampaMessaggi())
         esito = 1;
-    }
     finestra.close();
     DataModule().chiudi();
     return esito;

@@ -4,34 +4,23 @@
 // with a private profile, measured in the same run; where LibreOffice is not installed, within 200 ms (a tenth of 2 s,
 // an assumption, said so in the output). The PDFs of the last round stay in build/bench/stampe/ (with a PNG of each
 // page when pdftoppm is there) so they can be looked at.
+#include "BancoProva.h"
+
 #include "data/Orologio.h"
 #include "printing/DocumentoOdt.h"
 #include "printing/Modelli.h"
 #include "printing/StampaCartella.h"
-#include "shell/MLMessage.h"
 #include "support/DatabaseDiProva.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 constexpr double LimiteSenzaLibreOfficeMs = 200;
 constexpr int Giri = 10;
-
-// Processor time of the calling thread, printed beside the wall time: other processes on a shared machine do not
-// inflate it.
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // A record with every exam the clinical file prints and long texts that make its objects grow.
 const char* const Archivio[] = {
@@ -175,7 +164,7 @@ int main(int argc, char* argv[])
     std::printf("\nStampe della cartella come PDF (il migliore di %d giri)\n", Giri);
     for (int t = 0; t < NumeroPrototipi; ++t)
         std::printf("  %-38s: %7.1f ms\n", qPrintable(PrototipoStampa(TTipo_Prototipi(t)).descrizione),
-                    *std::min_element(perDocumento[t].cbegin(), perDocumento[t].cend()));
+                    Minimo(perDocumento[t]));
     // The word processor's side: one certificate filled as .odt and converted by LibreOffice.
     double limiteMs = LimiteSenzaLibreOfficeMs;
     if (ProgrammaLibreOffice().isEmpty()) {
@@ -199,10 +188,8 @@ int main(int argc, char* argv[])
         limiteMs = ms / 10;
         std::printf("  %-38s: %7.1f ms\n", "un certificato convertito da LibreOffice", ms);
     }
-    const double migliore = *std::min_element(tempi.cbegin(), tempi.cend());
-    const bool superato = migliore > limiteMs;
-    std::printf("  %-38s: %7.1f ms (massimo %.0f ms; processore %.1f ms)%s\n", "i cinque documenti", migliore, limiteMs,
-                *std::min_element(cpu.cbegin(), cpu.cend()), superato ? "  SUPERATO" : "");
+    const bool superato = StampaLimiteMs(38, "i cinque documenti", Minimo(tempi), limiteMs, QString(),
+                                         QStringLiteral("; processore %1 ms").arg(Minimo(cpu), 0, 'f', 1));
     std::printf("  file in %s\n", qPrintable(uscita));
 
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
@@ -213,11 +200,6 @@ int main(int argc, char* argv[])
                               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf, png});
         }
     }
-    for (const QString& m : TestMessaggi::testi())
-        std::printf("  messaggio: %s\n", qPrintable(m));
-    if (superato || !TestMessaggi::testi().isEmpty()) {
-        std::printf("ERRORE: limite superato o messaggio inatteso\n");
-        return 1;
-    }
-    return 0;
+    const bool messaggi = StampaMessaggi();
+    return EsitoBanco(superato || messaggi);
 }

@@ -1,100 +1,34 @@
 // The statistics on the archive of a busy practice: Tables A and B of a quarter against the raw fetch of their
 // one statement (at most 1.5 times), and the records-list workbook of a year against the raw fetch of its query
 // (at most 2 times). Exits 1 when a limit is missed.
-#include "GeneratoreArchivio.h"
+#include "BancoProva.h"
 
 #include "data/Query.h"
-#include "data/dmErgalon.h"
 #include "records/ElencoCartelle.h"
-#include "shell/Applicazione.h"
-#include "shell/Impostazioni.h"
-#include "shell/MLMessage.h"
 #include "statistics/EsportaStatistiche.h"
 #include "statistics/FileStatistiche.h"
 #include "statistics/ScrittoreXlsx.h"
 #include "statistics/StatisticaTrimestrale.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QSqlRecord>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 constexpr double RapportoTabelleMassimo = 1.5;
 constexpr double RapportoElencoMassimo = 2.0;
 constexpr int Giri = 5;
-
-// Processor time of the calling thread, which other processes on a shared machine do not inflate.
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-struct Misura
-{
-    double ms = 0;
-    double cpuMs = 0;
-    int righe = 0;
-};
-
-// What the driver gives at best: every row read once, forward only, every column's value taken.
-Misura LetturaGrezza(const QString& sql, const QVariantList& valori = {})
-{
-    Misura m;
-    QElapsedTimer t;
-    const double cpu = CpuMs();
-    t.start();
-    SqlQuery q;
-    if (!(valori.isEmpty() ? q.apriSequenziale(sql) : q.apriSequenziale(sql, valori))) {
-        std::fprintf(stderr, "Query non riuscita: %s\n", qPrintable(q.errore()));
-        return m;
-    }
-    const int colonne = q.query().record().count();
-    qint64 nulli = 0;
-    while (q.next()) {
-        for (int c = 0; c < colonne; ++c)
-            nulli += q.query().value(c).isNull();
-        ++m.righe;
-    }
-    m.ms = t.nsecsElapsed() / 1e6;
-    m.cpuMs = CpuMs() - cpu;
-    if (nulli < 0)
-        std::puts("");
-    return m;
-}
-
-double Minimo(const QList<double>& valori)
-{
-    return *std::min_element(valori.cbegin(), valori.cend());
-}
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    InizializzaApplicazione();
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    TestMessaggi::attiva();
-
-    QString errore;
+    PreparaBanco();
     const DimensioniArchivio dimensioni;
-    const QString archivio = ArchivioDiProva(QStringLiteral(ERGALON_CARTELLA_BENCH), dimensioni, &errore);
-    if (archivio.isEmpty()) {
-        std::fprintf(stderr, "Archivio di prova non creato: %s\n", qPrintable(errore));
+    if (ApriArchivioBanco(dimensioni).isEmpty())
         return 2;
-    }
-    DataModule().preparaConnessione({archivio, QString::fromLatin1(TXMLImpostazioni::UtenteDefault),
-                                     QString::fromLatin1(TXMLImpostazioni::PasswordDefault)});
-    if (!DataModule().apri(&errore)) {
-        std::fprintf(stderr, "Connessione non riuscita: %s\n", qPrintable(errore));
-        return 2;
-    }
+    QString errore;
     // A whole year of the archive (the one before the last, which ends today) and its second quarter.
     const int anno = InizioArchivio(dimensioni).year() + dimensioni.anni - 2;
     const int trimestre = 2;
@@ -196,7 +130,6 @@ int main(int argc, char* argv[])
         foglio.salva();
         std::printf("  di cui: righe al foglio %.1f ms, scrittura del file %.1f ms\n", lettura, t.nsecsElapsed() / 1e6);
     }
-    for (const QString& t : TestMessaggi::testi())
-        std::printf("  messaggio: %s\n", qPrintable(t));
+    StampaMessaggi();
     return superato ? 1 : 0;
 }

@@ -54,6 +54,9 @@ CREATE INDEX IDX_CARTELLE_DOTTORE ON CARTELLE (DOTTORE_ID);
 CREATE INDEX IDX_CARTELLE_ASL ON CARTELLE (ASL_ID);
 -- The record search by number alone (over every year).
 CREATE INDEX IDX_CARTELLE_NUMERO ON CARTELLE (NUMERO);
+-- The certificates about to expire: the expiry (visit date plus the validity months, the month's last day when the
+-- day does not exist). The list's statement compares the very same expression, which is what lets the engine use it.
+CREATE INDEX IDX_CARTELLE_SCADENZA ON CARTELLE COMPUTED BY (DATEADD(MONTH, MESIVALIDITA, DATAVISITA));
 
 CREATE TABLE ATLETI (
     ID INTEGER NOT NULL PRIMARY KEY,

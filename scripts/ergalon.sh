@@ -4,6 +4,8 @@
 #   scripts/ergalon.sh test   installs what is missing, builds, runs every test (the server tests start their own
 #                             Firebird server on 127.0.0.1; the system's server need not run)
 #   scripts/ergalon.sh bench  builds and runs the benchmarks
+#   scripts/ergalon.sh package  builds the program without its tests and makes the Debian package (CPack)
+#   scripts/ergalon.sh pacchetti  prints the Debian packages the other commands install
 set -euo pipefail
 cd "$(dirname "$0")/.."
 azione=${1:-run}
@@ -14,7 +16,16 @@ pacchetti=(build-essential cmake ninja-build pkg-config
     firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
     libsodium-dev libzip-dev libsane-dev sane-utils
     xauth xvfb fonts-dejavu-core poppler-utils zip
-    libreoffice-writer-nogui libreoffice-calc-nogui)
+    libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-script-provider-python
+    appstream desktop-file-utils)
+# CPack's Debian generator reads the libraries' dependencies with dpkg-shlibdeps and looks at files with file(1).
+if [ "$azione" = package ]; then
+    pacchetti+=(dpkg-dev file)
+fi
+if [ "$azione" = pacchetti ]; then
+    printf '%s\n' "${pacchetti[@]}" dpkg-dev file
+    exit 0
+fi
 
 mancanti=()
 for p in "${pacchetti[@]}"; do
@@ -28,10 +39,20 @@ if [ ${#mancanti[@]} -gt 0 ]; then
 fi
 
 build=${ERGALON_BUILD:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if [ "$azione" != package ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 case "$azione" in
 run)
     cmake --build "$build" --parallel --target ergalon
+    # The data lives in the user's folders (~/.config/Ergalon, ~/.local/share/Ergalon), not in the build tree; a
+    # configuration left there by an older build would keep that build's archive in use.
+    if [ -e "$build/src/Impostazioni.xml" ]; then
+        echo "Attenzione: $build/src/Impostazioni.xml fa usare a questa copia i dati in $build/src." >&2
+        echo "Per passare alle cartelle dell'utente, a programma chiuso: spostare $build/src/Impostazioni.xml in" >&2
+        echo "~/.config/Ergalon/ e la cartella $build/src/Database in ~/.local/share/Ergalon/ (correggendo il" >&2
+        echo "percorso in Impostazioni.xml e la cartella centrale nelle impostazioni)." >&2
+    fi
     exec "$build/src/ergalon"
     ;;
 test)
@@ -72,8 +93,15 @@ bench)
         exit 1
     fi
     ;;
+package)
+    pacchetto=${ERGALON_BUILD_PACCHETTO:-build-pacchetto}
+    cmake -S . -B "$pacchetto" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DERGALON_TEST=OFF >/dev/null
+    cmake --build "$pacchetto" --parallel
+    (cd "$pacchetto" && cpack -G DEB)
+    ls "$pacchetto"/ergalon_*.deb
+    ;;
 *)
-    echo "uso: $0 run|test|bench" >&2
+    echo "uso: $0 run|test|bench|package|pacchetti" >&2
     exit 2
     ;;
 esac

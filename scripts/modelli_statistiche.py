@@ -4,6 +4,8 @@
 StatisticaTrimestraleTabellaA/B.xlsx: headings, group names, totals as formulas, merged cells, print settings;
 the program writes the quarter (A2), the year (B2), the department (G2), the counts (H..Y of the group rows),
 the date and the responsible person. ElencoCartelle.xlsx: title and column headings; the records from row 3.
+ScadenzeCertificati.xlsx: title, the period (A2, written by the program), column headings; the certificates from
+row 4.
 """
 import os
 import zipfile
@@ -213,6 +215,27 @@ def elenco():
     pacchetto('ElencoCartelle', 'Elenco', f, f.xml(colonne, STAMPA, riquadro), nomi)
 
 
+def scadenze():
+    f = Foglio()
+    f.testo('A1', 'SCADENZE CERTIFICATI', TITOLO)
+    f.unisci('A1', 'G1')
+    f.vuota('A2', GRASSETTO)
+    f.unisci('A2', 'G2')
+    for i, titolo in enumerate(['Atleta', 'Data nascita', 'Telefono', 'Società', 'Sport', 'Data visita',
+                                'Scadenza']):
+        f.testo(f'{colonna(i)}3', titolo, INTESTAZIONE)
+    # Column styles for the rows the program adds (all texts: dates as the program shows them).
+    colonne = (f'<col min="1" max="1" width="28" style="{TESTO}" customWidth="1"/>'
+               f'<col min="2" max="2" width="11" style="{TESTO}" customWidth="1"/>'
+               f'<col min="3" max="3" width="24" style="{TESTO}" customWidth="1"/>'
+               f'<col min="4" max="4" width="28" style="{TESTO}" customWidth="1"/>'
+               f'<col min="5" max="5" width="20" style="{TESTO}" customWidth="1"/>'
+               f'<col min="6" max="7" width="11" style="{TESTO}" customWidth="1"/>')
+    riquadro = '<pane ySplit="3" topLeftCell="A4" activePane="bottomLeft" state="frozen"/>'
+    nomi = "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">'Scadenze'!$1:$3</definedName>"
+    pacchetto('ScadenzeCertificati', 'Scadenze', f, f.xml(colonne, STAMPA, riquadro), nomi)
+
+
 if __name__ == '__main__':
     os.makedirs(DEST, exist_ok=True)
     tabella('A', 21, ['Automobilismo', 'Bocce', 'Golf', 'Motociclismo', 'Altri sport di squadra',
@@ -220,3 +243,4 @@ if __name__ == '__main__':
     tabella('B', 24, ['Atletica leggera', 'Calcio', 'Ciclismo', 'Nuoto', 'Pallacanestro', 'Pallavolo', 'Tennis',
                       'Altri sport di squadra', 'Altri sport individuali', 'Atleti disabili'])
     elenco()
+    scadenze()

@@ -319,6 +319,12 @@ QStringList AggiornaDatabase()
                           errore;
     }
 
+    // >>> Expiry index
+    QString erroreScadenza;
+    if (!AggiungiIndice(QStringLiteral("IDX_CARTELLE_SCADENZA"), &erroreScadenza))
+        errori << QStringLiteral("Errori nella creazione dell'indice IDX_CARTELLE_SCADENZA: ") + erroreScadenza;
+    // <<< Expiry index
+
     // >>> Search indexes
     QString erroreIndici;
     if (!CreaIndiciMancanti(&erroreIndici))

@@ -50,6 +50,16 @@ QString TIstruzioneSql::testo() const
     return risultato;
 }
 
+TCampo CampoTesto(const QString& controllo, const QString& colonna, int dimensione, TFiltroCampo filtro)
+{
+    return {.controllo = controllo, .colonna = colonna, .tipo = tcTesto, .dimensione = dimensione, .filtro = filtro};
+}
+
+TCampo CampoIntero(const QString& controllo, const QString& colonna, int dimensione, TFiltroCampo filtro)
+{
+    return {.controllo = controllo, .colonna = colonna, .tipo = tcIntero, .dimensione = dimensione, .filtro = filtro};
+}
+
 QString ClausolaChiave(std::initializer_list<std::pair<QString, int>> chiave)
 {
     QString condizione;

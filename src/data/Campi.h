@@ -86,6 +86,11 @@ struct TCampo
     QString assegnazione = QStringLiteral(" = ");
 };
 
+// The two commonest shapes of a field, for the tables' declarations: an edit of text of at most `dimensione`
+// characters (0: no limit, a memo), and an edit of a whole number of at most `dimensione` digits.
+TCampo CampoTesto(const QString& controllo, const QString& colonna, int dimensione, TFiltroCampo filtro = tfcNessuno);
+TCampo CampoIntero(const QString& controllo, const QString& colonna, int dimensione, TFiltroCampo filtro = tfcInteri);
+
 using TValoriCampi = QHash<QString, QVariant>;
 
 // A composed statement: its text with "?" for every text value, and the values in order.

@@ -67,18 +67,9 @@ bool CreaFile(const QString& percorso, const QString& utente, const QString& pas
 // Creates the missing folders of the path, each readable by its owner only (it will hold patient data).
 bool CreaCartellaPrivata(const QString& cartella, QString* errore)
 {
-    QStringList mancanti;
-    QFileInfo f(cartella);
-    while (!f.exists() && !f.isRoot() && f.absoluteFilePath() != f.absolutePath()) {
-        mancanti.prepend(f.absoluteFilePath());
-        f = QFileInfo(f.absolutePath());
-    }
-    for (const QString& c : mancanti) {
-        if (!QDir().mkdir(c) ||
-            !QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-            *errore = QStringLiteral("Impossibile creare la cartella ") + c;
-            return false;
-        }
+    if (const QString mancata = CreaCartelleRiservate(cartella); !mancata.isEmpty()) {
+        *errore = QStringLiteral("Impossibile creare la cartella ") + mancata;
+        return false;
     }
     if (!QFileInfo(cartella).isDir()) {
         *errore = QStringLiteral("Impossibile creare la cartella ") + cartella;

@@ -1,5 +1,6 @@
 #include "data/Query.h"
 
+#include "data/Notifica.h"
 #include "data/Transazione.h"
 #include "data/Utilita.h"
 #include "data/dmErgalon.h"
@@ -319,4 +320,18 @@ QString PianoIstruzione(const QString& sql, QString* errore)
         return fallita(QStringLiteral("piano non disponibile"));
     const int lunghezza = static_cast<int>(isc_vax_integer(risposta.constData() + 1, 2));
     return QString::fromUtf8(risposta.constData() + 3, lunghezza).trimmed();
+}
+
+bool LeggiRigaUnica(SqlQuery& q, const QString& sql)
+{
+    if (!q.apri(sql)) {
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
+    const int righe = q.numeroRighe();
+    if (q.fallita()) {
+        MostraErroreDatabase(q.errore());
+        return false;
+    }
+    return righe == 1 && q.next();
 }

@@ -93,6 +93,10 @@ private:
     QString m_preparata;
 };
 
+// The row of a SELECT that must return exactly one: true with q on it. False when there is not exactly one row, and
+// when the statement or its reading failed, which the application's error display shows (MostraErroreDatabase).
+bool LeggiRigaUnica(SqlQuery& q, const QString& sql);
+
 // The engine's plan of a statement on the program's connection ("PLAN JOIN (CARTELLE ORDER ..., ...)"), prepared and
 // not run; empty with the reason in *errore when it cannot be prepared.
 QString PianoIstruzione(const QString& sql, QString* errore = nullptr);

@@ -1,6 +1,5 @@
 #include "data/Settings.h"
 
-#include "data/Notifica.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
 
@@ -8,16 +7,7 @@ namespace {
 // The single SETTINGS row, positioned on it; false when there is not exactly one.
 bool ApriSettings(SqlQuery& q)
 {
-    if (!q.apri(QStringLiteral("SELECT * FROM SETTINGS"))) {
-        MostraErroreDatabase(q.errore());
-        return false;
-    }
-    const int righe = q.numeroRighe();
-    if (q.fallita()) {
-        MostraErroreDatabase(q.errore());
-        return false;
-    }
-    return righe == 1 && q.next();
+    return LeggiRigaUnica(q, QStringLiteral("SELECT * FROM SETTINGS"));
 }
 
 // The sub-folder is appended also when the base already ends with a separator: "/dati//Prototipi" names the same

@@ -4,6 +4,9 @@
 #include "data/Query.h"
 #include "data/dmErgalon.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 QString QuotaSQL(const QString& testo)
@@ -158,4 +161,20 @@ int NuovoId(const QString& tabella, QString* errore)
     if (errore)
         *errore = QStringLiteral("Nessuna chiave libera per la tabella ") + tabella + u'.';
     return -1;
+}
+
+QString CreaCartelleRiservate(const QString& cartella)
+{
+    QStringList mancanti;
+    QFileInfo f(cartella);
+    while (!f.exists() && !f.isRoot() && f.absoluteFilePath() != f.absolutePath()) {
+        mancanti.prepend(f.absoluteFilePath());
+        f = QFileInfo(f.absolutePath());
+    }
+    for (const QString& c : mancanti) {
+        if (!QDir().mkdir(c) ||
+            !QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            return c;
+    }
+    return QString();
 }

@@ -42,3 +42,7 @@ QString ClausolaWhere(const QString& condizione);
 // New key for a table keyed by ID, from the table's sequence (data/Chiavi.h): never one handed out before.
 // -1 with the reason when it cannot be taken.
 int NuovoId(const QString& tabella, QString* errore = nullptr);
+
+// Makes the missing folders of a path, outermost first, each readable by its owner only (they hold patient data).
+// Empty when none failed; else the folder that could not be made (the caller says so in its own words).
+QString CreaCartelleRiservate(const QString& cartella);

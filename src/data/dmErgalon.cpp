@@ -1,10 +1,13 @@
 #include "data/dmErgalon.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QSqlError>
 
 #include <QSqlDriver>
+#include <QStandardPaths>
 #include <QVariant>
 
 #include <cerrno>
@@ -269,4 +272,19 @@ void UscitaSuArrestoMotore()
 {
     ISC_STATUS_ARRAY stato{};
     fb_shutdown_callback(stato, ArrestoMotore, fb_shut_finish, nullptr);
+}
+
+QString PreparaMotoreIncorporato()
+{
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return qEnvironmentVariable("FIREBIRD_LOCK");
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return QString();
+    const QString cartella = runtime + QStringLiteral("/ergalon-firebird");
+    if (!QDir().mkpath(cartella) ||
+        !QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return QString();
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(cartella));
+    return cartella;
 }

@@ -71,3 +71,12 @@ QString TestoStatoMotore(const intptr_t* stato);
 // The embedded engine takes over SIGINT and SIGTERM to shut itself down; after that no statement can run, so the
 // program must end too. Call once at start: a stop signal then quits the application's event loops.
 void UscitaSuArrestoMotore();
+
+// The embedded engine keeps its lock files in /tmp/firebird unless FIREBIRD_LOCK names another folder. Once
+// Firebird's server or its tools have run there, that folder belongs to the firebird user and the engine of any
+// other user fails ("operating system directive access failed"). So, when FIREBIRD_LOCK is not set, the program
+// sets it to a folder of its user: "ergalon-firebird" in the runtime folder (/run/user/UID), owner-only. The
+// archive file itself stays locked by the engine that opened it against any other process. Call at start, before
+// the first database operation. Returns the folder in use; empty when the runtime folder cannot be used (the
+// engine then keeps its default).
+QString PreparaMotoreIncorporato();

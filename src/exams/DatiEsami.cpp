@@ -7,21 +7,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The SELECT of one row by key; true with the query on that row when exactly one row came back.
-bool LeggiRiga(SqlQuery& q, const QString& sql)
-{
-    if (!q.apri(sql)) {
-        MostraErroreDatabase(q.errore());
-        return false;
-    }
-    const int righe = q.numeroRighe();
-    if (q.fallita()) {
-        MostraErroreDatabase(q.errore());
-        return false;
-    }
-    return righe == 1 && q.next();
-}
-
 QString DoveId(int idEsame)
 {
     return ClausolaChiave({{u"ID"_s, idEsame}});
@@ -241,10 +226,10 @@ const TTabellaCampi* TabellaDettaglioEsame(TTipoEsame tipo)
 bool LeggiEsame(int idEsame, TValoriCampi& valori)
 {
     SqlQuery q;
-    if (!LeggiRiga(q, u"SELECT ESAMI.DESCRIZIONE, ESAMI.DATAESAME, TABELLABASE.DESCRIZIONE AS ESITO, ESAMI.NOTE "
-                      "FROM ESAMI LEFT OUTER JOIN TABELLABASE ON ESAMI.ESITO_ID = TABELLABASE.ID AND "
-                      "TABELLABASE.TIPOTABELLAID = "_s +
-                          QString::number(9) + u" WHERE ESAMI.ID = "_s + QString::number(idEsame)))
+    if (!LeggiRigaUnica(q, u"SELECT ESAMI.DESCRIZIONE, ESAMI.DATAESAME, TABELLABASE.DESCRIZIONE AS ESITO, ESAMI.NOTE "
+                           "FROM ESAMI LEFT OUTER JOIN TABELLABASE ON ESAMI.ESITO_ID = TABELLABASE.ID AND "
+                           "TABELLABASE.TIPOTABELLAID = "_s +
+                               QString::number(9) + u" WHERE ESAMI.ID = "_s + QString::number(idEsame)))
         return false;
     valori = TabellaEsame().leggi(q);
     return true;
@@ -254,7 +239,8 @@ bool LeggiDettaglioEsame(const TTabellaCampi& tabella, int idEsame, TValoriCampi
 {
     const QString& t = tabella.tabella();
     SqlQuery q;
-    if (!LeggiRiga(q, u"SELECT "_s + t + u".* FROM "_s + t + u" WHERE "_s + t + u".ID = "_s + QString::number(idEsame)))
+    if (!LeggiRigaUnica(q, u"SELECT "_s + t + u".* FROM "_s + t + u" WHERE "_s + t + u".ID = "_s +
+                               QString::number(idEsame)))
         return false;
     valori = tabella.leggi(q);
     return true;

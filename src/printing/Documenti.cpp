@@ -3,6 +3,7 @@
 #include "data/Costanti.h"
 #include "data/Query.h"
 #include "data/Settings.h"
+#include "data/Utilita.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -119,18 +120,9 @@ QString CartellaAtleti(const QString& pathDocumenti)
 bool CreaCartellaRiservata(const QString& percorso, QString* errore)
 {
     const QString cartella = QDir::cleanPath(percorso);
-    QStringList mancanti;
-    QFileInfo f(cartella);
-    while (!f.exists() && !f.isRoot() && f.absoluteFilePath() != f.absolutePath()) {
-        mancanti.prepend(f.absoluteFilePath());
-        f = QFileInfo(f.absolutePath());
-    }
-    for (const QString& c : mancanti) {
-        if (!QDir().mkdir(c) ||
-            !QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-            Segnala(errore, NonCreata(c));
-            return false;
-        }
+    if (const QString mancata = CreaCartelleRiservate(cartella); !mancata.isEmpty()) {
+        Segnala(errore, NonCreata(mancata));
+        return false;
     }
     if (!QFileInfo(cartella).isDir()) {
         Segnala(errore, NonCreata(percorso));

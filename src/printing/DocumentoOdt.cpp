@@ -4,10 +4,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
 #include <zip.h>
 
 namespace {
@@ -90,6 +86,20 @@ bool Errore(QString* errore, const QString& testo)
     if (errore)
         *errore = testo;
     return false;
+}
+
+OpzioniLibreOffice Opzioni(int limiteSecondi, const TAnnullamento* annullamento)
+{
+    OpzioniLibreOffice o;
+    o.limiteSecondi = limiteSecondi;
+    o.annullamento = annullamento;
+    return o;
+}
+
+QString MessaggioSenzaLibreOffice()
+{
+    return QStringLiteral("LibreOffice non è installato: il documento è stato compilato ma non può essere stampato né "
+                          "convertito.");
 }
 
 // The value as document text before `prima`: line breaks, tabs and runs of blanks kept (the format collapses
@@ -188,36 +198,6 @@ bool LeggiContenuto(const QString& percorso, QDomDocument& doc, QString* errore)
     return true;
 }
 
-// Runs LibreOffice headless on a profile of its own (never the user's, which may be open or locked), stopped
-// when the time limit passes.
-bool EseguiLibreOffice(const QStringList& argomenti, int limiteSecondi, QString* errore)
-{
-    const QString programma = ProgrammaLibreOffice();
-    if (programma.isEmpty())
-        return Errore(errore, QStringLiteral("LibreOffice non è installato: il documento è stato compilato ma non "
-                                             "può essere stampato né convertito."));
-    QTemporaryDir profilo;
-    QProcess p;
-    p.setProgram(programma);
-    p.setArguments(
-        QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profilo.path()).toString(),
-                    QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
-                    QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck")} +
-        argomenti);
-    p.start();
-    if (!p.waitForStarted(10000))
-        return Errore(errore, QStringLiteral("LibreOffice non si avvia: ") + p.errorString());
-    if (!p.waitForFinished(limiteSecondi * 1000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        return Errore(errore, QStringLiteral("LibreOffice non ha finito entro ") + QString::number(limiteSecondi) +
-                                  QStringLiteral(" secondi ed è stato fermato."));
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return Errore(errore, QStringLiteral("LibreOffice ha segnalato un errore: ") +
-                                  QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
-    return true;
-}
 } // namespace
 
 bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QStringList& segnalibri,
@@ -310,32 +290,31 @@ QHash<QString, QString> LeggiSegnalibriOdt(const QString& percorso, QString* err
     return testi;
 }
 
-QString ProgrammaLibreOffice()
+bool ConvertiInPdfConLibreOffice(const QString& documento, const QString& cartella, int limiteSecondi, QString* errore,
+                                 const TAnnullamento* annullamento)
 {
-    for (const char* nome : {"soffice", "libreoffice"}) {
-        const QString p = QStandardPaths::findExecutable(QLatin1String(nome));
-        if (!p.isEmpty())
-            return p;
-    }
-    return QString();
-}
-
-bool ConvertiInPdfConLibreOffice(const QString& documento, const QString& cartella, int limiteSecondi, QString* errore)
-{
-    if (!EseguiLibreOffice(
-            {QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), cartella, documento},
-            limiteSecondi, errore))
-        return false;
+    if (ProgrammaLibreOffice().isEmpty())
+        return Errore(errore, MessaggioSenzaLibreOffice());
     const QString pdf = QDir(cartella).filePath(QFileInfo(documento).completeBaseName() + QStringLiteral(".pdf"));
+    if (EseguiLibreOffice(
+            {QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), cartella, documento},
+            Opzioni(limiteSecondi, annullamento), errore) != TEsitoLibreOffice::Riuscito) {
+        QFile::remove(pdf); // what a stopped conversion may have left half written
+        return false;
+    }
     if (!QFileInfo::exists(pdf))
         return Errore(errore, QStringLiteral("LibreOffice non ha scritto ") + pdf + u'.');
     return true;
 }
 
-bool StampaConLibreOffice(const QString& documento, int copie, int limiteSecondi, QString* errore)
+bool StampaConLibreOffice(const QString& documento, int copie, int limiteSecondi, QString* errore,
+                          const TAnnullamento* annullamento)
 {
+    if (ProgrammaLibreOffice().isEmpty())
+        return Errore(errore, MessaggioSenzaLibreOffice());
     for (int i = 0; i < std::max(1, copie); ++i)
-        if (!EseguiLibreOffice({QStringLiteral("-p"), documento}, limiteSecondi, errore))
+        if (EseguiLibreOffice({QStringLiteral("-p"), documento}, Opzioni(limiteSecondi, annullamento), errore) !=
+            TEsitoLibreOffice::Riuscito)
             return false;
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/LibreOffice.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -19,13 +21,12 @@ bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QS
 // The text each bookmark of a document holds (line breaks as "\n"; "" for a point bookmark).
 QHash<QString, QString> LeggiSegnalibriOdt(const QString& percorso, QString* errore = nullptr);
 
-// The LibreOffice program, or "" when it is not installed.
-QString ProgrammaLibreOffice();
-
 // Converts a document to PDF in cartella (same name, ".pdf"). False with the reason: LibreOffice missing, the
-// time limit passed (the program is then stopped), or the conversion failed.
+// time limit passed or the run was stopped on request (the program is then ended and the PDF removed), or the
+// conversion failed.
 bool ConvertiInPdfConLibreOffice(const QString& documento, const QString& cartella, int limiteSecondi,
-                                 QString* errore = nullptr);
+                                 QString* errore = nullptr, const TAnnullamento* annullamento = nullptr);
 
 // Prints a document on the default printer, copie times.
-bool StampaConLibreOffice(const QString& documento, int copie, int limiteSecondi, QString* errore = nullptr);
+bool StampaConLibreOffice(const QString& documento, int copie, int limiteSecondi, QString* errore = nullptr,
+                          const TAnnullamento* annullamento = nullptr);

@@ -6,6 +6,7 @@
 #include "data/Utilita.h"
 #include "exams/IRI.h"
 #include "printing/ImportoInLettere.h"
+#include "records/ScadenzeCertificati.h"
 
 #include <QFileInfo>
 #include <array>
@@ -259,8 +260,8 @@ double CalcolaBMI(double peso, int statura)
 
 QString DataScadenza(const TDatiStampaCartella& d)
 {
-    // QDate::addMonths keeps the day, or takes the target month's last day when it is shorter.
-    return d.dataVisita.isValid() ? DataInTesto(d.dataVisita.addMonths(StrToIntZero(d.mesiValidita))) : QString();
+    // The same expiry as the list of the certificates about to expire.
+    return DataInTesto(DataScadenzaCertificato(d.dataVisita, StrToIntZero(d.mesiValidita)));
 }
 } // namespace
 

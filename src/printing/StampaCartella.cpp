@@ -37,6 +37,11 @@ void ImpostaApriFile(std::function<bool(const QString&)> apri)
     };
 }
 
+bool ApriDocumentoStampato(const QString& percorso)
+{
+    return ApriFile()(percorso);
+}
+
 QHash<QString, QString> SegnapostiStudio(const TSettingStampe& impostazioni)
 {
     return {{QStringLiteral("StudioNome"), impostazioni.StudioNome},
@@ -45,13 +50,10 @@ QHash<QString, QString> SegnapostiStudio(const TSettingStampe& impostazioni)
             {QStringLiteral("StudioTelefono"), impostazioni.StudioTelefono}};
 }
 
-bool CreaDocumentoPdf(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
+bool CreaPdfDaModello(const QString& modello, const QStringList& segnalibri, const TSettingStampe& impostazioni,
                       const QString& percorso, QString* errore, int copieStampate)
 {
-    QStringList lista;
-    if (!PreparaSegnalibri(tipo, dati, lista, errore))
-        return false;
-    TReportErgalon report(IncludiBarraFinale(impostazioni.PathPrototipi) + PrototipoStampa(tipo).modello, lista);
+    TReportErgalon report(modello, segnalibri);
     if (!report.ok()) {
         if (errore)
             *errore = report.GetErrore();
@@ -74,8 +76,18 @@ bool CreaDocumentoPdf(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, con
     return report.Stampa(stampante, errore);
 }
 
-bool CreaDocumentoOdt(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
+bool CreaDocumentoPdf(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
                       const QString& percorso, QString* errore, int copieStampate)
+{
+    QStringList lista;
+    if (!PreparaSegnalibri(tipo, dati, lista, errore))
+        return false;
+    return CreaPdfDaModello(IncludiBarraFinale(impostazioni.PathPrototipi) + PrototipoStampa(tipo).modello, lista,
+                            impostazioni, percorso, errore, copieStampate);
+}
+
+bool CreaDocumentoOdt(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
+                      const QString& percorso, QString* errore, int copieStampate, const TAnnullamento* annullamento)
 {
     QStringList lista;
     if (!PreparaSegnalibri(tipo, dati, lista, errore))
@@ -83,7 +95,8 @@ bool CreaDocumentoOdt(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, con
     if (!CompilaDocumentoOdt(IncludiBarraFinale(impostazioni.PathPrototipi) + PrototipoStampa(tipo).modelloTesto,
                              percorso, lista, SegnapostiStudio(impostazioni), errore))
         return false;
-    return copieStampate <= 0 || StampaConLibreOffice(percorso, copieStampate, LimiteLibreOfficeSecondi, errore);
+    return copieStampate <= 0 ||
+           StampaConLibreOffice(percorso, copieStampate, LimiteLibreOfficeSecondi, errore, annullamento);
 }
 
 QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSelezioneStampe>& scelte,
@@ -128,8 +141,9 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
 
     // Told after the progress window is gone, which holds the user's clicks while it shows.
     QStringList falliti;
+    QString annullata;
     {
-        ApriCaricamento(int(scelte.size()), QStringLiteral("Elaborazione documenti in corso"));
+        ApriCaricamento(int(scelte.size()), QStringLiteral("Elaborazione documenti in corso"), true);
         ChiusuraCaricamento chiusura;
         const QDate oggi = Orologio::Oggi();
         for (qsizetype i = 0; i < scelte.size(); ++i) {
@@ -139,23 +153,36 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
             QString motivo;
             // Printed directly when the settings say so, with at least one copy.
             const int copie = stampa ? std::max(1, scelte.at(i).nr_copie) : 0;
-            if (testo ? CreaDocumentoOdt(tipo, dati, impostazioni, percorso, &motivo, copie)
+            if (testo ? CreaDocumentoOdt(tipo, dati, impostazioni, percorso, &motivo, copie, AnnullamentoCaricamento())
                       : CreaDocumentoPdf(tipo, dati, impostazioni, percorso, &motivo, copie))
                 prodotti << percorso;
+            else if (CaricamentoAnnullato())
+                // Stopped while LibreOffice printed it: the document is written, its printing not done.
+                annullata = QStringLiteral("Il documento \"") + PrototipoStampa(tipo).descrizione +
+                            QStringLiteral("\" è stato salvato ma non stampato.\r\n");
             else if (testo)
                 falliti << QStringLiteral("Sono occorsi i seguenti errori: ") + motivo;
             else
                 falliti << QStringLiteral("Il documento \"") + PrototipoStampa(tipo).descrizione +
                                QStringLiteral("\" non è stato stampato.\r\n") + motivo;
             AggiornaCaricamentoSubito(int(i + 1));
+            if (CaricamentoAnnullato()) {
+                annullata = QStringLiteral("Stampa annullata.\r\n") + annullata +
+                            QStringLiteral("Documenti completati: %1 di %2.").arg(prodotti.size()).arg(scelte.size());
+                break;
+            }
         }
     }
     for (const QString& testo : std::as_const(falliti))
         Errore(testo);
+    if (!annullata.isEmpty()) {
+        MostraMessaggio(annullata, {IDB_OK}, tmsgInformazione);
+        return prodotti;
+    }
     if (impostazioni.StampaDiretta)
         return prodotti;
     for (const QString& percorso : std::as_const(prodotti))
-        if (!ApriFile()(percorso))
+        if (!ApriDocumentoStampato(percorso))
             MostraMessaggio(QStringLiteral("Errore nell'apertura del file: ") + percorso, {IDB_OK}, tmsgInformazione);
     return prodotti;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Costanti.h"
+#include "printing/LibreOffice.h"
 #include "printing/SelezionaStampe.h"
 
 #include <QStringList>
@@ -8,6 +9,12 @@
 
 // The practice's header for the "{Studio…}" places of the templates.
 QHash<QString, QString> SegnapostiStudio(const TSettingStampe& impostazioni);
+
+// A template filled from a bookmark list, with the practice's header, written as a PDF at percorso (an older file
+// of that name replaced), then, with copieStampate above 0, printed on the default printer. False with the reason
+// (a template missing or not valid, a file that cannot be written, no printer).
+bool CreaPdfDaModello(const QString& modello, const QStringList& segnalibri, const TSettingStampe& impostazioni,
+                      const QString& percorso, QString* errore = nullptr, int copieStampate = 0);
 
 // One document: its list built from the record, its template filled and written as a PDF at percorso (an
 // older file of that name replaced), then, with copieStampate above 0, printed on the default printer.
@@ -17,17 +24,23 @@ bool CreaDocumentoPdf(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, con
                       const QString& percorso, QString* errore, int copieStampate = 0);
 
 // The word processor's route: the OpenDocument template filled into percorso, then, with copieStampate above
-// 0, printed by LibreOffice (stopped after LimiteLibreOfficeSecondi).
-constexpr int LimiteLibreOfficeSecondi = 120;
+// 0, printed by LibreOffice (stopped after LimiteLibreOfficeSecondi, or when annullamento is requested).
 bool CreaDocumentoOdt(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
-                      const QString& percorso, QString* errore, int copieStampate = 0);
+                      const QString& percorso, QString* errore, int copieStampate = 0,
+                      const TAnnullamento* annullamento = nullptr);
 
 // The print run of the record editor: the record's folder made sure of, each chosen document written there as
 // "<document> del dd-mm-yyyy.pdf" (".odt" on the word processor's route) with the progress window showing, then printed
 // (direct printing) or opened with the desktop's program. A document that fails is reported and the others go on; a
-// missing template or record folder stops the run. Returns the files written.
+// missing template or record folder stops the run. "Annulla" in the progress window stops it too (LibreOffice
+// printing a document is ended): nothing is opened, and the message tells what was done. Returns the files
+// written and, when printing directly, printed.
 QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSelezioneStampe>& scelte,
                                     const TSettingStampe& impostazioni);
+
+// Opens a written file (or the folder of several) with the desktop's program, through the seam below. False when
+// the system could not open it.
+bool ApriDocumentoStampato(const QString& percorso);
 
 // Test seam: how a written file is opened (the desktop's program by default). A false result is reported as
 // "Errore nell'apertura del file: ".

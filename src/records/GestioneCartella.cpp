@@ -313,13 +313,7 @@ QWidget* TF_GestioneCartella::CreaEsami()
     ASG_Esami->setFont(Verdana8());
     m_esami->ImpostaCarattere(Verdana8());
     ASG_Esami->setModel(m_esami);
-    ASG_Esami->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ASG_Esami->setSelectionMode(QAbstractItemView::SingleSelection);
-    ASG_Esami->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ASG_Esami->setWordWrap(false);
-    ASG_Esami->verticalHeader()->hide();
-    ASG_Esami->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ASG_Esami->verticalHeader()->setDefaultSectionSize(21);
+    GrigliaElenco(ASG_Esami);
     const int larghezze[] = {150, 84, 125, 175, 45};
     for (int c = 0; c < TModelloEsami::NumeroColonne; ++c)
         ASG_Esami->setColumnWidth(c, larghezze[c]);

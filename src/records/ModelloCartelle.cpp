@@ -4,10 +4,14 @@
 #include "data/Notifica.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
+#include "shell/ControlliFinestra.h"
 #include "shell/Dialog_CaricamentoInCorso.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QSqlError>
+#include <QStyle>
+#include <QTableView>
 #include <algorithm>
 #include <utility>
 
@@ -15,6 +19,9 @@ namespace {
 const QStringList Intestazioni = {QStringLiteral("Numero"),    QStringLiteral("Anno"),    QStringLiteral("Data visita"),
                                   QStringLiteral("Atleta"),    QStringLiteral("Sport"),   QStringLiteral("Idoneità"),
                                   QStringLiteral("Pagamento"), QStringLiteral("Dottore"), QStringLiteral("Note")};
+
+// Initial widths of the nine columns of the record list.
+const int LarghezzeColonne[] = {55, 50, 80, 175, 125, 90, 130, 120, 97};
 
 // Rows alternate from white: the first data row is white.
 QRgb ColoreAlternato(int riga)
@@ -416,4 +423,26 @@ bool CaricaElencoCartelle(TModelloCartelle& griglia, const FiltroCartelle& filtr
         MostraErroreDatabase(q.errore());
     }
     return lette > 0;
+}
+
+void PreparaGrigliaCartelle(QTableView* griglia, TModelloCartelle* modello)
+{
+    GrigliaElenco(griglia);
+    griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    griglia->horizontalHeader()->setHighlightSections(false);
+    const QFont verdana = Verdana8();
+    griglia->setFont(verdana);
+    modello->ImpostaCarattere(verdana);
+    griglia->setModel(modello);
+    for (int c = 0; c < TModelloCartelle::NumeroColonne; ++c)
+        griglia->setColumnWidth(c, LarghezzeColonne[c]);
+}
+
+void AdattaColonnaNote(QTableView* griglia)
+{
+    int larghezza = griglia->width() - 2 * griglia->frameWidth() -
+                    griglia->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, griglia);
+    for (int c = 0; c < TModelloCartelle::colNote; ++c)
+        larghezza -= griglia->columnWidth(c);
+    griglia->setColumnWidth(TModelloCartelle::colNote, qMax(larghezza, LarghezzeColonne[TModelloCartelle::colNote]));
 }

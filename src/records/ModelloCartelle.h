@@ -114,6 +114,14 @@ private:
     QFont m_grassetto;
 };
 
+class QTableView;
+
+// The record grid of the main window and of the search, set up alike: a read-only list (GrigliaElenco), Verdana 8
+// for the view and for the model's bold cells, the columns' initial widths.
+void PreparaGrigliaCartelle(QTableView* griglia, TModelloCartelle* modello);
+// Column "Note" takes the width the other columns leave, at least its initial one (when the grid is resized).
+void AdattaColonnaNote(QTableView* griglia);
+
 // Colours a row: the base colour everywhere, the verdict and the payment columns flagged in colour and bold.
 // The verdict is compared as stored, the payment after mapping the older codes.
 void ColoraRigaCartella(RigaCartella& riga, const QString& idoneita, const QString& pagamento, const QColor& base);

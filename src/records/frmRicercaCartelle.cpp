@@ -33,8 +33,6 @@ constexpr qint64 DurataPassoMs = 80;
 constexpr int RigheTraControlli = 32;
 // The rows that came after the first ones reach the view in blocks (each costs it a new layout and a repaint).
 constexpr qint64 IntervalloBlocchiMs = 1000;
-
-const int LarghezzeColonne[] = {55, 50, 80, 175, 125, 90, 130, 120, 97};
 } // namespace
 
 TCaricamentoRicerca::TCaricamentoRicerca(TModelloCartelle* modello, QObject* parent)
@@ -179,21 +177,8 @@ TF_RicercaCartelle::TF_RicercaCartelle(QWidget* parent) : QDialog(parent)
     ASG_Cartelle = Controllo<QTableView>(this, QStringLiteral("ASG_Cartelle"));
     // Reached with the mouse, not with Tab, as the filters are the window's keyboard path.
     ASG_Cartelle->setFocusPolicy(Qt::ClickFocus);
-    ASG_Cartelle->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ASG_Cartelle->setSelectionMode(QAbstractItemView::SingleSelection);
-    ASG_Cartelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ASG_Cartelle->setWordWrap(false);
-    ASG_Cartelle->verticalHeader()->hide();
-    ASG_Cartelle->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ASG_Cartelle->verticalHeader()->setDefaultSectionSize(21);
-    ASG_Cartelle->horizontalHeader()->setHighlightSections(false);
-    QFont verdana = Verdana8();
-    ASG_Cartelle->setFont(verdana);
     m_modello = new TModelloCartelle(this);
-    m_modello->ImpostaCarattere(verdana);
-    ASG_Cartelle->setModel(m_modello);
-    for (int c = 0; c < TModelloCartelle::NumeroColonne; ++c)
-        ASG_Cartelle->setColumnWidth(c, LarghezzeColonne[c]);
+    PreparaGrigliaCartelle(ASG_Cartelle, m_modello);
     ASG_Cartelle->installEventFilter(this);
     connect(ASG_Cartelle, &QTableView::doubleClicked, this, &TF_RicercaCartelle::ASG_CartelleDblClick);
     // A new list starts on its first row, as a grid always has a current row.
@@ -287,7 +272,7 @@ bool TF_RicercaCartelle::eventFilter(QObject* oggetto, QEvent* evento)
             EseguiRicercaKeyDown();
         }
     } else if (oggetto == ASG_Cartelle && evento->type() == QEvent::Resize) {
-        AdattaColonnaNote();
+        AdattaColonnaNote(ASG_Cartelle);
     }
     return QDialog::eventFilter(oggetto, evento);
 }
@@ -342,16 +327,6 @@ void TF_RicercaCartelle::PSB_EsciClick()
 {
     m_caricamento->Ferma();
     reject();
-}
-
-void TF_RicercaCartelle::AdattaColonnaNote()
-{
-    int larghezza = ASG_Cartelle->width() - 2 * ASG_Cartelle->frameWidth() -
-                    ASG_Cartelle->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ASG_Cartelle);
-    for (int c = 0; c < TModelloCartelle::colNote; ++c)
-        larghezza -= ASG_Cartelle->columnWidth(c);
-    ASG_Cartelle->setColumnWidth(TModelloCartelle::colNote,
-                                 qMax(larghezza, LarghezzeColonne[TModelloCartelle::colNote]));
 }
 
 bool ApriRicercaCartelle(int& numero, int& anno, bool& duplicata, QWidget* parent)

@@ -72,7 +72,6 @@ public:
     void ASG_CartelleDblClick();
     void PSB_DuplicaClick();
     void PSB_EsciClick();
-    void AdattaColonnaNote();
 
     TModelloCartelle* modelloCartelle() const { return m_modello; }
 

@@ -3,10 +3,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// The registry's texts are typed in capitals unless said otherwise.
 TCampo Testo(const QString& controllo, const QString& colonna, int dimensione, TFiltroCampo filtro = tfcMaiuscolo)
 {
-    return TCampo{
-        .controllo = controllo, .colonna = colonna, .tipo = tcTesto, .dimensione = dimensione, .filtro = filtro};
+    return CampoTesto(controllo, colonna, dimensione, filtro);
 }
 } // namespace
 

@@ -60,19 +60,12 @@ TF_ElencoRegistro::TF_ElencoRegistro(TImpostazioniElenco impostazioni, QWidget* 
     m_griglia = new QTableView(this);
     m_griglia->setObjectName(m_impostazioni.griglia);
     m_griglia->setModel(m_modello);
-    m_griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GrigliaElenco(m_griglia);
     m_griglia->setAlternatingRowColors(true);
-    m_griglia->setWordWrap(false);
     m_griglia->setTabKeyNavigation(false);
     QPalette colori = m_griglia->palette();
     colori.setColor(QPalette::AlternateBase, palette().color(QPalette::Inactive, QPalette::Highlight).lighter(185));
     m_griglia->setPalette(colori);
-    m_griglia->verticalHeader()->hide();
-    // Fixed row heights: a list of thousands of rows is then laid out without measuring any row.
-    m_griglia->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_griglia->verticalHeader()->setDefaultSectionSize(21);
     m_griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_griglia->horizontalHeader()->setHighlightSections(false);
     QFont grassetto = m_griglia->horizontalHeader()->font();

@@ -9,50 +9,40 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-TCampo Testo(const QString& controllo, const QString& colonna, int dimensione, TFiltroCampo filtro = tfcNessuno)
-{
-    return TCampo{
-        .controllo = controllo, .colonna = colonna, .tipo = tcTesto, .dimensione = dimensione, .filtro = filtro};
-}
-} // namespace
-
 const TTabellaCampi& TabellaSocieta()
 {
     static const TTabellaCampi t(u"SOCIETA"_s,
                                  {
-                                     Testo(u"MLE_RagioneSociale"_s, u"RAGIONESOCIALE"_s, 100, tfcMaiuscolo),
-                                     Testo(u"MLE_ComSlg"_s, u"COMUNESEDELEGALE"_s, 100, tfcMaiuscolo),
-                                     Testo(u"MLE_PrvSlg"_s, u"PROVINCIASEDELEGALE"_s, 2, tfcMaiuscolo),
-                                     Testo(u"MLE_IndSlg"_s, u"INDIRIZZOSEDELEGALE"_s, 200),
-                                     Testo(u"MLE_ParIva"_s, u"PARTITAIVA"_s, 16, tfcMaiuscolo),
-                                     Testo(u"MLE_Telefono"_s, u"TELEFONO"_s, 15, tfcMaiuscolo),
+                                     CampoTesto(u"MLE_RagioneSociale"_s, u"RAGIONESOCIALE"_s, 100, tfcMaiuscolo),
+                                     CampoTesto(u"MLE_ComSlg"_s, u"COMUNESEDELEGALE"_s, 100, tfcMaiuscolo),
+                                     CampoTesto(u"MLE_PrvSlg"_s, u"PROVINCIASEDELEGALE"_s, 2, tfcMaiuscolo),
+                                     CampoTesto(u"MLE_IndSlg"_s, u"INDIRIZZOSEDELEGALE"_s, 200),
+                                     CampoTesto(u"MLE_ParIva"_s, u"PARTITAIVA"_s, 16, tfcMaiuscolo),
+                                     CampoTesto(u"MLE_Telefono"_s, u"TELEFONO"_s, 15, tfcMaiuscolo),
                                      // The column holds 15 characters: a longer text would only
                                      // make the save fail.
-                                     Testo(u"MLE_Fax"_s, u"FAX"_s, 15),
-                                     Testo(u"MLE_Email"_s, u"EMAIL"_s, 255, tfcMinuscolo),
-                                     Testo(u"MLE_NomeRef"_s, u"REFERENTE"_s, 255),
-                                     Testo(u"MLE_TelRef"_s, u"TELEFONOREFERENTE"_s, 15),
-                                     Testo(u"MLM_Note"_s, u"NOTE"_s, 0),
+                                     CampoTesto(u"MLE_Fax"_s, u"FAX"_s, 15),
+                                     CampoTesto(u"MLE_Email"_s, u"EMAIL"_s, 255, tfcMinuscolo),
+                                     CampoTesto(u"MLE_NomeRef"_s, u"REFERENTE"_s, 255),
+                                     CampoTesto(u"MLE_TelRef"_s, u"TELEFONOREFERENTE"_s, 15),
+                                     CampoTesto(u"MLM_Note"_s, u"NOTE"_s, 0),
                                  });
     return t;
 }
 
 const TTabellaCampi& TabellaAsl()
 {
-    static const TTabellaCampi t(
-        u"ASL"_s,
-        {
-            Testo(u"MLE_Descrizione"_s, u"DESCRIZIONE"_s, 100, tfcMaiuscolo),
-            Testo(u"MLE_ComSlg"_s, u"COMUNE"_s, 100, tfcMaiuscolo),
-            Testo(u"MLE_PrvSlg"_s, u"PROVINCIA"_s, 2, tfcMaiuscolo),
-            Testo(u"MLE_IndSlg"_s, u"INDIRIZZO"_s, 200),
-            {.controllo = u"MLE_CapSlg"_s, .colonna = u"CAP"_s, .tipo = tcTesto, .dimensione = 5, .filtro = tfcInteri},
-            Testo(u"MLE_Telefono"_s, u"TELEFONO"_s, 15, tfcMaiuscolo),
-            Testo(u"MLE_Fax"_s, u"FAX"_s, 15, tfcMaiuscolo),
-            Testo(u"MLE_Email"_s, u"EMAIL"_s, 255, tfcMinuscolo),
-            Testo(u"MLE_NomeRef"_s, u"REFERENTE"_s, 255),
-        });
+    static const TTabellaCampi t(u"ASL"_s, {
+                                               CampoTesto(u"MLE_Descrizione"_s, u"DESCRIZIONE"_s, 100, tfcMaiuscolo),
+                                               CampoTesto(u"MLE_ComSlg"_s, u"COMUNE"_s, 100, tfcMaiuscolo),
+                                               CampoTesto(u"MLE_PrvSlg"_s, u"PROVINCIA"_s, 2, tfcMaiuscolo),
+                                               CampoTesto(u"MLE_IndSlg"_s, u"INDIRIZZO"_s, 200),
+                                               CampoTesto(u"MLE_CapSlg"_s, u"CAP"_s, 5, tfcInteri),
+                                               CampoTesto(u"MLE_Telefono"_s, u"TELEFONO"_s, 15, tfcMaiuscolo),
+                                               CampoTesto(u"MLE_Fax"_s, u"FAX"_s, 15, tfcMaiuscolo),
+                                               CampoTesto(u"MLE_Email"_s, u"EMAIL"_s, 255, tfcMinuscolo),
+                                               CampoTesto(u"MLE_NomeRef"_s, u"REFERENTE"_s, 255),
+                                           });
     return t;
 }
 
@@ -60,18 +50,10 @@ const TTabellaCampi& TabellaSport()
 {
     static const TTabellaCampi t(u"SPORT"_s,
                                  {
-                                     Testo(u"MLE_Descrizione"_s, u"DESCRIZIONE"_s, 100, tfcMaiuscolo),
+                                     CampoTesto(u"MLE_Descrizione"_s, u"DESCRIZIONE"_s, 100, tfcMaiuscolo),
                                      {.controllo = u"MLCB_Tabella"_s, .colonna = u"SIGLA"_s, .tipo = tcTestoCombo},
-                                     {.controllo = u"MLE_Mesi"_s,
-                                      .colonna = u"MESIVALIDITA"_s,
-                                      .tipo = tcIntero,
-                                      .dimensione = 2,
-                                      .filtro = tfcInteri},
-                                     {.controllo = u"MLE_CostoDef"_s,
-                                      .colonna = u"COSTODEFAULT"_s,
-                                      .tipo = tcIntero,
-                                      .dimensione = 5,
-                                      .filtro = tfcDecimali},
+                                     CampoIntero(u"MLE_Mesi"_s, u"MESIVALIDITA"_s, 2),
+                                     CampoIntero(u"MLE_CostoDef"_s, u"COSTODEFAULT"_s, 5, tfcDecimali),
                                      {.controllo = u"MLCB_Statistiche"_s,
                                       .colonna = u"SPORTSTATISTICHESTRING"_s,
                                       .tipo = tcCodiceCombo,
@@ -84,7 +66,7 @@ const TTabellaCampi& TabellaSport()
 
 const TTabellaCampi& TabellaDottori()
 {
-    static const TTabellaCampi t(u"DOTTORI"_s, {Testo(u"MLE_Nominativo"_s, u"NOMINATIVO"_s, 50)});
+    static const TTabellaCampi t(u"DOTTORI"_s, {CampoTesto(u"MLE_Nominativo"_s, u"NOMINATIVO"_s, 50)});
     return t;
 }
 
@@ -92,7 +74,7 @@ const TTabellaCampi& TabellaBaseValori()
 {
     static const TTabellaCampi t(u"TABELLABASE"_s, {
                                                        {.colonna = u"TIPOTABELLAID"_s, .tipo = tcIntero},
-                                                       Testo(u"MLE_Descrizione"_s, u"DESCRIZIONE"_s, 100),
+                                                       CampoTesto(u"MLE_Descrizione"_s, u"DESCRIZIONE"_s, 100),
                                                        {.colonna = u"ISDEFAULT"_s, .tipo = tcIntero},
                                                    });
     return t;

@@ -247,7 +247,7 @@ void TTabBackup::PSB_ImportaArchivioClick()
     if (!ScegliCartella(cartella, this))
         return;
     const QString nuovo = NomeArchivioImportato(cartella, Orologio::Adesso());
-    if (!ImportaArchivioEsistente(this, origine, nuovo, attuale, m_radice()))
+    if (!ImportaArchivioEsistente(origine, nuovo, attuale, m_radice()))
         return;
     if (!locale) {
         MostraMessaggio(u"L'archivio in uso è su un server ("_s + attuale.database +

@@ -1,7 +1,7 @@
 #include "settings/frmImportazione.h"
 
 #include "settings/Importazione.h"
-#include "shell/Avanzamento.h"
+#include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/MLMessage.h"
 #include "shell/SceltaFile.h"
 
@@ -15,7 +15,7 @@ QString ScegliArchivioDaImportare(QWidget* parent, const QString& cartella)
                               cartella);
 }
 
-bool ImportaArchivioEsistente(QWidget* parent, const QString& origine, const QString& destinazione,
+bool ImportaArchivioEsistente(const QString& origine, const QString& destinazione,
                               const ParametriConnessione& credenziali, const QString& cartellaDocumenti)
 {
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
@@ -23,14 +23,16 @@ bool ImportaArchivioEsistente(QWidget* parent, const QString& origine, const QSt
     QString errore;
     TEsitoImportazione esito;
     {
-        TAvanzamento avanzamento(parent, u"Importazione dell'archivio"_s);
+        ApriCaricamento(0, u"Importazione dell'archivio"_s, true);
+        ChiusuraCaricamento chiusura;
         esito = ImportaArchivio(origine, destinazione, credenziali, cartellaDocumenti, resoconto, &errore,
-                                [&](const QString& fase, int fatte, int totale) {
-                                    const QString testo = totale > 0
-                                                              ? fase + u"\n"_s + italiano.toString(fatte) + u" di "_s +
-                                                                    italiano.toString(totale) + u" righe"_s
-                                                              : fase;
-                                    return avanzamento.prosegui(testo, fatte, totale);
+                                [](const QString& fase, int fatte, int totale) {
+                                    if (TDialogCaricamentoInCorso* f = FinestraCaricamento())
+                                        f->L_Messaggio->setText(fase);
+                                    if (totale > 0 && TotaleCaricamento() != totale)
+                                        ImpostaTotaleCaricamento(totale);
+                                    AggiornaCaricamento(fatte);
+                                    return !CaricamentoAnnullato();
                                 });
     }
     switch (esito) {

@@ -11,7 +11,7 @@ class QWidget;
 // The file chooser for the archive to import (a database file or a gbak backup); empty when cancelled.
 QString ScegliArchivioDaImportare(QWidget* parent, const QString& cartella = QString());
 
-// Imports origine into a new archive at destinazione (see ImportaArchivio) behind a progress window whose "Annulla"
-// stops it, then shows the report, or why it failed. True when the new archive is complete at destinazione.
-bool ImportaArchivioEsistente(QWidget* parent, const QString& origine, const QString& destinazione,
+// Imports origine into a new archive at destinazione (see ImportaArchivio) behind the progress window, whose
+// "Annulla" stops it; then shows the report, or why it failed. True when the new archive is complete at destinazione.
+bool ImportaArchivioEsistente(const QString& origine, const QString& destinazione,
                               const ParametriConnessione& credenziali, const QString& cartellaDocumenti);

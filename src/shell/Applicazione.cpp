@@ -2,9 +2,11 @@
 
 #include "data/Notifica.h"
 #include "shell/MLMessage.h"
+#include "shell/RigaComando.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QLocale>
 
 static void InizializzaRisorse()
@@ -22,6 +24,10 @@ void InizializzaApplicazione()
         qputenv("TZ", ":/etc/localtime");
     QApplication::setApplicationName(QStringLiteral("Ergalon"));
     QApplication::setOrganizationName(QStringLiteral("Ergalon"));
+    QApplication::setApplicationVersion(NumeroVersione());
+    // The desktop entry's name (the application id under Wayland) and the icon of every window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("it.ergalon.Ergalon"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ergalon/ergalon.svg")));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     ImpostaVisualizzatoreErrori([](const QString& testo) { MostraErroriOccorsi(testo); });
 }

@@ -22,7 +22,7 @@ void MostraErrore(const QString& testo)
     MostraErroriOccorsi(testo);
 }
 
-// A first run sets the documents root to the executable's folder, unless the database already has one.
+// A first run sets the documents root to the data folder, unless the database already has one.
 bool ImpostaCartellaDocumenti(QString* errore)
 {
     SqlQuery q;
@@ -38,7 +38,7 @@ bool ImpostaCartellaDocumenti(QString* errore)
     if (righe == 1 && q.next() && !q.testo(QStringLiteral("PATHDOCUMENTI")).isEmpty())
         return true;
     SqlQuery aggiorna;
-    if (!aggiorna.esegui(QStringLiteral("UPDATE SETTINGS SET PATHDOCUMENTI = ") + QuotaSQL(CartellaEseguibile()))) {
+    if (!aggiorna.esegui(QStringLiteral("UPDATE SETTINGS SET PATHDOCUMENTI = ") + QuotaSQL(CartellaDati()))) {
         *errore = aggiorna.errore();
         return false;
     }
@@ -61,10 +61,19 @@ bool CreaOImportaArchivio(const ParametriConnessione& parametri, bool primaVolta
                          QStringLiteral(" non esiste.\r\nPuò trattarsi di una cartella di rete non collegata o di un "
                                         "errore nel percorso scritto in Impostazioni.xml.\r\nCreare in questo "
                                         "percorso un nuovo archivio vuoto, o importarvi un archivio esistente?");
+    // Without windows (--prepara) nothing is asked: the very first start makes its new archive, any other missing
+    // one is only reported.
+    if (SoloPreparazione() && !primaVolta) {
+        MostraMessaggio(QStringLiteral("L'archivio ") + parametri.database + QStringLiteral(" non esiste."), {IDB_OK},
+                        tmsgErrore);
+        return false;
+    }
     for (;;) {
         const TID_Bottone_MSG scelta =
-            MostraScelta(domanda, {QStringLiteral("Crea nuovo archivio"), QStringLiteral("Importa archivio esistente"),
-                                   QStringLiteral("Esci")});
+            SoloPreparazione()
+                ? IDB_CUSTOMBTN1
+                : MostraScelta(domanda, {QStringLiteral("Crea nuovo archivio"),
+                                         QStringLiteral("Importa archivio esistente"), QStringLiteral("Esci")});
         if (scelta == IDB_CUSTOMBTN1) {
             QString errore;
             if (CreaDatabase(parametri.database, parametri.utente, parametri.password, &errore))
@@ -76,8 +85,7 @@ bool CreaOImportaArchivio(const ParametriConnessione& parametri, bool primaVolta
             return false;
         // A failed or cancelled import asks again.
         const QString origine = ScegliArchivioDaImportare(nullptr);
-        if (!origine.isEmpty() &&
-            ImportaArchivioEsistente(nullptr, origine, parametri.database, parametri, CartellaEseguibile()))
+        if (!origine.isEmpty() && ImportaArchivioEsistente(origine, parametri.database, parametri, CartellaDati()))
             return true;
     }
 }
@@ -127,7 +135,13 @@ QString PercorsoAssoluto(const QString& database)
 {
     if (database.isEmpty() || EServerRemoto(database) || !QFileInfo(database).isRelative())
         return database;
-    return QDir::cleanPath(QDir(CartellaEseguibile()).absoluteFilePath(database));
+    return QDir::cleanPath(QDir(CartellaDati()).absoluteFilePath(database));
+}
+
+bool& SoloPreparazione()
+{
+    static bool solo = false;
+    return solo;
 }
 
 QString& PercorsoArchivio()
@@ -138,12 +152,17 @@ QString& PercorsoArchivio()
 
 bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase)
 {
-    const QString percorsoImpostazioni = PathImpostazioni();
+    const PosizioneDati posizione = Posizione();
+    const QString percorsoImpostazioni = posizione.impostazioni;
     bool primaVolta = false;
     bool nuovaConfigurazione = false; // the very first start: nothing configured yet
     QString errore;
 
     if (!QFile::exists(percorsoImpostazioni)) {
+        if (!CreaCartelleDati(posizione, &errore)) {
+            MostraErrore(errore);
+            return false;
+        }
         TXMLImpostazioni nuove = NuoveImpostazioni();
         nuove.setDatabase(PathDatabaseDefault());
         nuove.setUtente(QString::fromLatin1(TXMLImpostazioni::UtenteDefault));
@@ -180,6 +199,8 @@ bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase)
         !CreaOImportaArchivio(parametri, nuovaConfigurazione && parametri.database == PathDatabaseDefault()))
         return false;
 
+    if (SoloPreparazione())
+        return false;
     TF_Login login;
     DataModule().preparaConnessione(parametri);
     if (login.exec() != QDialog::Accepted) {

@@ -3,8 +3,10 @@
 #include "shell/ML_DTEdit.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 QFont Verdana8()
 {
@@ -62,6 +64,17 @@ QWidget* PannelloBianco(QWidget* parent)
     pal.setColor(QPalette::Window, Qt::white);
     p->setPalette(pal);
     return p;
+}
+
+void GrigliaElenco(QTableView* griglia)
+{
+    griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    griglia->setWordWrap(false);
+    griglia->verticalHeader()->hide();
+    griglia->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    griglia->verticalHeader()->setDefaultSectionSize(21);
 }
 
 CursoreOccupato::CursoreOccupato()

@@ -7,6 +7,7 @@
 class QLineEdit;
 class TML_DTEdit;
 class QPushButton;
+class QTableView;
 class QWidget;
 
 // The small helpers every window of the program builds with: the controls' font, the control factory, the
@@ -36,6 +37,10 @@ QPushButton* Bottone(QWidget* parent, const QString& nome, const QString& testo,
 
 // A panel with a white background.
 QWidget* PannelloBianco(QWidget* parent);
+
+// A read-only list grid: whole rows chosen one at a time, no word wrap, no row headers, and fixed row heights of 21
+// pixels (the view then never measures rows, which keeps a list of many thousand rows quick).
+void GrigliaElenco(QTableView* griglia);
 
 // The busy cursor for the life of the object (restored also on an early return).
 class CursoreOccupato

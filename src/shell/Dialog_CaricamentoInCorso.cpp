@@ -4,20 +4,25 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 // While a long operation runs, the window system's messages are processed so that every window repaints, but
 // what the user types or clicks is dropped: a click handled in the middle of a load would act on a half-built
-// window (a record opened from a list still being filled, a second load started inside the first).
+// window (a record opened from a list still being filled, a second load started inside the first). The progress
+// window's own "Annulla" is the exception.
 class FiltroInput : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit FiltroInput(QWidget* finestra) : QObject(finestra), m_finestra(finestra) {}
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override
     {
+        if (DellaFinestra(oggetto) && evento->type() != QEvent::Close)
+            return QObject::eventFilter(oggetto, evento);
         switch (evento->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -41,6 +46,17 @@ protected:
             return QObject::eventFilter(oggetto, evento);
         }
     }
+
+private:
+    bool DellaFinestra(QObject* oggetto) const
+    {
+        if (oggetto->isWidgetType())
+            return static_cast<QWidget*>(oggetto)->window() == m_finestra;
+        // Input reaches the native window before its widgets.
+        return oggetto->isWindowType() && oggetto == m_finestra->windowHandle();
+    }
+
+    QWidget* m_finestra;
 };
 
 struct Stato
@@ -80,18 +96,50 @@ TDialogCaricamentoInCorso::TDialogCaricamentoInCorso(QWidget* parent) : QDialog(
         l->setFont(font);
         l->setAlignment(Qt::AlignCenter);
     }
+    PSB_Annulla = new QPushButton(QStringLiteral("&Annulla"), pannello);
+    PSB_Annulla->setObjectName(QStringLiteral("PSB_Annulla"));
+    PSB_Annulla->hide();
     auto* interno = new QVBoxLayout(pannello);
     interno->addWidget(L_Progressione);
     interno->addWidget(L_Messaggio);
+    interno->addWidget(PSB_Annulla, 0, Qt::AlignHCenter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(pannello);
+    connect(PSB_Annulla, &QPushButton::clicked, this, &TDialogCaricamentoInCorso::PSB_AnnullaClick);
 }
 
-void ApriCaricamento(int totale, const QString& messaggio)
+void TDialogCaricamentoInCorso::PSB_AnnullaClick()
 {
-    if (CaricamentoVisibile())
-        return; // the outer operation keeps its window
+    PSB_Annulla->setEnabled(false);
+    L_Messaggio->setText(QStringLiteral("Annullamento in corso..."));
+    m_annullamento.Richiedi();
+}
+
+void TDialogCaricamentoInCorso::reject()
+{
+    if (PSB_Annulla->isVisible() && PSB_Annulla->isEnabled())
+        PSB_AnnullaClick();
+}
+
+namespace {
+void MostraAnnulla(TDialogCaricamentoInCorso* f)
+{
+    if (f->PSB_Annulla->isHidden()) {
+        f->PSB_Annulla->show();
+        f->setFixedSize(384, 134 + f->PSB_Annulla->sizeHint().height() + 6);
+    }
+}
+} // namespace
+
+void ApriCaricamento(int totale, const QString& messaggio, bool annullabile)
+{
+    if (CaricamentoVisibile()) {
+        // The outer operation keeps its window; the inner one may still be stopped from it.
+        if (annullabile)
+            MostraAnnulla(Corrente().finestra);
+        return;
+    }
     auto* f = new TDialogCaricamentoInCorso(QApplication::activeWindow());
     f->setAttribute(Qt::WA_DeleteOnClose);
     Corrente().finestra = f;
@@ -101,6 +149,8 @@ void ApriCaricamento(int totale, const QString& messaggio)
     }
     if (!messaggio.isEmpty())
         f->L_Messaggio->setText(messaggio);
+    if (annullabile)
+        MostraAnnulla(f);
     auto* filtro = new FiltroInput(f);
     QCoreApplication::instance()->installEventFilter(filtro);
     Corrente().filtro = filtro;
@@ -166,6 +216,16 @@ void ChiudiCaricamento()
     Corrente().filtro = nullptr;
     QApplication::restoreOverrideCursor();
     delete f; // with its input filter
+}
+
+bool CaricamentoAnnullato()
+{
+    return CaricamentoVisibile() && Corrente().finestra->m_annullamento.Richiesto();
+}
+
+const TAnnullamento* AnnullamentoCaricamento()
+{
+    return CaricamentoVisibile() ? &Corrente().finestra->m_annullamento : nullptr;
 }
 
 bool CaricamentoVisibile()

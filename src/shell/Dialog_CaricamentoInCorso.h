@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/Annullamento.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
 
 class QLabel;
+class QPushButton;
 
 // The modeless progress window of long operations; at most one at a time.
 class TDialogCaricamentoInCorso : public QDialog
@@ -14,11 +17,27 @@ public:
 
     QLabel* L_Progressione = nullptr;
     QLabel* L_Messaggio = nullptr;
+    // "&Annulla", shown for an operation that can be stopped.
+    QPushButton* PSB_Annulla = nullptr;
     int m_nTotali = 0;
+    TAnnullamento m_annullamento;
+
+    // Esc: "Annulla" when the operation can be stopped; the window itself closes only with the operation.
+    void reject() override;
+
+private:
+    void PSB_AnnullaClick();
 };
 
-// Shows the progress window. Until it is closed the windows keep repainting but ignore the user's clicks and keys.
-void ApriCaricamento(int totale, const QString& messaggio);
+// Shows the progress window. Until it is closed the windows keep repainting but ignore the user's clicks and keys,
+// except those on the progress window itself. With annullabile the window shows "Annulla", which requests the
+// operation to stop (CaricamentoAnnullato, AnnullamentoCaricamento); a call while a window is shown leaves its
+// texts, and adds "Annulla" when asked.
+void ApriCaricamento(int totale, const QString& messaggio, bool annullabile = false);
+// True once "Annulla" was pressed in the progress window shown.
+bool CaricamentoAnnullato();
+// The stop request of the progress window shown, for an operation that waits on it; null when none is shown.
+const TAnnullamento* AnnullamentoCaricamento();
 // The total, when it is known only once the operation has started.
 void ImpostaTotaleCaricamento(int totale);
 // The total shown by the progress window (0 when there is none or it is not known).

@@ -8,7 +8,9 @@
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
 #include "records/ModelloCartelle.h"
+#include "records/ScadenzeCertificati.h"
 #include "records/frmRicercaCartelle.h"
+#include "records/frmScadenzeCertificati.h"
 #include "registries/frmElencoAsl.h"
 #include "registries/frmElencoAtleti.h"
 #include "registries/frmElencoDottori.h"
@@ -25,7 +27,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -59,9 +63,6 @@ const QList<VoceMenu>& VociMenu()
     };
     return voci;
 }
-
-// Initial widths of the nine columns of the record list.
-const int LarghezzeColonne[] = {55, 50, 80, 175, 125, 90, 130, 120, 97};
 } // namespace
 
 TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
@@ -136,28 +137,14 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
             &TF_Main::PSB_EliminaClick);
     connect(comando("PSB_Ricerca", QStringLiteral("&Ricerca"), "ricerca.svg"), &QToolButton::clicked, this,
             &TF_Main::PSB_RicercaClick);
+    connect(comando("PSB_Scadenze", QStringLiteral("&Scadenze"), "scadenze.svg"), &QToolButton::clicked, this,
+            &TF_Main::PSB_ScadenzeClick);
     rigaStrumenti->addStretch();
 
     ASG_Cartelle = new QTableView(centro);
     ASG_Cartelle->setObjectName(QStringLiteral("ASG_Cartelle"));
-    ASG_Cartelle->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ASG_Cartelle->setSelectionMode(QAbstractItemView::SingleSelection);
-    ASG_Cartelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ASG_Cartelle->setWordWrap(false);
-    // Fixed row heights: the view then never measures rows, which keeps a list of many thousand rows quick.
-    ASG_Cartelle->verticalHeader()->hide();
-    ASG_Cartelle->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ASG_Cartelle->verticalHeader()->setDefaultSectionSize(21);
-    ASG_Cartelle->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    ASG_Cartelle->horizontalHeader()->setHighlightSections(false);
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPointSize(8);
-    ASG_Cartelle->setFont(verdana);
     m_modello = new TModelloCartelle(this);
-    m_modello->ImpostaCarattere(verdana);
-    ASG_Cartelle->setModel(m_modello);
-    for (int c = 0; c < TModelloCartelle::NumeroColonne; ++c)
-        ASG_Cartelle->setColumnWidth(c, LarghezzeColonne[c]);
+    PreparaGrigliaCartelle(ASG_Cartelle, m_modello);
     ASG_Cartelle->installEventFilter(this);
     connect(ASG_Cartelle, &QTableView::doubleClicked, this, &TF_Main::PSB_ModificaClick);
 
@@ -174,6 +161,14 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(top);
     layout->addLayout(colonne, 1);
     setCentralWidget(centro);
+
+    L_AvvisoScadenze = new QLabel(this);
+    L_AvvisoScadenze->setObjectName(QStringLiteral("L_AvvisoScadenze"));
+    L_AvvisoScadenze->setCursor(Qt::PointingHandCursor);
+    L_AvvisoScadenze->setToolTip(QStringLiteral("Apre l'elenco dei certificati in scadenza"));
+    L_AvvisoScadenze->installEventFilter(this);
+    statusBar()->addWidget(L_AvvisoScadenze);
+    statusBar()->hide();
     resize(1100, 700);
 }
 
@@ -216,7 +211,24 @@ bool TF_Main::FormCreate()
             MostraMessaggio(promemoria);
     }
     CaricaElencoIniziale();
+    AggiornaAvvisoScadenze();
     return true;
+}
+
+void TF_Main::AggiornaAvvisoScadenze()
+{
+    int numero = 0;
+    // A count that fails leaves the note out: it is a reminder, and the list itself tells any error.
+    if (!ContaScadenzeProssime(Orologio::Oggi(), GiorniAvvisoScadenze, numero) || numero <= 0) {
+        L_AvvisoScadenze->clear();
+        statusBar()->hide();
+        return;
+    }
+    const QString testo = numero == 1 ? QStringLiteral("1 certificato scade nei prossimi %1 giorni")
+                                      : QStringLiteral("%1 certificati scadono nei prossimi %2 giorni").arg(numero);
+    L_AvvisoScadenze->setText(QStringLiteral("<a href=\"scadenze\">") + testo.arg(GiorniAvvisoScadenze) +
+                              QStringLiteral("</a>"));
+    statusBar()->show();
 }
 
 void TF_Main::CaricaElencoIniziale()
@@ -250,20 +262,18 @@ bool TF_Main::TrovaRigaCartella(int numero, int anno)
     return false;
 }
 
-void TF_Main::AdattaColonnaNote()
-{
-    int larghezza = ASG_Cartelle->width() - 2 * ASG_Cartelle->frameWidth() -
-                    ASG_Cartelle->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ASG_Cartelle);
-    for (int c = 0; c < TModelloCartelle::colNote; ++c)
-        larghezza -= ASG_Cartelle->columnWidth(c);
-    ASG_Cartelle->setColumnWidth(TModelloCartelle::colNote,
-                                 qMax(larghezza, LarghezzeColonne[TModelloCartelle::colNote]));
-}
-
 bool TF_Main::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (oggetto == ASG_Cartelle && evento->type() == QEvent::Resize)
-        AdattaColonnaNote();
+        AdattaColonnaNote(ASG_Cartelle);
+    // The note opens the certificates it counts: from today through the days it names.
+    if (oggetto == L_AvvisoScadenze && evento->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+        const QDate oggi = Orologio::Oggi();
+        ApriScadenzeCertificati(this, oggi, oggi.addDays(GiorniAvvisoScadenze));
+        AggiornaAvvisoScadenze();
+        return true;
+    }
     return QMainWindow::eventFilter(oggetto, evento);
 }
 
@@ -381,6 +391,12 @@ void TF_Main::PSB_EliminaClick()
     }
     m_modello->RimuoviRiga(riga);
     ImpostaRigaCorrente(qMin(riga, m_modello->rowCount() - 1));
+}
+
+void TF_Main::PSB_ScadenzeClick()
+{
+    ApriScadenzeCertificati(this);
+    AggiornaAvvisoScadenze();
 }
 
 void TF_Main::PSB_RicercaClick()

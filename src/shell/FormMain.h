@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QMainWindow>
 
+class QLabel;
 class QListWidget;
 class QTableView;
 class QToolButton;
@@ -38,13 +39,15 @@ public:
     void CaricaGriglia(int numero, int anno, int rigaDestinazione, const QDate& dataDa, const QDate& dataA);
     // Makes the row of that record current, in the middle of the view. False when the list does not hold it.
     bool TrovaRigaCartella(int numero, int anno);
-    // Column "Note" takes the width the other columns leave.
-    void AdattaColonnaNote();
 
     void PSB_NuovoClick();
     void PSB_ModificaClick();
     void PSB_EliminaClick();
     void PSB_RicercaClick();
+    // The certificates about to expire, this month's.
+    void PSB_ScadenzeClick();
+    // The note of the certificates expiring in the coming days, counted again; hidden when there are none.
+    void AggiornaAvvisoScadenze();
     // A click on the item at that position of the hidden command list.
     void LV_MenuClick(int voce);
     void EseguiComando(TComandoMenu comando);
@@ -58,6 +61,8 @@ public:
 
     QTableView* ASG_Cartelle = nullptr;
     QListWidget* LV_Menu = nullptr;
+    // In the status bar: "N certificati scadono nei prossimi 30 giorni"; a click opens them.
+    QLabel* L_AvvisoScadenze = nullptr;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

@@ -1,9 +1,13 @@
 #include "shell/Impostazioni.h"
 
+#include "printing/Documenti.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 QString& CartellaForzata()
@@ -11,6 +15,17 @@ QString& CartellaForzata()
     static QString c;
     return c;
 }
+
+QString& FileIndicato()
+{
+    static QString f;
+    return f;
+}
+
+const QString NomeImpostazioni = QStringLiteral("Impostazioni.xml");
+// The user's folders are named after the program alone: QStandardPaths' AppConfigLocation would put the
+// organisation's name in front as well (~/.config/Ergalon/Ergalon).
+const QString NomeCartellaUtente = QStringLiteral("Ergalon");
 } // namespace
 
 TXMLImpostazioni::TXMLImpostazioni(QDomDocument documento) : m_doc(std::move(documento))
@@ -67,14 +82,59 @@ void ImpostaCartellaEseguibile(const QString& cartella)
     CartellaForzata() = cartella.isEmpty() || cartella.endsWith(u'/') ? cartella : cartella + u'/';
 }
 
+PosizioneDati ScegliPosizione(const QString& fileIndicato, const QString& cartellaEseguibile,
+                              const QString& configurazioneUtente, const QString& datiUtente)
+{
+    const QString eseguibile = IncludiBarraFinale(cartellaEseguibile);
+    const PosizioneDati portatile{eseguibile + NomeImpostazioni, eseguibile, false};
+    const bool utenteNoto = !configurazioneUtente.isEmpty() && !datiUtente.isEmpty();
+    const PosizioneDati utente{QDir::cleanPath(configurazioneUtente + u'/' + NomeImpostazioni),
+                               IncludiBarraFinale(QDir::cleanPath(datiUtente)), true};
+    if (!fileIndicato.isEmpty()) {
+        const QFileInfo file(fileIndicato);
+        const QString percorso = QDir::cleanPath(file.absoluteFilePath());
+        if (utenteNoto && percorso == utente.impostazioni)
+            return utente;
+        return {percorso, IncludiBarraFinale(QDir::cleanPath(file.absolutePath())), false};
+    }
+    if (QFile::exists(portatile.impostazioni) || !utenteNoto)
+        return portatile;
+    return utente;
+}
+
+PosizioneDati Posizione()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString dati = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return ScegliPosizione(FileIndicato(), CartellaEseguibile(),
+                           config.isEmpty() ? QString() : config + u'/' + NomeCartellaUtente,
+                           dati.isEmpty() ? QString() : dati + u'/' + NomeCartellaUtente);
+}
+
+void ImpostaFileConfigurazione(const QString& file)
+{
+    FileIndicato() = file.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}
+
+QString CartellaDati()
+{
+    return Posizione().cartella;
+}
+
+bool CreaCartelleDati(const PosizioneDati& posizione, QString* errore)
+{
+    return CreaCartellaRiservata(QFileInfo(posizione.impostazioni).absolutePath(), errore) &&
+           CreaCartellaRiservata(posizione.cartella, errore);
+}
+
 QString PathDatabaseDefault()
 {
-    return CartellaEseguibile() + QStringLiteral("Database/Ergalon.fdb");
+    return CartellaDati() + QStringLiteral("Database/Ergalon.fdb");
 }
 
 QString PathImpostazioni()
 {
-    return CartellaEseguibile() + QStringLiteral("Impostazioni.xml");
+    return Posizione().impostazioni;
 }
 
 bool ScriviFileTesto(const QString& testo, const QString& nomeFile, QString* errore)

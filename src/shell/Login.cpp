@@ -6,6 +6,7 @@
 #include "shell/Credenziali.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
+#include "shell/RigaComando.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -46,13 +47,8 @@ TML_Edit* Campo(const QString& nome, int lunghezza, bool password, QWidget* pare
 
 QString GetVersione()
 {
-    const QString numero = QStringLiteral("%1.%2.%3 Build %4")
-                               .arg(ERGALON_VERSIONE_MAJOR)
-                               .arg(ERGALON_VERSIONE_MINOR)
-                               .arg(ERGALON_VERSIONE_RELEASE)
-                               .arg(ERGALON_VERSIONE_BUILD);
     const QFileInfo eseguibile(QCoreApplication::applicationFilePath());
-    return QStringLiteral("Versione ") + numero + QStringLiteral(" del ") +
+    return QStringLiteral("Versione ") + NumeroVersione() + QStringLiteral(" del ") +
            DataInTesto(eseguibile.lastModified().date());
 }
 

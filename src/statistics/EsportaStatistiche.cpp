@@ -2,12 +2,13 @@
 
 #include "data/Query.h"
 #include "data/Utilita.h"
+#include "statistics/ScrittoreLibreOffice.h"
 #include "statistics/ScrittoreXlsx.h"
 
 namespace {
 // A date as "dd/mm/yyyy" (as DataInTesto writes it), put together digit by digit straight into the cell: the list
 // writes two dates a row, and the date's own formatting reads its format text on every call.
-void ScriviDataElenco(TScrittoreXlsx& foglio, int colonna, int riga, const QDate& data)
+void ScriviDataElenco(TScrittoreFoglio& foglio, int colonna, int riga, const QDate& data)
 {
     int anno = 0;
     int mese = 0;
@@ -26,10 +27,9 @@ void ScriviDataElenco(TScrittoreXlsx& foglio, int colonna, int riga, const QDate
 }
 } // namespace
 
-bool ScriviStatisticaFile(const QString& fileLavoro, const ContatoriStatistica& contatori,
-                          const IntestazioneStatistica& intestazione, QString* errore)
+bool ScriviStatistica(TScrittoreFoglio& foglio, const QString& fileLavoro, const ContatoriStatistica& contatori,
+                      const IntestazioneStatistica& intestazione, QString* errore)
 {
-    TScrittoreXlsx foglio;
     if (!foglio.apri(fileLavoro, errore))
         return false;
     const LayoutStatistica layout = Layout(contatori.tabella);
@@ -48,12 +48,34 @@ bool ScriviStatisticaFile(const QString& fileLavoro, const ContatoriStatistica& 
     return foglio.salva(errore);
 }
 
+bool ScriviStatisticaFile(const QString& fileLavoro, const ContatoriStatistica& contatori,
+                          const IntestazioneStatistica& intestazione, QString* errore)
+{
+    TScrittoreXlsx foglio;
+    return ScriviStatistica(foglio, fileLavoro, contatori, intestazione, errore);
+}
+
+bool ScriviStatisticaExcel(const QString& fileLavoro, const ContatoriStatistica& contatori,
+                           const IntestazioneStatistica& intestazione, QString* errore,
+                           const TAnnullamento* annullamento)
+{
+    TScrittoreLibreOffice foglio(annullamento);
+    return ScriviStatistica(foglio, fileLavoro, contatori, intestazione, errore);
+}
+
 TEsitoStatistica EsportaElencoCartelle(const FiltroCartelle& filtro, const QString& fileLavoro, int& righe,
                                        QString& errore, const AvanzamentoStatistica& avanzamento)
 {
+    TScrittoreXlsx foglio;
+    return EsportaElencoCartelle(foglio, filtro, fileLavoro, righe, errore, avanzamento);
+}
+
+TEsitoStatistica EsportaElencoCartelle(TScrittoreFoglio& foglio, const FiltroCartelle& filtro,
+                                       const QString& fileLavoro, int& righe, QString& errore,
+                                       const AvanzamentoStatistica& avanzamento)
+{
     righe = 0;
     errore.clear();
-    TScrittoreXlsx foglio;
     if (!foglio.apri(fileLavoro, &errore))
         return tstaErrore;
     SqlQuery q;
@@ -97,5 +119,10 @@ TEsitoStatistica EsportaElencoCartelle(const FiltroCartelle& filtro, const QStri
         return tstaNessunaCartella;
     if (avanzamento && !avanzamento(righe))
         return tstaAnnullata;
-    return foglio.salva(&errore) ? tstaCompletata : tstaErrore;
+    // Numbers in A and B, texts in C to I (the dates too: kept as written, never read as dates).
+    foglio.impostaFormato(0, 2, 1, righe + 1, QStringLiteral("0"));
+    foglio.impostaFormato(2, 2, 8, righe + 1, QStringLiteral("@"));
+    if (foglio.salva(&errore))
+        return tstaCompletata;
+    return foglio.annullato() ? tstaAnnullata : tstaErrore;
 }

@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QString>
 
+class TAnnullamento;
+class TScrittoreFoglio;
+
 // Writing the statistics into their work files (copies of the templates).
 
 // The heading texts of a table, as the window shows them.
@@ -18,13 +21,24 @@ struct IntestazioneStatistica
     QDate data;           // the day of the run
 };
 
-// Fills the work file of a table: heading texts, every counter of the table (zeros included) as a number, date
-// and person in charge. False with the reason.
+// Fills the work file of a table with the writer: heading texts, every counter of the table (zeros included) as a
+// number, date and person in charge. False with the reason (foglio.annullato() tells a stop on request).
+bool ScriviStatistica(TScrittoreFoglio& foglio, const QString& fileLavoro, const ContatoriStatistica& contatori,
+                      const IntestazioneStatistica& intestazione, QString* errore = nullptr);
+// The same with the direct writer (.xlsx), and with the spreadsheet application (LibreOffice; also .xls, .ods).
 bool ScriviStatisticaFile(const QString& fileLavoro, const ContatoriStatistica& contatori,
                           const IntestazioneStatistica& intestazione, QString* errore = nullptr);
+bool ScriviStatisticaExcel(const QString& fileLavoro, const ContatoriStatistica& contatori,
+                           const IntestazioneStatistica& intestazione, QString* errore = nullptr,
+                           const TAnnullamento* annullamento = nullptr);
 
-// The records of the filter into the work file of the records list, one row each from row 3 in the list's order.
-// The same outcomes as the statistic (tstaNessunaCartella when no record matches; the work file is then left
-// as the template). righe receives the rows written.
+// The records of the filter into the work file of the records list, one row each from row 3 in the list's order:
+// number and year as numbers (format "0"), the other seven as texts (format "@"). The same outcomes as the
+// statistic (tstaNessunaCartella when no record matches; the work file is then left as the template;
+// tstaAnnullata also when the writer was stopped). righe receives the rows written.
+TEsitoStatistica EsportaElencoCartelle(TScrittoreFoglio& foglio, const FiltroCartelle& filtro,
+                                       const QString& fileLavoro, int& righe, QString& errore,
+                                       const AvanzamentoStatistica& avanzamento = {});
+// The same with the direct writer.
 TEsitoStatistica EsportaElencoCartelle(const FiltroCartelle& filtro, const QString& fileLavoro, int& righe,
                                        QString& errore, const AvanzamentoStatistica& avanzamento = {});

@@ -1,8 +1,11 @@
 #include "statistics/FileStatistiche.h"
 
-#include <QCoreApplication>
+#include "printing/Documenti.h"
+#include "shell/Impostazioni.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 QString NomeModelloStatistica(const QString& lettera)
 {
@@ -12,6 +15,23 @@ QString NomeModelloStatistica(const QString& lettera)
 QString NomeModelloElenco()
 {
     return QStringLiteral("ElencoCartelle.xlsx");
+}
+
+QString NomeModelloScadenze()
+{
+    return QStringLiteral("ScadenzeCertificati.xlsx");
+}
+
+QString ScegliModello(const QString& cartellaModelli, const QString& nomeModello, bool altriFormati)
+{
+    if (altriFormati) {
+        const QDir cartella(cartellaModelli);
+        const QString base = QFileInfo(nomeModello).completeBaseName();
+        for (const char* estensione : {".ods", ".xls"})
+            if (QFileInfo(cartella.filePath(base + QLatin1String(estensione))).isFile())
+                return base + QLatin1String(estensione);
+    }
+    return nomeModello;
 }
 
 bool InstallaModelliStatistiche(const QString& cartellaModelli, QString* errore)
@@ -28,7 +48,7 @@ bool InstallaModelliStatistiche(const QString& cartellaModelli, QString* errore)
         return false;
     }
     for (const QString& nome : {NomeModelloStatistica(QStringLiteral("A")), NomeModelloStatistica(QStringLiteral("B")),
-                                NomeModelloElenco()}) {
+                                NomeModelloElenco(), NomeModelloScadenze()}) {
         const QString destinazione = cartella.filePath(nome);
         if (QFile::exists(destinazione))
             continue;
@@ -45,8 +65,9 @@ bool InstallaModelliStatistiche(const QString& cartellaModelli, QString* errore)
 
 QString CartellaLavoro(QString* errore)
 {
-    const QString percorso = QCoreApplication::applicationDirPath() + QStringLiteral("/temp");
-    if (!QDir().mkpath(percorso)) {
+    const QString percorso = CartellaDati() + QStringLiteral("temp");
+    // Owner-only: the records-list export holds the athletes' names.
+    if (!CreaCartellaRiservata(percorso)) {
         if (errore)
             *errore = QStringLiteral("Impossibile creare la cartella di lavoro \"%1\".").arg(percorso);
         return QString();
@@ -73,4 +94,17 @@ bool PreparaFileLavoro(const QString& modello, const QString& fileLavoro, QStrin
     }
     QFile::setPermissions(fileLavoro, QFile::ReadOwner | QFile::WriteOwner);
     return true;
+}
+
+QString PreparaLavoroDaModello(const QString& cartellaModelli, const QString& nomeModello, QString* errore,
+                               bool altriFormati)
+{
+    const QString cartella = CartellaLavoro(errore);
+    const QString modelli = IncludiBarraFinale(cartellaModelli);
+    if (cartella.isEmpty() || !InstallaModelliStatistiche(modelli, errore))
+        return QString();
+    const QString nome = ScegliModello(modelli, nomeModello, altriFormati);
+    if (!PreparaFileLavoro(modelli + nome, cartella + nome, errore))
+        return QString();
+    return cartella + nome;
 }

@@ -238,25 +238,6 @@ void CopiaCella(QByteArray& out, const QByteArray& cella)
     out += senza;
 }
 
-bool CellaInIndiciB(const QByteArray& cella, int& colonna, int& riga)
-{
-    qsizetype i = 0;
-    int c = 0;
-    while (i < cella.size() && cella.at(i) >= 'A' && cella.at(i) <= 'Z' && i < 3) {
-        c = c * 26 + (cella.at(i) - 'A' + 1);
-        ++i;
-    }
-    if (i == 0 || i >= cella.size())
-        return false;
-    bool ok = false;
-    const int r = cella.mid(i).toInt(&ok);
-    if (!ok || r < 1 || cella.at(i) == '+' || cella.at(i) == '-')
-        return false;
-    colonna = c - 1;
-    riga = r - 1;
-    return true;
-}
-
 struct Colonne
 {
     std::vector<std::pair<std::pair<int, int>, QByteArray>> stili; // (min, max) 1-based → style
@@ -331,11 +312,6 @@ bool LeggiParteZip(const QString& pacchetto, const QString& parte, QByteArray& c
 {
     ZipPtr z = ApriZip(pacchetto, ZIP_RDONLY, errore);
     return z && LeggiParte(z.get(), parte, contenuto, errore);
-}
-
-bool TScrittoreXlsx::CellaInIndici(const QString& cella, int& colonna, int& riga)
-{
-    return CellaInIndiciB(cella.toLatin1(), colonna, riga);
 }
 
 bool TScrittoreXlsx::apri(const QString& percorso, QString* errore)
@@ -413,26 +389,6 @@ void TScrittoreXlsx::scriviNumero(int colonna, int riga, double numero)
     chiudiCella();
 }
 
-bool TScrittoreXlsx::scriviTesto(const QString& cella, const QString& testo)
-{
-    int c = 0;
-    int r = 0;
-    if (!CellaInIndici(cella, c, r))
-        return false;
-    scriviTesto(c, r, testo);
-    return true;
-}
-
-bool TScrittoreXlsx::scriviNumero(const QString& cella, double numero)
-{
-    int c = 0;
-    int r = 0;
-    if (!CellaInIndici(cella, c, r))
-        return false;
-    scriviNumero(c, r, numero);
-    return true;
-}
-
 namespace {
 // The worksheet with the cells written into it; celle is in order by row and column, one entry per cell, and
 // each content lies in contenuti.
@@ -467,8 +423,8 @@ QByteArray Compila(const QByteArray& foglio, const std::vector<TScrittoreXlsx::C
             const QByteArray ref = Attributo(tag, "ref");
             const qsizetype dp = ref.indexOf(':');
             int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
-            if (CellaInIndiciB(dp < 0 ? ref : ref.left(dp), c0, r0) &&
-                CellaInIndiciB(dp < 0 ? ref : ref.mid(dp + 1), c1, r1)) {
+            if (TScrittoreFoglio::CellaInIndici(dp < 0 ? ref : ref.left(dp), c0, r0) &&
+                TScrittoreFoglio::CellaInIndici(dp < 0 ? ref : ref.mid(dp + 1), c1, r1)) {
                 c1 = std::max(c1, maxColonna);
                 r1 = std::max(r1, maxRiga);
                 QByteArray nuovo = tag;
@@ -585,7 +541,7 @@ QByteArray Compila(const QByteArray& foglio, const std::vector<TScrittoreXlsx::C
             int r2 = 0;
             const QByteArray ref = Attributo(tagCella, "r");
             if (!ref.isEmpty())
-                CellaInIndiciB(ref, colonna, r2);
+                TScrittoreFoglio::CellaInIndici(ref, colonna, r2);
             colonnaPrecedente = colonna;
             scriviCelleFinoA(colonna);
             if (prossima < fineRiga && celle[prossima].colonna == colonna) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "statistics/ScrittoreFoglio.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -13,24 +15,20 @@
 //
 // Our own because no Debian library fills a template: libxlsxwriter writes new workbooks only, and the readers
 // (libxlsxio, freexl) cannot write.
-class TScrittoreXlsx
+class TScrittoreXlsx : public TScrittoreFoglio
 {
 public:
-    // Reads where the first worksheet lies. False with the reason when the file is not a readable workbook.
-    bool apri(const QString& percorso, QString* errore = nullptr);
+    using TScrittoreFoglio::scriviNumero;
+    using TScrittoreFoglio::scriviTesto;
 
-    // Column and row from 0, as the grid counted them: (7, 20) is H21.
-    void scriviTesto(int colonna, int riga, QStringView testo);
-    void scriviNumero(int colonna, int riga, double numero);
-    // By cell name ("H21"); a name that is not a cell is ignored (false).
-    bool scriviTesto(const QString& cella, const QString& testo);
-    bool scriviNumero(const QString& cella, double numero);
+    // Reads where the first worksheet lies. False with the reason when the file is not a readable workbook.
+    bool apri(const QString& percorso, QString* errore = nullptr) override;
+
+    void scriviTesto(int colonna, int riga, QStringView testo) override;
+    void scriviNumero(int colonna, int riga, double numero) override;
 
     // Writes the cells into the file (the package is rewritten whole or not at all). False with the reason.
-    bool salva(QString* errore = nullptr);
-
-    // "H21" → (7, 20); false for anything else.
-    static bool CellaInIndici(const QString& cella, int& colonna, int& riga);
+    bool salva(QString* errore = nullptr) override;
 
     // The worksheet and workbook parts as they would be written (tests and the writer itself).
     // A cell's content is its kind's letter ('s' text, 'n' number) followed by its XML text.

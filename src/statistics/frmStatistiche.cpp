@@ -7,14 +7,15 @@
 #include "data/UtilitaCombo.h"
 #include "printing/Documenti.h"
 #include "printing/DocumentiFinestra.h"
-#include "shell/Avanzamento.h"
 #include "shell/ControlliFinestra.h"
+#include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Edit.h"
 #include "statistics/EsportaStatistiche.h"
 #include "statistics/FileStatistiche.h"
+#include "statistics/ScrittoreLibreOffice.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -22,6 +23,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,10 +44,25 @@ namespace {
 const QString NessunaCartella = QStringLiteral("Non sono state trovate cartelle con i parametri impostati.");
 const QString ErroreEsportazione = QStringLiteral("Problemi occorsi durante l'esportazione del file Excel.");
 
-// The progress of a statistics run: the records read so far.
-AvanzamentoStatistica Avanzamento(TAvanzamento& avanzamento)
+const QString Annullata = QStringLiteral("Elaborazione annullata: il file non è stato scritto.");
+
+// The progress of a run in the progress window, whose "Annulla" stops it.
+AvanzamentoStatistica Avanzamento(const QString& testo)
 {
-    return [&avanzamento](int righe) { return avanzamento.prosegui(QStringLiteral("Cartelle lette: %1").arg(righe)); };
+    return [testo](int righe) {
+        if (TDialogCaricamentoInCorso* f = FinestraCaricamento())
+            f->L_Progressione->setText(testo.arg(righe));
+        AggiornaCaricamento(0);
+        return !CaricamentoAnnullato();
+    };
+}
+
+void MessaggioCaricamento(const QString& testo)
+{
+    if (TDialogCaricamentoInCorso* f = FinestraCaricamento()) {
+        f->L_Messaggio->setText(testo);
+        AggiornaCaricamentoSubito(0);
+    }
 }
 
 QLabel* Etichetta(const QString& testo, QWidget* buddy)
@@ -312,17 +329,17 @@ void TF_Statistiche::PSB_StampaGraficiClick()
         StampaGrafici(stampante);
 }
 
-QString TF_Statistiche::PreparaLavoro(const QString& nomeModello)
+QString TF_Statistiche::PreparaLavoro(const QString& nomeModello, QString& errore)
 {
-    QString errore;
-    const QString cartella = CartellaLavoro(&errore);
-    const QString modelli = IncludiBarraFinale(m_settingStampe.PathPrototipi);
-    if (cartella.isEmpty() || !InstallaModelliStatistiche(modelli, &errore) ||
-        !PreparaFileLavoro(modelli + nomeModello, cartella + nomeModello, &errore)) {
-        MostraMessaggio(ErroreEsportazione, {IDB_OK}, tmsgInformazione, errore, true);
-        return QString();
-    }
-    return cartella + nomeModello;
+    return PreparaLavoroDaModello(m_settingStampe.PathPrototipi, nomeModello, &errore, m_settingStampe.UtilizzaExcel);
+}
+
+bool TF_Statistiche::ApplicazioneDisponibile()
+{
+    if (!m_settingStampe.UtilizzaExcel || !ProgrammaLibreOffice().isEmpty())
+        return true;
+    MostraMessaggio(MessaggioFoglioSenzaLibreOffice(), {IDB_OK}, tmsgInformazione);
+    return false;
 }
 
 void TF_Statistiche::PSB_StatTabAClick()
@@ -352,34 +369,54 @@ void TF_Statistiche::GeneraStatisticaTrimestrale(TTabellaStatistica tabella)
                         {IDB_OK}, tmsgInformazione);
         return;
     }
-    ContatoriStatistica contatori;
-    QString errore;
-    TEsitoStatistica esito;
+    if (!ApplicazioneDisponibile())
+        return;
+    // Told once the progress window is closed: it holds the user's clicks while it shows.
+    std::function<void()> messaggio;
+    QString file;
     {
-        TAvanzamento avanzamento(this,
-                                 QStringLiteral("Statistica trimestrale \"Tabella %1\"").arg(LetteraTabella(tabella)));
-        esito = ::GeneraStatisticaTrimestrale(tabella, trimestre, anno, contatori, errore, Avanzamento(avanzamento));
+        ApriCaricamento(0, QStringLiteral("Statistica trimestrale \"Tabella %1\"").arg(LetteraTabella(tabella)), true);
+        ChiusuraCaricamento chiusura;
+        ContatoriStatistica contatori;
+        QString errore;
+        switch (::GeneraStatisticaTrimestrale(tabella, trimestre, anno, contatori, errore,
+                                              Avanzamento(QStringLiteral("Cartelle lette: %1")))) {
+        case tstaCompletata:
+            break;
+        case tstaNessunaCartella:
+            messaggio = [] { MostraMessaggio(NessunaCartella, {IDB_OK}, tmsgInformazione); };
+            break;
+        case tstaAnnullata:
+            messaggio = [] { MostraMessaggio(Annullata, {IDB_OK}, tmsgInformazione); };
+            break;
+        case tstaParametriErrati:
+        case tstaErrore:
+            messaggio = [errore] { MostraErroriOccorsi(errore); };
+            break;
+        }
+        if (!messaggio) {
+            file = PreparaLavoro(NomeModelloStatistica(LetteraTabella(tabella)), errore);
+            const IntestazioneStatistica intestazione{MLCB_Trimestre->currentText(), MLE_Anno->text(),
+                                                      MLCB_Asl->currentText(), MLE_Responsabile->text(),
+                                                      Orologio::Oggi()};
+            const auto foglio = CreaScrittoreFoglio(m_settingStampe.UtilizzaExcel, AnnullamentoCaricamento());
+            MessaggioCaricamento(m_settingStampe.UtilizzaExcel ? QStringLiteral("Scrittura del foglio con LibreOffice")
+                                                               : QStringLiteral("Scrittura del foglio"));
+            if (file.isEmpty() || !ScriviStatistica(*foglio, file, contatori, intestazione, &errore)) {
+                if (foglio->annullato()) {
+                    QFile::remove(file); // the template's copy, left unfilled
+                    messaggio = [] { MostraMessaggio(Annullata, {IDB_OK}, tmsgInformazione); };
+                } else {
+                    messaggio = [errore] {
+                        MostraMessaggio(ErroreEsportazione, {IDB_OK}, tmsgInformazione, errore, true);
+                    };
+                }
+                file.clear();
+            }
+        }
     }
-    switch (esito) {
-    case tstaCompletata:
-        break;
-    case tstaNessunaCartella:
-        MostraMessaggio(NessunaCartella, {IDB_OK}, tmsgInformazione);
-        return;
-    case tstaAnnullata:
-        return;
-    case tstaParametriErrati:
-    case tstaErrore:
-        MostraErroriOccorsi(errore);
-        return;
-    }
-    const QString file = PreparaLavoro(NomeModelloStatistica(LetteraTabella(tabella)));
-    if (file.isEmpty())
-        return;
-    const IntestazioneStatistica intestazione{MLCB_Trimestre->currentText(), MLE_Anno->text(), MLCB_Asl->currentText(),
-                                              MLE_Responsabile->text(), Orologio::Oggi()};
-    if (!ScriviStatisticaFile(file, contatori, intestazione, &errore)) {
-        MostraMessaggio(ErroreEsportazione, {IDB_OK}, tmsgInformazione, errore, true);
+    if (messaggio) {
+        messaggio();
         return;
     }
     m_ultimoFile = file;
@@ -397,15 +434,24 @@ void TF_Statistiche::PSB_StampaClick()
     filtro.dataChiusuraA = MLDTE_ADataChiusura->DataValue();
     filtro.idoneita = MLCB_Idoneita->currentText();
     filtro.statoPagamento = MLCB_StatoPagamento->currentText();
-    const QString file = PreparaLavoro(NomeModelloElenco());
-    if (file.isEmpty())
+    if (!ApplicazioneDisponibile())
         return;
-    int righe = 0;
+    QString file;
     QString errore;
-    TEsitoStatistica esito;
+    TEsitoStatistica esito = tstaErrore;
     {
-        TAvanzamento avanzamento(this, QStringLiteral("Elenco cartelle"));
-        esito = EsportaElencoCartelle(filtro, file, righe, errore, Avanzamento(avanzamento));
+        ApriCaricamento(0,
+                        m_settingStampe.UtilizzaExcel ? QStringLiteral("Elenco cartelle (LibreOffice)")
+                                                      : QStringLiteral("Elenco cartelle"),
+                        true);
+        ChiusuraCaricamento chiusura;
+        file = PreparaLavoro(NomeModelloElenco(), errore);
+        if (!file.isEmpty()) {
+            int righe = 0;
+            const auto foglio = CreaScrittoreFoglio(m_settingStampe.UtilizzaExcel, AnnullamentoCaricamento());
+            esito = EsportaElencoCartelle(*foglio, filtro, file, righe, errore,
+                                          Avanzamento(QStringLiteral("Cartelle scritte: %1")));
+        }
     }
     switch (esito) {
     case tstaCompletata:
@@ -416,6 +462,8 @@ void TF_Statistiche::PSB_StampaClick()
         MostraMessaggio(NessunaCartella, {IDB_OK}, tmsgInformazione);
         return;
     case tstaAnnullata:
+        QFile::remove(file); // the template's copy, left unfilled
+        MostraMessaggio(Annullata, {IDB_OK}, tmsgInformazione);
         return;
     case tstaParametriErrati:
     case tstaErrore:

@@ -67,8 +67,11 @@ private:
     void PSB_SalvaGraficiClick();
     void PSB_StampaGraficiClick();
     void GeneraStatisticaTrimestrale(TTabellaStatistica tabella);
-    // The template copied into the work folder; empty with the message shown when it cannot be.
-    QString PreparaLavoro(const QString& nomeModello);
+    // The template copied into the work folder (for the spreadsheet application also the practice's .ods or .xls
+    // template); empty with the reason when it cannot be.
+    QString PreparaLavoro(const QString& nomeModello, QString& errore);
+    // False, with the message shown, when the settings ask for LibreOffice and it is not installed.
+    bool ApplicazioneDisponibile();
 
     TSettingStampe m_settingStampe;
     QString m_ultimoFile;

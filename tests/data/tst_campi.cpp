@@ -4,6 +4,7 @@
 #include "data/Campi.h"
 #include "data/Query.h"
 #include "data/Transazione.h"
+#include "support/AltraPostazione.h"
 #include "support/DatabaseDiProva.h"
 
 using namespace Qt::StringLiterals;
@@ -95,8 +96,8 @@ void TestCampi::versione()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
-    SecondaPostazione altra(db);
-    QVERIFY2(altra.valida(), qPrintable(altra.errore()));
+    AltraPostazione altra;
+    QVERIFY2(altra.aperta(), qPrintable(altra.errore()));
     QVERIFY_SQL(db, u"INSERT INTO ESAMI (ID, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (1, 1, 2013)"_s);
     const QString chiave = ClausolaChiave({{u"ID"_s, 1}});
     const int letta = LeggiVersione(u"ESAMI"_s, chiave);

@@ -137,11 +137,13 @@ void TestDatabase::aggiornamentoColonneMancanti()
     QVERIFY_SQL(db, QStringLiteral("UPDATE SETTINGS SET REPORT_EXCEL = 1"));
     QVERIFY_SQL(db, QStringLiteral("DROP TABLE COMUNISTORICI"));
     QVERIFY_SQL(db, QStringLiteral("DROP INDEX IDX_ATLETI_ELENCO"));
+    QVERIFY_SQL(db, QStringLiteral("DROP INDEX IDX_CARTELLE_SCADENZA"));
     for (const char* colonna : {"STUDIONOME", "STUDIOINDIRIZZO", "STUDIOPARTITAIVA", "STUDIOTELEFONO"})
         QVERIFY_SQL(db, QStringLiteral("ALTER TABLE SETTINGS DROP ") + QLatin1String(colonna));
     QCOMPARE(AggiornaDatabase(), QStringList());
-    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_ATLETI_ELENCO'")),
-             1);
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
+                                     "('IDX_ATLETI_ELENCO', 'IDX_CARTELLE_SCADENZA')")),
+             2);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM SETTINGS WHERE REPORT_WORD = 0")), 1);
     QCOMPARE(db.conta(QStringLiteral("SELECT REPORT_EXCEL FROM SETTINGS")), 1);
     // The former towns are created and filled once; the next start finds them and adds nothing.

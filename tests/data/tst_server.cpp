@@ -181,7 +181,7 @@ void TestServer::avvioSulServer()
     ImpostaCartellaEseguibile(cartella.path());
     QVERIFY(ScriviFileTesto(QStringLiteral("<impostazioni><database>") + database +
                                 QStringLiteral("</database></impostazioni>"),
-                            PathImpostazioni()));
+                            cartella.filePath(QStringLiteral("Impostazioni.xml"))));
     FinestraModale<> finestraLogin(
         [](QWidget* w) {
             auto* login = qobject_cast<TF_Login*>(w);

@@ -10,6 +10,7 @@
 #include "exams/frmEsameGenerico.h"
 #include "records/EsamiCartella.h"
 #include "shell/MLMessage.h"
+#include "support/Comandi.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FinestraModale.h"
 
@@ -86,13 +87,7 @@ inline void Scrivi(QPlainTextEdit* memo, const QString& testo)
 // Chooses an item of a list with the arrow keys, as from the keyboard.
 inline bool Scegli(QComboBox* combo, const QString& voce)
 {
-    const int indice = combo->findText(voce);
-    if (indice < 0)
-        return false;
-    combo->setFocus();
-    for (int passi = 0; combo->currentIndex() != indice && passi < 100; ++passi)
-        QTest::keyClick(combo, combo->currentIndex() < indice ? Qt::Key_Down : Qt::Key_Up);
-    return combo->currentIndex() == indice;
+    return ScegliConFrecce(combo, voce);
 }
 
 inline void Clic(QWidget* finestra, const char* bottone)

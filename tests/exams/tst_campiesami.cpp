@@ -6,20 +6,21 @@
 #include "exams/Esami.h"
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Memo.h"
+#include "support/AltraPostazione.h"
+#include "support/ProvaFinestre.h"
 
 #include <QLineEdit>
 
 using namespace ProvaEsami;
 using namespace Qt::StringLiterals;
 
-class TestCampiEsami : public QObject
+class TestCampiEsami : public ProvaFinestre
 {
     Q_OBJECT
-    OrologioFermo m_orologio{QDate(2024, 5, 17)};
+public:
+    TestCampiEsami() : ProvaFinestre(QDate(2024, 5, 17)) {}
 
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
     void cleanup();
     void ogniCampo_data();
     void ogniCampo();
@@ -229,9 +230,8 @@ void Confronta(DatabaseDiProva& db, const QString& tabella, int id, const Campi&
 
 void TestCampiEsami::cleanup()
 {
-    NESSUNA_FINESTRA_APERTA();
+    ProvaFinestre::cleanup();
     QCOMPARE(QApplication::overrideCursor(), nullptr); // the busy cursor of the load is gone
-    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
 }
 
 void TestCampiEsami::ogniCampo_data()
@@ -373,8 +373,8 @@ void TestCampiEsami::altraPostazione()
     QFETCH(QString, messaggio);
     DatabaseDiProva db;
     QVERIFY(db.valido());
-    SecondaPostazione altra(db);
-    QVERIFY2(altra.valida(), qPrintable(altra.errore()));
+    AltraPostazione altra;
+    QVERIFY2(altra.aperta(), qPrintable(altra.errore()));
     QVERIFY(CreaEsame(db, 3, tesaSpirometria));
     const bool cancellato = altrove.startsWith(u"DELETE"_s);
     bool rimastaAperta = false;

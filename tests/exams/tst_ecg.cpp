@@ -2,16 +2,14 @@
 // its proposed class, and the class and mode stored as codes.
 #include "SupportoEsami.h"
 #include "exams/Esami.h"
+#include "support/ProvaFinestre.h"
 
 using namespace ProvaEsami;
 
-class TestECG : public QObject
+class TestECG : public ProvaFinestre
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
-    void cleanup();
     void riposo();
     void indiceDiRecupero_data();
     void indiceDiRecupero();
@@ -30,12 +28,6 @@ QComboBox* Combo(QWidget* f, const char* nome)
     return Controllo<QComboBox>(f, nome);
 }
 } // namespace
-
-void TestECG::cleanup()
-{
-    NESSUNA_FINESTRA_APERTA();
-    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
-}
 
 void TestECG::riposo()
 {

@@ -1,16 +1,14 @@
 // The echocardiogram, whose 27 measures keep their decimals, and the urine exam's yes/no value.
 #include "SupportoEsami.h"
 #include "exams/Esami.h"
+#include "support/ProvaFinestre.h"
 
 using namespace ProvaEsami;
 
-class TestEcoUrine : public QObject
+class TestEcoUrine : public ProvaFinestre
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
-    void cleanup();
     void nuovoEcocardiogramma();
     void decimali_data();
     void decimali();
@@ -71,12 +69,6 @@ QLineEdit* Edit(QWidget* f, const QString& nome)
     return f->findChild<QLineEdit*>(nome);
 }
 } // namespace
-
-void TestEcoUrine::cleanup()
-{
-    NESSUNA_FINESTRA_APERTA();
-    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
-}
 
 void TestEcoUrine::nuovoEcocardiogramma()
 {

@@ -6,6 +6,7 @@
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Memo.h"
+#include "support/ProvaFinestre.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,13 +14,10 @@
 
 using namespace ProvaEsami;
 
-class TestEsameGenerico : public QObject
+class TestEsameGenerico : public ProvaFinestre
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
-    void cleanup();
     void generico_data();
     void generico();
     void tipiSenzaFinestraPropria_data();
@@ -32,12 +30,6 @@ private slots:
     void erroreDatabase();
     void erroreDatabaseDettaglio();
 };
-
-void TestEsameGenerico::cleanup()
-{
-    NESSUNA_FINESTRA_APERTA();
-    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
-}
 
 void TestEsameGenerico::generico_data()
 {

@@ -2,16 +2,14 @@
 // the verdict stored as its code.
 #include "SupportoEsami.h"
 #include "exams/Esami.h"
+#include "support/ProvaFinestre.h"
 
 using namespace ProvaEsami;
 
-class TestSpirometria : public QObject
+class TestSpirometria : public ProvaFinestre
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
-    void cleanup();
     void nuovaSpirometria();
     void misure_data();
     void misure();
@@ -21,12 +19,6 @@ private slots:
 
 namespace {
 const char* const Misure[] = {"MLE_PEF", "MLE_FVC", "MLE_FEV1", "MLE_FEV1_FVC", "MLE_MVV"};
-}
-
-void TestSpirometria::cleanup()
-{
-    NESSUNA_FINESTRA_APERTA();
-    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
 }
 
 void TestSpirometria::nuovaSpirometria()

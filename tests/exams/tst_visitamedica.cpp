@@ -4,16 +4,14 @@
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Memo.h"
+#include "support/ProvaFinestre.h"
 
 using namespace ProvaEsami;
 
-class TestVisitaMedica : public QObject
+class TestVisitaMedica : public ProvaFinestre
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
-    void cleanup();
     void nuovaVisita();
     void compilataESalvata();
     void sceltaVuotaESenzaRiferimento();
@@ -45,12 +43,6 @@ QComboBox* Combo(QWidget* f, const QString& nome)
     return f->findChild<QComboBox*>(nome);
 }
 } // namespace
-
-void TestVisitaMedica::cleanup()
-{
-    NESSUNA_FINESTRA_APERTA();
-    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
-}
 
 void TestVisitaMedica::nuovaVisita()
 {

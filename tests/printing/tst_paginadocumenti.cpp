@@ -9,6 +9,7 @@
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
 #include "shell/SceltaFile.h"
+#include "support/AperturaDiProva.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FinestraModale.h"
 #include "support/SaneDiProva.h"
@@ -20,16 +21,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
-
-// Receives what the program asks the system to open.
-class Apertura : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList aperti;
-public slots:
-    void apri(const QUrl& url) { aperti << url.toLocalFile(); }
-};
 
 namespace {
 const QString DatiMancanti = QStringLiteral("E' prima necessario impostare Numero, Anno Cartella e Nominativo Atleta.");
@@ -93,7 +84,7 @@ class TestPaginaDocumenti : public QObject
     std::unique_ptr<DatabaseDiProva> m_db;
     std::unique_ptr<TPaginaDocumenti> m_pagina;
     DatiCartellaDocumenti m_dati;
-    Apertura m_apertura;
+    AperturaDiProva m_apertura;
     QString m_cartella;
 
     QPushButton* Bottone(const char* nome) { return m_pagina->findChild<QPushButton*>(QString::fromLatin1(nome)); }
@@ -116,14 +107,12 @@ private slots:
     void scansione();
     void scansioneAnnullata();
     void editorMostraLaCartella();
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 };
 
 void TestPaginaDocumenti::initTestCase()
 {
     QVERIFY(PreparaSaneDiProva(m_sane.path()));
     PreparaAmbienteDiProva();
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_apertura, "apri");
 }
 
 void TestPaginaDocumenti::init()

@@ -1,4 +1,5 @@
 // The report engine: the shipped templates written as PDF and read back, growth and pages, faulty templates.
+#include "printing/LettereScadenze.h"
 #include "printing/Modelli.h"
 #include "printing/ReportErgalon.h"
 #include "printing/Segnalibri.h"
@@ -383,7 +384,7 @@ void TestReportErgalon::installazioneModelli()
     QStringList attesi;
     for (int t = 0; t < NumeroPrototipi; ++t)
         attesi << PrototipoStampa(TTipo_Prototipi(t)).modello << PrototipoStampa(TTipo_Prototipi(t)).modelloTesto;
-    attesi << QStringLiteral("logo.png");
+    attesi << ModelloLetteraScadenze() << QStringLiteral("logo.png");
     attesi.sort();
     QCOMPARE(QDir(impostazioni.PathPrototipi).entryList(QDir::Files, QDir::Name), attesi);
     QVERIFY(QFileInfo::exists(impostazioni.PathImmagini + QStringLiteral("/logo.png")));

@@ -7,22 +7,22 @@
 #include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
+#include "support/LetturaDocumenti.h"
+#include "support/LibreOfficeFinto.h"
+#include "support/ProvaFinestre.h"
 
 #include <QDir>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 
-class TestStampaCartella : public QObject
+class TestStampaCartella : public ProvaFinestre
 {
     Q_OBJECT
-    OrologioFermo m_orologio{QDate(2024, 5, 17)};
+public:
+    TestStampaCartella() : ProvaFinestre(QDate(2024, 5, 17)) {}
 
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
     void cleanup();
     void selezione();
     void stampaDallaCartella_data();
@@ -42,6 +42,15 @@ void Clicca(QWidget* f, const char* nome)
     b->click();
 }
 
+// Who prints on the word processor's route.
+enum TProgrammaStampa
+{
+    tpsInstallato,    // LibreOffice as installed (or not) on this machine
+    tpsMancante,      // none
+    tpsFinto,         // a stand-in that prints at once
+    tpsFintoAnnullato // a stand-in that never ends, stopped with "Annulla"
+};
+
 QStringList Scelte(const QList<TObjSelezioneStampe>& lista)
 {
     QStringList s;
@@ -54,9 +63,8 @@ QStringList Scelte(const QList<TObjSelezioneStampe>& lista)
 void TestStampaCartella::cleanup()
 {
     ImpostaApriFile(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    ImpostaProgrammaLibreOffice(nullptr);
+    ProvaFinestre::cleanup();
 }
 
 // The defaults (clinical file and competitive fitness checked, the configured copies), a further document checked
@@ -104,6 +112,7 @@ void TestStampaCartella::stampaDallaCartella_data()
     QTest::addColumn<bool>("testo");            // the word processor's route
     QTest::addColumn<QStringList>("documenti"); // the files written and opened, in order
     QTest::addColumn<QString>("messaggio");     // part of the one message shown; none when empty
+    QTest::addColumn<int>("programma");         // TProgrammaStampa
     const QStringList tutti = {
         QStringLiteral("Cartella sanitaria del 17-05-2024.pdf"),
         QStringLiteral("Certificato di idoneità agonistica del 17-05-2024.pdf"),
@@ -111,22 +120,31 @@ void TestStampaCartella::stampaDallaCartella_data()
         QStringLiteral("Certificato di idoneità non agonistica del 17-05-2024.pdf"),
         QStringLiteral("Ricevuta del 17-05-2024.pdf"),
     };
-    QTest::newRow("tutti") << 2 << QStringLiteral("50,00") << false << false << tutti << QString();
+    QTest::newRow("tutti") << 2 << QStringLiteral("50,00") << false << false << tutti << QString()
+                           << int(tpsInstallato);
     QStringList odt;
     for (const QString& d : tutti)
         odt << QString(d).replace(QStringLiteral(".pdf"), QStringLiteral(".odt"));
-    QTest::newRow("modelli di testo") << 2 << QStringLiteral("50,00") << false << true << odt << QString();
+    QTest::newRow("modelli di testo") << 2 << QStringLiteral("50,00") << false << true << odt << QString()
+                                      << int(tpsInstallato);
     // The field's key filter keeps the full stop out, not a second comma.
     QTest::newRow("importo non valido") << 2 << QStringLiteral("80,5,0") << false << false << tutti.mid(0, 4)
-                                        << QStringLiteral("il campo Importo contiene \"80,5,0\"");
+                                        << QStringLiteral("il campo Importo contiene \"80,5,0\"") << int(tpsInstallato);
     QTest::newRow("senza atleta") << 0 << QStringLiteral("50,00") << false << false << QStringList()
-                                  << QStringLiteral("Scegliere l'atleta");
+                                  << QStringLiteral("Scegliere l'atleta") << int(tpsInstallato);
     // Printed directly, so not opened; without a printer the files are still written, and that is told once.
-    QTest::newRow("stampa diretta senza stampante") << 2 << QStringLiteral("50,00") << true << false << QStringList()
-                                                    << QStringLiteral("Nessuna stampante predefinita");
+    QTest::newRow("stampa diretta senza stampante")
+        << 2 << QStringLiteral("50,00") << true << false << QStringList()
+        << QStringLiteral("Nessuna stampante predefinita") << int(tpsInstallato);
     QTest::newRow("modelli di testo, stampa diretta senza LibreOffice")
         << 2 << QStringLiteral("50,00") << true << true << QStringList()
-        << QStringLiteral("LibreOffice non è installato");
+        << QStringLiteral("LibreOffice non è installato") << int(tpsMancante);
+    QTest::newRow("modelli di testo, stampa diretta")
+        << 2 << QStringLiteral("50,00") << true << true << QStringList() << QString() << int(tpsFinto);
+    // Stopped while the first document prints: nothing more is made, nothing is opened, and that is told.
+    QTest::newRow("modelli di testo, stampa annullata")
+        << 2 << QStringLiteral("50,00") << true << true << QStringList() << QStringLiteral("Stampa annullata.")
+        << int(tpsFintoAnnullato);
 }
 
 // "S&tampa" with every document checked: the PDFs are written in the record's folder, named after the document
@@ -139,7 +157,16 @@ void TestStampaCartella::stampaDallaCartella()
     QFETCH(bool, testo);
     QFETCH(QStringList, documenti);
     QFETCH(QString, messaggio);
-    if (stampaDiretta && (testo ? !ProgrammaLibreOffice().isEmpty() : !QPrinterInfo::defaultPrinter().isNull()))
+    QFETCH(int, programma);
+    std::optional<LibreOfficeFinto> finto;
+    if (programma == tpsMancante)
+        ImpostaProgrammaLibreOffice([] { return QString(); });
+    else if (programma == tpsFinto)
+        finto.emplace(LibreOfficeFinto::Finisce);
+    else if (programma == tpsFintoAnnullato)
+        finto.emplace(LibreOfficeFinto::Attende).annullaQuandoAvviato();
+    if (stampaDiretta && (testo ? !ProgrammaLibreOffice().isEmpty() && programma == tpsInstallato
+                                : !QPrinterInfo::defaultPrinter().isNull()))
         QSKIP("si potrebbe stampare davvero: la prova non lo fa");
     DatabaseDiProva db;
     QVERIFY(db.valido());
@@ -183,7 +210,13 @@ void TestStampaCartella::stampaDallaCartella()
     for (const QString& f : attesi)
         QVERIFY2(QFileInfo(f).size() > 1000, qPrintable(f));
     if (atleta)
-        QCOMPARE(QDir(cartella).entryList(QDir::Files).size(), stampaDiretta ? 5 : documenti.size());
+        QCOMPARE(QDir(cartella).entryList(QDir::Files).size(), programma == tpsFintoAnnullato ? 1
+                                                               : stampaDiretta                ? 5
+                                                                                              : documenti.size());
+    if (programma == tpsFinto) // each document printed once, by its file
+        QCOMPARE(finto->argomenti().count(QStringLiteral("-p")), 5);
+    if (finto)
+        QTRY_VERIFY(finto->fermo());
     const QStringList testi = TestMessaggi::testi();
     if (messaggio.isEmpty()) {
         QCOMPARE(testi, QStringList());
@@ -195,20 +228,18 @@ void TestStampaCartella::stampaDallaCartella()
 
     // The certificate holds the athlete and the practice's header.
     if (testo) {
-        if (atleta)
+        if (atleta && programma != tpsFintoAnnullato)
             QCOMPARE(
                 LeggiSegnalibriOdt(cartella + QStringLiteral("/Certificato di idoneità agonistica del 17-05-2024.odt"))
                     .value(QStringLiteral("bkNomeMedico")),
                 QStringLiteral("Dott. Verdi"));
         return;
     }
-    if (atleta && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        QProcess p;
-        p.start(
-            QStringLiteral("pdftotext"),
-            {cartella + QStringLiteral("/Certificato di idoneità agonistica del 17-05-2024.pdf"), QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(60000));
-        const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    if (atleta && PdfLeggibili()) {
+        QString errore;
+        const QString testo =
+            TestoDelPdf(cartella + QStringLiteral("/Certificato di idoneità agonistica del 17-05-2024.pdf"), &errore);
+        QVERIFY2(!testo.isEmpty(), qPrintable(errore));
         for (const char* atteso : {"BIANCHI", "ANNA", "CALCIO", "Dott. Verdi", "17/05/2025", "Studio Medico Sportivo"})
             QVERIFY2(testo.contains(QString::fromUtf8(atteso)), atteso);
     }

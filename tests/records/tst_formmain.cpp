@@ -14,6 +14,7 @@
 #include "shell/ML_Edit.h"
 #include "statistics/frmStatistiche.h"
 #include "support/FinestraModale.h"
+#include "support/ProvaFinestre.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -61,15 +62,13 @@ QString NumeroNellEditor(TF_GestioneCartella* f)
 }
 } // namespace
 
-class TestFormMain : public QObject
+class TestFormMain : public ProvaFinestre
 {
     Q_OBJECT
-    // Every "today" of these tests: a fixed day, so that no result depends on when the tests run.
-    OrologioFermo m_orologio{QDate(2024, 5, 17)};
+public:
+    TestFormMain() : ProvaFinestre(QDate(2024, 5, 17)) {}
 
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
     void cleanup();
 
     void elencoIniziale();
@@ -89,7 +88,7 @@ private slots:
 
 void TestFormMain::cleanup()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ProvaFinestre::cleanup();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -430,7 +429,8 @@ void TestFormMain::iconeDistinte()
                                   QStringLiteral("PngSpeedButton6"), QStringLiteral("PngSpeedButton7"),
                                   QStringLiteral("PngSpeedButton8"), QStringLiteral("PngSpeedButton1")};
     for (const QString& nome : laterali + QStringList{QStringLiteral("PSB_Nuovo"), QStringLiteral("PSB_Modifica"),
-                                                      QStringLiteral("PSB_Elimina"), QStringLiteral("PSB_Ricerca")}) {
+                                                      QStringLiteral("PSB_Elimina"), QStringLiteral("PSB_Ricerca"),
+                                                      QStringLiteral("PSB_Scadenze")}) {
         auto* b = p.finestra.findChild<QToolButton*>(nome);
         QVERIFY2(b, qPrintable(nome));
         const QImage i = immagine(b->icon());

@@ -13,6 +13,8 @@
 #include "shell/ML_Edit.h"
 #include "shell/ML_Memo.h"
 #include "support/AltraPostazione.h"
+#include "support/Comandi.h"
+#include "support/ProvaFinestre.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -44,15 +46,7 @@ void Clicca(QWidget* f, const char* nome)
 // The exam list as shown: one line per row, the cells joined by "|".
 QStringList RigheEsami(TF_GestioneCartella* f)
 {
-    QStringList righe;
-    const TModelloEsami* m = f->modelloEsami();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList celle;
-        for (int c = 0; c < m->columnCount(); ++c)
-            celle << m->index(r, c).data().toString();
-        righe << celle.join(u'|');
-    }
-    return righe;
+    return RigheModello(f->modelloEsami());
 }
 
 QString Oggi()
@@ -61,17 +55,13 @@ QString Oggi()
 }
 } // namespace
 
-class TestGestioneCartella : public QObject
+class TestGestioneCartella : public ProvaFinestre
 {
     Q_OBJECT
-    // Every "today" of these tests: a fixed day, so that no result depends on when the tests run.
-    OrologioFermo m_orologio{QDate(2024, 5, 17)};
+public:
+    TestGestioneCartella() : ProvaFinestre(QDate(2024, 5, 17)) {}
 
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
-    void cleanup();
-
     void nuovaCartella();
     void annullaNuova();
     void sceltaSport_data();
@@ -91,13 +81,6 @@ private slots:
     void uscitaSenzaSalvare_data();
     void uscitaSenzaSalvare();
 };
-
-void TestGestioneCartella::cleanup()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-}
 
 void TestGestioneCartella::nuovaCartella()
 {
@@ -333,7 +316,9 @@ void TestGestioneCartella::validazione()
         // Refused: the window stays open and nothing was written.
         QVERIFY(f->isVisible());
         QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE WHERE ATLETA_ID <> 0")), 0);
-        TestMessaggi::rispondi(IDB_SI);
+        // Leaving asks first only when something was chosen or typed.
+        if (atleta || sport || dottore || !idoneita.isNull() || !dataVisita.isNull() || !dataChiusura.isNull())
+            TestMessaggi::rispondi(IDB_SI);
         Clicca(f, "PSB_Annulla");
     });
     int a = 0, n = 0;

@@ -15,6 +15,7 @@
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
 #include "support/AltraPostazione.h"
+#include "support/ProvaFinestre.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -101,15 +102,13 @@ QList<QVariantList> SenzaChiave(QList<QVariantList> righe)
 }
 } // namespace
 
-class TestRicercaCartelle : public QObject
+class TestRicercaCartelle : public ProvaFinestre
 {
     Q_OBJECT
-    // Every "today" of these tests.
-    OrologioFermo m_orologio{QDate(2026, 3, 10)};
+public:
+    TestRicercaCartelle() : ProvaFinestre(QDate(2026, 3, 10)) {}
 
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
     void cleanup();
 
     void testoBloccato_data();
@@ -135,8 +134,7 @@ private slots:
 void TestRicercaCartelle::cleanup()
 {
     SqlQuery::ImpostaSonda(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    NESSUNA_FINESTRA_APERTA();
+    ProvaFinestre::cleanup();
 }
 
 void TestRicercaCartelle::testoBloccato_data()

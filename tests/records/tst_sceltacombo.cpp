@@ -8,6 +8,7 @@
 #include "shell/MLMessage.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_Edit.h"
+#include "support/ProvaFinestre.h"
 
 #include <QLabel>
 #include <QWheelEvent>
@@ -101,18 +102,10 @@ struct Editor
 };
 } // namespace
 
-class TestSceltaCombo : public QObject
+class TestSceltaCombo : public ProvaFinestre
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
-    void cleanup()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-    }
-
     void sport_data() { Modi(); }
     void sport();
     void atleta_data() { Modi(); }

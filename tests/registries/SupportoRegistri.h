@@ -5,6 +5,7 @@
 
 #include "data/Utilita.h"
 #include "shell/MLMessage.h"
+#include "support/Comandi.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FinestraModale.h"
 
@@ -57,13 +58,7 @@ inline QString Testo(QWidget* finestra, const char* nome)
 inline bool ScegliVoce(QWidget* finestra, const char* nome, const QString& voce)
 {
     auto* combo = Trova<QComboBox>(finestra, nome);
-    const int indice = combo ? combo->findText(voce) : -1;
-    if (indice < 0)
-        return false;
-    combo->setFocus();
-    for (int passi = 0; combo->currentIndex() != indice && passi < 100; ++passi)
-        QTest::keyClick(combo, combo->currentIndex() < indice ? Qt::Key_Down : Qt::Key_Up);
-    return combo->currentIndex() == indice;
+    return combo && ScegliConFrecce(combo, voce);
 }
 
 inline void Clic(QWidget* finestra, const char* bottone)
@@ -98,15 +93,7 @@ inline bool Mnemonico(const char* bottone, QChar lettera)
 // The texts of the grid's rows, column by column joined by "|".
 inline QStringList Righe(QTableView* griglia)
 {
-    QStringList righe;
-    const QAbstractItemModel* m = griglia->model();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList celle;
-        for (int c = 0; c < m->columnCount(); ++c)
-            celle << m->index(r, c).data().toString();
-        righe << celle.join(u'|');
-    }
-    return righe;
+    return RigheModello(griglia->model());
 }
 
 inline QString RigaCorrente(QTableView* griglia)

@@ -10,6 +10,7 @@
 #include "registries/frmElencoAtleti.h"
 #include "registries/frmSocieta.h"
 #include "shell/ML_DTEdit.h"
+#include "support/ProvaFinestre.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -44,15 +45,13 @@ void Scegli(QWidget* f, const char* combo, const QString& testo)
 }
 } // namespace
 
-class TestAtleti : public QObject
+class TestAtleti : public ProvaFinestre
 {
     Q_OBJECT
-    OrologioFermo m_orologio{QDate(2024, 5, 17)};
+public:
+    TestAtleti() : ProvaFinestre(QDate(2024, 5, 17)) {}
 
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
-    void cleanup();
     void righeElenco_data();
     void righeElenco();
     void validazione();
@@ -73,12 +72,6 @@ private slots:
     void nuovoAtletaDallaCartella();
     void nuovaSocietaDallaCartella();
 };
-
-void TestAtleti::cleanup()
-{
-    NESSUNA_FINESTRA_APERTA();
-    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
-}
 
 void TestAtleti::righeElenco_data()
 {

@@ -6,6 +6,7 @@
 #include "registries/frmElencoSocieta.h"
 #include "registries/frmSocieta.h"
 #include "shell/ML_Memo.h"
+#include "support/ProvaFinestre.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -13,13 +14,10 @@
 using namespace ProvaRegistri;
 using namespace Qt::StringLiterals;
 
-class TestSocietaAsl : public QObject
+class TestSocietaAsl : public ProvaFinestre
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
-    void cleanup();
     void nuovaSocieta();
     void chiaviDallaSequenza();
     void modificaSocieta();
@@ -38,12 +36,6 @@ private slots:
     void comuneSede();
     void comuneSceltoDallElenco();
 };
-
-void TestSocietaAsl::cleanup()
-{
-    NESSUNA_FINESTRA_APERTA();
-    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
-}
 
 // A new club with every field: the apostrophe of the name is stored as typed, the e-mail in small letters, and the
 // window reopened on it shows what was typed.

@@ -6,6 +6,7 @@
 #include "registries/frmElencoDottori.h"
 #include "registries/frmElencoSport.h"
 #include "registries/frmSport.h"
+#include "support/ProvaFinestre.h"
 
 #include <QListWidget>
 
@@ -14,13 +15,10 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(QList<TTipoEsame>)
 
-class TestSportDottori : public QObject
+class TestSportDottori : public ProvaFinestre
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
-    void cleanup();
     void esamiString_data();
     void esamiString();
     void nuovoSport();
@@ -32,12 +30,6 @@ private slots:
     void eliminaDottore_data();
     void eliminaDottore();
 };
-
-void TestSportDottori::cleanup()
-{
-    NESSUNA_FINESTRA_APERTA();
-    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
-}
 
 void TestSportDottori::esamiString_data()
 {

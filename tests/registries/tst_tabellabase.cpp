@@ -2,6 +2,7 @@
 // the kind changes or the settings close, and the deletion of values nothing refers to.
 #include "SupportoRegistri.h"
 #include "registries/frmTabellaBase.h"
+#include "support/ProvaFinestre.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -77,13 +78,10 @@ int IdValore(DatabaseDiProva& db, int tipo, const QString& descrizione)
 }
 } // namespace
 
-class TestTabellaBase : public QObject
+class TestTabellaBase : public ProvaFinestre
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { PreparaAmbienteDiProva(); }
-    void init() { TestMessaggi::svuota(); }
-    void cleanup();
     void nuovoValore();
     void predefinito();
     void predefinitoPersoConNuovo();
@@ -91,12 +89,6 @@ private slots:
     void eliminazione_data();
     void eliminazione();
 };
-
-void TestTabellaBase::cleanup()
-{
-    NESSUNA_FINESTRA_APERTA();
-    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
-}
 
 // A value added from the tab: refused without a description, stored under its kind with a key no value of any
 // kind has, never the default, and shown by the grid refilled.

@@ -14,6 +14,7 @@
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
 #include "shell/SceltaFile.h"
+#include "support/CartelleUtenteDiProva.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FinestraModale.h"
 
@@ -430,11 +431,13 @@ void TestImportazione::aperturaDiretta()
 void TestImportazione::dalleImpostazioni()
 {
     const OrologioFermo orologio(QDateTime(QDate(2025, 3, 9), QTime(18, 5, 7)));
+    const CartelleUtenteDiProva cartelleUtente(m_lavoro->filePath(u"utente"_s));
     ImpostaCartellaEseguibile(m_lavoro->path());
     DatabaseDiProva db;
     QVERIFY(db.valido());
     const QString xml = u"<impostazioni><database>"_s + db.percorso() + u"</database></impostazioni>"_s;
-    QVERIFY(ScriviFileTesto(xml, PathImpostazioni()));
+    QVERIFY(ScriviFileTesto(xml, m_lavoro->filePath(u"Impostazioni.xml"_s))); // beside the program
+    QCOMPARE(PathImpostazioni(), m_lavoro->filePath(u"Impostazioni.xml"_s));
     const QString cartella = m_lavoro->filePath(u"Archivi"_s);
     QVERIFY(QDir().mkpath(cartella));
     const QString nuovo = cartella + u"/Ergalon_Importato_2025_03_09_180507.fdb"_s;
@@ -491,6 +494,7 @@ void TestImportazione::dalleImpostazioni()
 // configured place, then the login on it.
 void TestImportazione::dalPrimoAvvio()
 {
+    const CartelleUtenteDiProva cartelleUtente(m_lavoro->filePath(u"utente"_s));
     ImpostaCartellaEseguibile(m_lavoro->path());
     TestMessaggi::rispondi(IDB_CUSTOMBTN2);
     TestSceltaFile::rispondi(m_backup);
@@ -509,7 +513,7 @@ void TestImportazione::dalPrimoAvvio()
     QCOMPARE(utente, Utente);
     QCOMPARE(percorso, PathDatabaseDefault());
     QCOMPARE(Valore(u"SELECT COGNOME FROM ATLETI WHERE ID = 1"_s), u"D'Agostìno"_s);
-    QCOMPARE(Valore(u"SELECT PATHDOCUMENTI FROM SETTINGS"_s), CartellaEseguibile());
+    QCOMPARE(Valore(u"SELECT PATHDOCUMENTI FROM SETTINGS"_s), CartellaDati());
     QCOMPARE(Contenuto(QFileInfo(percorso).absolutePath()), QStringList{u"Ergalon.fdb"_s});
 }
 

@@ -4,6 +4,7 @@
 #include "data/Settings.h"
 #include "settings/Impostazioni.h"
 #include "shell/SceltaFile.h"
+#include "support/ProvaFinestre.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -27,18 +28,18 @@ void MostraSchedaScanner(QWidget* finestra)
 }
 } // namespace
 
-class TestImpostazioni : public QObject
+class TestImpostazioni : public ProvaFinestre
 {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
         QVERIFY(PreparaSaneDiProva(m_sane.path()));
-        PreparaAmbienteDiProva();
+        ProvaFinestre::initTestCase();
     }
     void init()
     {
-        TestMessaggi::svuota();
+        ProvaFinestre::init();
         TestSceltaFile::svuota();
     }
     void cleanup();
@@ -61,8 +62,7 @@ private:
 
 void TestImpostazioni::cleanup()
 {
-    NESSUNA_FINESTRA_APERTA();
-    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
+    ProvaFinestre::cleanup();
     QCOMPARE(TestSceltaFile::risposteRimaste(), 0);
 }
 

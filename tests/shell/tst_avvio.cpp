@@ -8,6 +8,7 @@
 #include "shell/Login.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
+#include "support/CartelleUtenteDiProva.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FinestraModale.h"
 
@@ -32,11 +33,11 @@ QString LeggiFile(const QString& percorso)
     return QString::fromUtf8(f.readAll());
 }
 
-// A database at the default place under the given folder, with one account (password stored as given).
+// A database at the default place under the given data folder, with one account (password stored as given).
 void PreparaDatabase(const QString& cartella, const QString& psw, bool conPathDocumenti = false)
 {
     QDir().mkpath(cartella + QStringLiteral("/Database"));
-    const QString file = cartella + QStringLiteral("/Database/Ergalon.fdb");
+    const QString file = QDir::cleanPath(cartella + QStringLiteral("/Database/Ergalon.fdb"));
     QVERIFY(QFile::copy(DatabaseDiProva::Modello(), file));
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     DataModule().preparaConnessione({file, QStringLiteral("SYSDBA"), QStringLiteral("brightowl")});
@@ -66,6 +67,7 @@ private slots:
     void init();
     void cleanup();
 
+    void primoAvvio_data();
     void primoAvvio();
     void elementoDatabaseVuoto();
     void configurazioneEsistente();
@@ -85,12 +87,14 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_cartella;
+    std::optional<CartelleUtenteDiProva> m_xdg;
 };
 
 void TestAvvio::init()
 {
     m_cartella = std::make_unique<QTemporaryDir>();
     ImpostaCartellaEseguibile(m_cartella->path());
+    m_xdg.emplace(m_cartella->path() + QStringLiteral("/utente"));
     TestMessaggi::attiva();
 }
 
@@ -98,13 +102,39 @@ void TestAvvio::cleanup()
 {
     DataModule().chiudi();
     ImpostaCartellaEseguibile(QString());
+    ImpostaFileConfigurazione(QString());
+    m_xdg.reset();
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
 }
 
+void TestAvvio::primoAvvio_data()
+{
+    // Relative to the test's folder, which stands for the executable's folder.
+    QTest::addColumn<QString>("indicato"); // --config; empty: none
+    QTest::addColumn<QString>("impostazioni");
+    QTest::addColumn<QString>("dati");
+    // Nothing beside the program: the user's configuration and data folders (XDG_CONFIG_HOME, XDG_DATA_HOME).
+    QTest::newRow("cartelle dell'utente") << QString() << QStringLiteral("utente/config/Ergalon/Impostazioni.xml")
+                                          << QStringLiteral("utente/dati/Ergalon/");
+    // A file named with --config wins over the one beside the program and keeps its data beside it.
+    QTest::newRow("file indicato") << QStringLiteral("altrove/mia.xml") << QStringLiteral("altrove/mia.xml")
+                                   << QStringLiteral("altrove/");
+}
+
 void TestAvvio::primoAvvio()
 {
-    const QString cartella = m_cartella->path() + u'/';
+    QFETCH(QString, indicato);
+    QFETCH(QString, impostazioni);
+    QFETCH(QString, dati);
+    const QString programma = m_cartella->path() + u'/';
+    impostazioni.prepend(programma);
+    dati.prepend(programma);
+    const QString accanto = QStringLiteral("<impostazioni><database>/non/usato.fdb</database></impostazioni>");
+    if (!indicato.isEmpty()) {
+        QVERIFY(ScriviFileTesto(accanto, programma + QStringLiteral("Impostazioni.xml")));
+        ImpostaFileConfigurazione(programma + indicato);
+    }
     // The login is already open under the first administrator's window: it is driven once that one is saved.
     std::optional<FinestraModale<>> login;
     FinestraModale<> primo(
@@ -131,22 +161,28 @@ void TestAvvio::primoAvvio()
     QVERIFY(login);
     ATTENDI_FINESTRA(*login);
     QCOMPARE(utente, QStringLiteral("admin"));
-    QCOMPARE(percorso, cartella + QStringLiteral("Database/Ergalon.fdb"));
+    QCOMPARE(percorso, dati + QStringLiteral("Database/Ergalon.fdb"));
     QVERIFY(QFile::exists(percorso));
 
-    const QString xml = LeggiFile(cartella + QStringLiteral("Impostazioni.xml"));
+    const QString xml = LeggiFile(impostazioni);
     QVERIFY(xml.startsWith(QStringLiteral("<impostazioni><database>") + percorso + QStringLiteral("</database>")));
     QCOMPARE(xml.count(u'\n'), 1);
-    QCOMPARE(QFile::permissions(cartella + QStringLiteral("Impostazioni.xml")) & 0x0077, QFileDevice::Permissions());
+    QCOMPARE(QFile::permissions(impostazioni) & 0x0077, QFileDevice::Permissions());
+    // Nothing written beside the program: a file there is left as it was.
+    if (indicato.isEmpty())
+        QVERIFY(!QFile::exists(programma + QStringLiteral("Impostazioni.xml")));
+    else
+        QCOMPARE(LeggiFile(programma + QStringLiteral("Impostazioni.xml")), accanto + u'\n');
 
-    QCOMPARE(PathDocumenti(), cartella);
+    QCOMPARE(PathDocumenti(), dati);
     // The very first start offers a new archive first (or the previous version's imported).
     QCOMPARE(TestMessaggi::mostrati().first().bottoni.first(), QStringLiteral("Crea nuovo archivio"));
-    // Readable by its owner only.
+    // Readable by its owner only, and so the folders made for them.
     QCOMPARE(QFile::permissions(percorso) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QCOMPARE(QFile::permissions(cartella + QStringLiteral("Database")) & 0x7077,
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QCOMPARE(QDir(cartella + QStringLiteral("Database")).entryList(QDir::Files | QDir::Hidden),
+    for (const QString& c : {QFileInfo(impostazioni).absolutePath(), dati, dati + QStringLiteral("Database")})
+        QCOMPARE(QFile::permissions(c) & 0x7077,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(QDir(dati + QStringLiteral("Database")).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("Ergalon.fdb")}); // no temporary file left beside it
     SqlQuery q;
     QVERIFY(q.apri(QStringLiteral("SELECT PSW, AMMINISTRATORE FROM UTENTI")));
@@ -175,7 +211,7 @@ void TestAvvio::configurazioneEsistente()
 {
     const QString cartella = m_cartella->path() + u'/';
     PreparaDatabase(cartella, HashPassword(QStringLiteral("pw")));
-    const QString xml = QStringLiteral("<impostazioni><database>") + PathDatabaseDefault() +
+    const QString xml = QStringLiteral("<impostazioni><database>") + cartella + QStringLiteral("Database/Ergalon.fdb") +
                         QStringLiteral("</database></impostazioni>");
     QVERIFY(ScriviFileTesto(xml, cartella + QStringLiteral("Impostazioni.xml")));
     FinestraModale<> login([](QWidget* w) { Entra(w, QStringLiteral("medico"), QStringLiteral("pw")); },
@@ -296,7 +332,8 @@ void TestAvvio::archivioMancante()
 
 void TestAvvio::loginAnnullato()
 {
-    PreparaDatabase(m_cartella->path(), HashPassword(QStringLiteral("pw")));
+    // The very first start: the archive is already at its default place in the user's data folder.
+    PreparaDatabase(CartellaDati(), HashPassword(QStringLiteral("pw")));
     FinestraModale<> login([](QWidget* w) { QTest::keyClick(qobject_cast<TF_Login*>(w)->MLE_User, Qt::Key_Escape); },
                            QStringLiteral("TF_Login"));
     QString utente, percorso;
@@ -308,8 +345,7 @@ void TestAvvio::loginAnnullato()
 
 void TestAvvio::settingsMancante()
 {
-    const QString cartella = m_cartella->path() + u'/';
-    PreparaDatabase(cartella, HashPassword(QStringLiteral("pw")));
+    PreparaDatabase(CartellaDati(), HashPassword(QStringLiteral("pw")));
     DataModule().preparaConnessione({PathDatabaseDefault(), QStringLiteral("SYSDBA"), QStringLiteral("brightowl")});
     {
         SqlQuery q;

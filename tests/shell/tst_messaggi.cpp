@@ -35,6 +35,7 @@ private slots:
     void seamRegistraERisponde();
     void caricamentoAnnidato();
     void caricamentoSenzaTotale();
+    void caricamentoAnnullabile();
 };
 
 void TestMessaggi_::cleanup()
@@ -226,6 +227,40 @@ void TestMessaggi_::caricamentoSenzaTotale()
         QCOMPARE(FinestraCaricamento()->L_Progressione->text(), QString());
     }
     QVERIFY(!CaricamentoVisibile());
+}
+
+// "Annulla" shows only for an operation that can be stopped (also when it runs inside another's window), asks
+// once, and a later window starts anew.
+void TestMessaggi_::caricamentoAnnullabile()
+{
+    ChiusuraCaricamento chiusura;
+    ApriCaricamento(3, QStringLiteral("Esterna"));
+    TDialogCaricamentoInCorso* f = FinestraCaricamento();
+    QVERIFY(f->PSB_Annulla->isHidden());
+    QVERIFY(AnnullamentoCaricamento());
+    QTest::keyClick(f, Qt::Key_Escape);
+    QVERIFY(CaricamentoVisibile());
+    QVERIFY(!CaricamentoAnnullato());
+    ApriCaricamento(0, QStringLiteral("Interna"), true);
+    QCOMPARE(FinestraCaricamento(), f);
+    QCOMPARE(f->L_Messaggio->text(), QStringLiteral("Esterna"));
+    QVERIFY(f->PSB_Annulla->isVisible());
+    QSignalSpy richieste(AnnullamentoCaricamento(), &TAnnullamento::annullato);
+    QVERIFY(!CaricamentoAnnullato());
+    QTest::keyClick(f, Qt::Key_Escape); // the same as "Annulla"; the window stays
+    QVERIFY(CaricamentoVisibile());
+    QVERIFY(CaricamentoAnnullato());
+    QCOMPARE(f->L_Messaggio->text(), QStringLiteral("Annullamento in corso..."));
+    QVERIFY(!f->PSB_Annulla->isEnabled());
+    QTest::mouseClick(f->PSB_Annulla, Qt::LeftButton);
+    QCOMPARE(richieste.size(), 1);
+    ChiudiCaricamento();
+    QVERIFY(!CaricamentoAnnullato());
+    QVERIFY(!AnnullamentoCaricamento());
+    ApriCaricamento(0, QString(), true);
+    QVERIFY(!CaricamentoAnnullato());
+    QTest::mouseClick(FinestraCaricamento()->PSB_Annulla, Qt::LeftButton);
+    QVERIFY(CaricamentoAnnullato());
 }
 
 QTEST_MAIN(TestMessaggi_)

@@ -1,13 +1,19 @@
 // The statistics window: its starting year, the charts, and the two workbooks written through its buttons.
 #include "data/Orologio.h"
 #include "data/UtilitaCombo.h"
+#include "shell/Dialog_CaricamentoInCorso.h"
+#include "shell/Impostazioni.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Edit.h"
+#include "statistics/ScrittoreLibreOffice.h"
 #include "statistics/ScrittoreXlsx.h"
 #include "statistics/frmStatistiche.h"
+#include "support/AperturaDiProva.h"
 #include "support/DatabaseDiProva.h"
+#include "support/LetturaDocumenti.h"
+#include "support/LibreOfficeFinto.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -21,41 +27,12 @@
 #include <QPushButton>
 #include <QXmlStreamReader>
 
-class Apertura : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList aperti;
-public slots:
-    void apri(const QUrl& url) { aperti << url.toLocalFile(); }
-};
-
-namespace {
-// The value (number or inline text) of a cell of a workbook's first sheet.
-QString ValoreCella(const QString& file, const QString& cella)
-{
-    QByteArray foglio;
-    if (!LeggiParteZip(file, QStringLiteral("xl/worksheets/sheet1.xml"), foglio))
-        return QStringLiteral("<illeggibile>");
-    QXmlStreamReader x(foglio);
-    bool dentro = false;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("c"))
-            dentro = x.attributes().value(QLatin1String("r")) == cella;
-        else if (dentro && x.isStartElement() && (x.name() == QLatin1String("v") || x.name() == QLatin1String("t")))
-            return x.readElementText();
-    }
-    return QString();
-}
-} // namespace
 
 class TestStatistiche : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     void init();
     void cleanup();
     void annoIniziale_data();
@@ -67,18 +44,22 @@ private slots:
     void parametriMancanti();
     void statisticaTrimestrale();
     void elencoCartelle();
+    void conLibreOffice();
+    void libreOfficeFermato_data();
+    void libreOfficeFermato();
 
 private:
+    // Runs the statistic of the second quarter of 2025 (Table B) or the list of the visits from May 2025.
+    void Genera(TF_Statistiche& f, bool tabella);
     void Popola();
     std::unique_ptr<DatabaseDiProva> m_db;
     std::unique_ptr<QTemporaryDir> m_dir;
-    Apertura m_apertura;
+    AperturaDiProva m_apertura;
 };
 
 void TestStatistiche::initTestCase()
 {
     PreparaAmbienteDiProva();
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_apertura, "apri");
 }
 
 void TestStatistiche::init()
@@ -249,7 +230,7 @@ void TestStatistiche::statisticaTrimestrale()
     QCOMPARE(m_apertura.aperti.size(), 1);
     const QString file = m_apertura.aperti.at(0);
     QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("StatisticaTrimestraleTabellaB.xlsx"));
-    QCOMPARE(QFileInfo(file).absolutePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/temp"));
+    QCOMPARE(QFileInfo(file).absolutePath(), CartellaDati() + QStringLiteral("temp"));
     // Two suspended women of 40 swimming in the second quarter (the third record is of August).
     QCOMPARE(ValoreCella(file, QStringLiteral("S27")), QStringLiteral("2"));
     QCOMPARE(ValoreCella(file, QStringLiteral("H24")), QStringLiteral("0"));
@@ -292,6 +273,81 @@ void TestStatistiche::elencoCartelle()
     QCOMPARE(TestMessaggi::testi(),
              QStringList{QStringLiteral("Non sono state trovate cartelle con i parametri impostati.")});
     QCOMPARE(m_apertura.aperti.size(), 1);
+}
+
+void TestStatistiche::Genera(TF_Statistiche& f, bool tabella)
+{
+    f.InizializzaStatistiche();
+    if (tabella) {
+        SelezionaIdCombo(f.MLCB_Trimestre, 2);
+        SelezionaIdCombo(f.MLCB_Asl, 3);
+        f.MLE_Anno->setText(QStringLiteral("2025"));
+        f.PSB_StatTabB->click();
+    } else {
+        f.MLDTE_DaDataVisita->setText(QStringLiteral("01/05/2025"));
+        f.PSB_Stampa->click();
+    }
+}
+
+// With "Utilizza Excel per statistiche ed elenchi" LibreOffice writes the workbook: the same cells, the totals
+// already computed.
+void TestStatistiche::conLibreOffice()
+{
+    if (ProgrammaLibreOffice().isEmpty())
+        QSKIP("LibreOffice non è installato");
+    Popola();
+    QVERIFY_SQL(*m_db, QStringLiteral("UPDATE SETTINGS SET REPORT_EXCEL = 1"));
+    TF_Statistiche f;
+    Genera(f, true);
+    QVERIFY2(TestMessaggi::testi().isEmpty(), qPrintable(TestMessaggi::testi().join(u'\n')));
+    QCOMPARE(m_apertura.aperti.size(), 1);
+    const QString file = m_apertura.aperti.at(0);
+    QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("StatisticaTrimestraleTabellaB.xlsx"));
+    QCOMPARE(ValoreCella(file, QStringLiteral("S27")), QStringLiteral("2"));
+    QCOMPARE(ValoreCella(file, QStringLiteral("H24")), QStringLiteral("0"));
+    QCOMPARE(ValoreCella(file, QStringLiteral("Z27")), QStringLiteral("2"));
+    QCOMPARE(ValoreCella(file, QStringLiteral("Z34")), QStringLiteral("2"));
+    QVERIFY(!CaricamentoVisibile());
+}
+
+void TestStatistiche::libreOfficeFermato_data()
+{
+    QTest::addColumn<bool>("tabella");
+    QTest::addColumn<bool>("installato");
+    QTest::addColumn<QString>("lavoro");
+    const QString b = QStringLiteral("StatisticaTrimestraleTabellaB.xlsx");
+    const QString elenco = QStringLiteral("ElencoCartelle.xlsx");
+    QTest::newRow("tabella, senza LibreOffice") << true << false << b;
+    QTest::newRow("elenco, senza LibreOffice") << false << false << elenco;
+    QTest::newRow("tabella, annullata") << true << true << b;
+    QTest::newRow("elenco, annullato") << false << true << elenco;
+}
+
+// Without LibreOffice the setting is told at once; "Annulla" while it writes ends it and leaves no work file.
+void TestStatistiche::libreOfficeFermato()
+{
+    QFETCH(bool, tabella);
+    QFETCH(bool, installato);
+    QFETCH(QString, lavoro);
+    Popola();
+    QVERIFY_SQL(*m_db, QStringLiteral("UPDATE SETTINGS SET REPORT_EXCEL = 1"));
+    const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/temp/") + lavoro;
+    QFile::remove(file);
+    LibreOfficeFinto finto(LibreOfficeFinto::Attende);
+    if (installato)
+        finto.annullaQuandoAvviato();
+    else
+        ImpostaProgrammaLibreOffice([] { return QString(); });
+    TF_Statistiche f;
+    Genera(f, tabella);
+    QCOMPARE(TestMessaggi::testi(),
+             QStringList{installato ? QStringLiteral("Elaborazione annullata: il file non è stato scritto.")
+                                    : MessaggioFoglioSenzaLibreOffice()});
+    QVERIFY(m_apertura.aperti.isEmpty());
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(finto.avvii(), installato ? 1 : 0);
+    QTRY_VERIFY(finto.fermo());
+    QVERIFY(!CaricamentoVisibile());
 }
 
 QTEST_MAIN(TestStatistiche)

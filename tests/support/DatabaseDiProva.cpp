@@ -125,33 +125,3 @@ QList<QVariantList> DatabaseDiProva::righe(const QString& sql)
     }
     return risultato;
 }
-
-SecondaPostazione::SecondaPostazione(const DatabaseDiProva& db)
-    : m_nome(QStringLiteral("SecondaPostazione_") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_nome);
-    c.setDatabaseName(db.percorso());
-    c.setUserName(QString::fromLatin1(TXMLImpostazioni::UtenteDefault));
-    c.setPassword(QString::fromLatin1(TXMLImpostazioni::PasswordDefault));
-    c.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    m_valida = c.open();
-    if (!m_valida)
-        m_errore = c.lastError().text();
-}
-
-SecondaPostazione::~SecondaPostazione()
-{
-    {
-        QSqlDatabase c = QSqlDatabase::database(m_nome, false);
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(m_nome);
-}
-
-bool SecondaPostazione::esegui(const QString& sql)
-{
-    SqlQuery q(QSqlDatabase::database(m_nome, false));
-    const bool ok = q.esegui(sql);
-    m_errore = q.errore();
-    return ok;
-}

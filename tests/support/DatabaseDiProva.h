@@ -39,26 +39,6 @@ private:
     bool m_valido = false;
 };
 
-// Another workstation on the same database file: its own connection, each statement committed on its own.
-class SecondaPostazione
-{
-public:
-    explicit SecondaPostazione(const DatabaseDiProva& db);
-    ~SecondaPostazione();
-    SecondaPostazione(const SecondaPostazione&) = delete;
-    SecondaPostazione& operator=(const SecondaPostazione&) = delete;
-
-    bool valida() const { return m_valida; }
-    // Runs a statement; false with the database's message in errore().
-    bool esegui(const QString& sql);
-    QString errore() const { return m_errore; }
-
-private:
-    QString m_nome;
-    QString m_errore;
-    bool m_valida = false;
-};
-
 // Like QVERIFY, printing the database's message when a statement fails.
 #define QVERIFY_SQL(db, sql)                                                                                           \
     do {                                                                                                               \

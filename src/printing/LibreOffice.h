@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TAnnullamento;
+
+// LibreOffice started headless for the office routes (printing and converting documents, filling workbooks): a
+// profile of its own (never the user's, which may be open or locked), a time limit, and a wait that keeps the
+// windows alive and can be stopped from the progress window.
+
+// How long a run may take before it is stopped.
+constexpr int LimiteLibreOfficeSecondi = 120;
+
+// The LibreOffice program, or "" when it is not installed.
+QString ProgrammaLibreOffice();
+
+// Test seam: where the program is looked for ("" from the function: not installed). A null function restores the
+// search of the installed program.
+void ImpostaProgrammaLibreOffice(std::function<QString()> trova);
+
+struct OpzioniLibreOffice
+{
+    int limiteSecondi = LimiteLibreOfficeSecondi;
+    // Stops the run when requested (the program and everything it started are ended); may be null.
+    const TAnnullamento* annullamento = nullptr;
+    // The profile folder (the caller may have put macros there); empty: a temporary one for this run.
+    QString profilo;
+};
+
+enum class TEsitoLibreOffice
+{
+    Riuscito,
+    Mancante,   // not installed
+    NonAvviato, // the program did not start
+    Scaduto,    // stopped at the time limit
+    Annullato,  // stopped on request
+    Errore      // ended with an error of its own (or crashed)
+};
+
+// Runs LibreOffice with the arguments after the usual headless ones and waits for it in an event loop, so that the
+// windows repaint meanwhile; a run stopped ends LibreOffice and everything it started. Anything but Riuscito comes
+// with the reason in errore.
+TEsitoLibreOffice EseguiLibreOffice(const QStringList& argomenti, const OpzioniLibreOffice& opzioni,
+                                    QString* errore = nullptr);
+
+// The reason given when a run was stopped on request.
+QString MessaggioLibreOfficeAnnullato();

@@ -1,0 +1,104 @@
+#include "shell/RigaComando.h"
+
+#include <QCommandLineParser>
+#include <cstdio>
+
+namespace {
+const QString Programma = QStringLiteral("ergalon");
+
+QString TestoAiuto()
+{
+    return QStringLiteral(
+               "Uso: %1 [opzioni]\n"
+               "Ergalon: cartelle, certificati, anagrafiche e statistiche dello studio di medicina dello sport.\n"
+               "\n"
+               "Opzioni:\n"
+               "  -c, --config FILE  usa questo file di configurazione (Impostazioni.xml); l'archivio predefinito\n"
+               "                     e la cartella dei documenti stanno accanto a esso\n"
+               "      --prepara      prepara la configurazione e, al primo avvio, l'archivio, senza finestre;\n"
+               "                     scrive dove si trovano ed esce (i messaggi vanno sull'errore standard)\n"
+               "  -v, --version      mostra la versione ed esce\n"
+               "  -h, --help         mostra questo aiuto ed esce\n"
+               "\n"
+               "Senza --config si usa Impostazioni.xml accanto al programma, se c'è (copia portatile, con i dati\n"
+               "accanto); altrimenti ~/.config/Ergalon/Impostazioni.xml, con archivio e documenti in\n"
+               "~/.local/share/Ergalon.\n")
+        .arg(Programma);
+}
+} // namespace
+
+QString NumeroVersione()
+{
+    return QStringLiteral("%1.%2.%3 Build %4")
+        .arg(ERGALON_VERSIONE_MAJOR)
+        .arg(ERGALON_VERSIONE_MINOR)
+        .arg(ERGALON_VERSIONE_RELEASE)
+        .arg(ERGALON_VERSIONE_BUILD);
+}
+
+RigaComando LeggiRigaComando(const QStringList& argomenti, bool soloRisposte)
+{
+    QCommandLineParser parser;
+    // Qt's own options are single-dash words ("-platform"): read as whole names, not as a row of letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption config(QStringList{QStringLiteral("c"), QStringLiteral("config")}, QString(),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption prepara(QStringLiteral("prepara"));
+    const QCommandLineOption versione(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption aiuto(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOptions({config, prepara, versione, aiuto});
+
+    RigaComando riga;
+    const bool letta = parser.parse(argomenti);
+    if (parser.isSet(aiuto)) {
+        riga.azione = RigaComando::MostraAiuto;
+        riga.testo = TestoAiuto();
+        return riga;
+    }
+    if (parser.isSet(versione)) {
+        riga.azione = RigaComando::MostraVersione;
+        riga.testo = QStringLiteral("Ergalon ") + NumeroVersione() + u'\n';
+        return riga;
+    }
+    if (soloRisposte)
+        return riga;
+
+    QString errore;
+    if (!parser.unknownOptionNames().isEmpty())
+        errore = QStringLiteral("opzione sconosciuta: ") + parser.unknownOptionNames().first();
+    else if (!letta && (argomenti.last() == QStringLiteral("-c") || argomenti.last() == QStringLiteral("--config")))
+        errore = QStringLiteral("manca il nome del file dopo ") + argomenti.last(); // the one option with a value
+    else if (!letta)
+        errore = QStringLiteral("argomenti non validi: ") + argomenti.mid(1).join(u' ');
+    else if (!parser.positionalArguments().isEmpty())
+        errore = QStringLiteral("argomento non previsto: ") + parser.positionalArguments().first();
+    else if (parser.values(config).size() > 1)
+        errore = QStringLiteral("--config indicato più volte");
+    else if (parser.isSet(config) && parser.value(config).isEmpty())
+        errore = QStringLiteral("il nome del file dopo --config è vuoto");
+    if (!errore.isEmpty()) {
+        riga.azione = RigaComando::Errore;
+        riga.testo = Programma + QStringLiteral(": ") + errore + QStringLiteral("\nUsare \"") + Programma +
+                     QStringLiteral(" --help\" per l'elenco delle opzioni.\n");
+        return riga;
+    }
+    riga.fileConfigurazione = parser.value(config);
+    if (parser.isSet(prepara))
+        riga.azione = RigaComando::Prepara;
+    return riga;
+}
+
+QStringList ArgomentiDi(int argc, char* argv[])
+{
+    QStringList argomenti;
+    for (int i = 0; i < argc; ++i)
+        argomenti << QString::fromLocal8Bit(argv[i]);
+    return argomenti;
+}
+
+int Rispondi(const RigaComando& riga)
+{
+    const bool errore = riga.azione == RigaComando::Errore;
+    std::fputs(riga.testo.toLocal8Bit().constData(), errore ? stderr : stdout);
+    return errore ? 2 : 0;
+}
