@@ -5,6 +5,7 @@
 #include "shell/MLMessage.h"
 #include "shell/SceltaFile.h"
 
+#include <QLabel>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
