@@ -7,6 +7,8 @@
 #include "data/Utilita.h"
 #include "data/dmErgalon.h"
 
+#include <QRegularExpression>
+
 // >>> Password column
 namespace {
 // UTENTI.PSW holds a salted Argon2id hash (up to 127 characters): an older, narrower column is widened, or the
@@ -42,6 +44,59 @@ bool AllargaColonnaPassword(QString* errore)
 }
 } // namespace
 // <<< Password column
+
+// >>> Archive of the previous version
+namespace {
+// The previous version kept its texts as Windows-1252 bytes in columns without a character set: over this program's
+// UTF-8 connection its accented letters come out wrong, and what is written now would be in another encoding.
+bool TestiSenzaCodifica(QString* errore)
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT FIRST 1 1 FROM RDB$RELATIONS T JOIN RDB$RELATION_FIELDS R ON "
+                               "R.RDB$RELATION_NAME = T.RDB$RELATION_NAME JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                               "R.RDB$FIELD_SOURCE WHERE COALESCE(T.RDB$SYSTEM_FLAG, 0) = 0 AND F.RDB$FIELD_TYPE IN "
+                               "(14, 37) AND COALESCE(F.RDB$CHARACTER_SET_ID, 0) = 0"))) {
+        *errore = q.errore();
+        return false;
+    }
+    const bool trovati = q.next();
+    *errore = q.errore();
+    return trovati;
+}
+
+// Echocardiogram measures have decimals (a diameter of 5,2 cm): whole-number columns of an older archive are widened.
+bool MisureEcoConDecimali(QString* errore)
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT TRIM(R.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
+                               "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = "
+                               "'ESAMIECOCARDIOGRAMMI' AND R.RDB$FIELD_NAME <> 'ID' AND F.RDB$FIELD_TYPE IN (7, 8, 16) "
+                               "AND COALESCE(F.RDB$FIELD_SCALE, 0) = 0"))) {
+        *errore = q.errore();
+        return false;
+    }
+    QStringList colonne;
+    static const QRegularExpression nome(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    while (q.next()) {
+        if (nome.match(q.testo(0)).hasMatch())
+            colonne << q.testo(0);
+    }
+    if (q.fallita()) {
+        *errore = q.errore();
+        return false;
+    }
+    for (const QString& colonna : std::as_const(colonne)) {
+        SqlQuery modifica;
+        if (!modifica.esegui(QStringLiteral("ALTER TABLE ESAMIECOCARDIOGRAMMI ALTER ") + colonna +
+                             QStringLiteral(" TYPE DOUBLE PRECISION"))) {
+            *errore = colonna + QStringLiteral(": ") + modifica.errore();
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+// <<< Archive of the previous version
 
 // >>> Former towns
 namespace {
@@ -177,6 +232,17 @@ bool AggiungiColonna(SqlQuery& q, const QString& tabella, const QString& colonna
 QStringList AggiornaDatabase()
 {
     QStringList errori;
+    // >>> Archive of the previous version
+    QString erroreCodifica;
+    if (TestiSenzaCodifica(&erroreCodifica))
+        errori << QStringLiteral("L'archivio in uso è della versione precedente del programma: i suoi testi sono in "
+                                 "un'altra codifica (Windows-1252), e le lettere accentate non sono mostrate né "
+                                 "cercate correttamente. Importarlo in un nuovo archivio con \"Importa archivio "
+                                 "esistente...\" (Impostazioni, scheda Backup).");
+    QString erroreEco;
+    if (!MisureEcoConDecimali(&erroreEco))
+        errori << QStringLiteral("Errori nell'ampliamento dei campi di ESAMIECOCARDIOGRAMMI: ") + erroreEco;
+    // <<< Archive of the previous version
     SqlQuery q;
     for (const QString& colonna : {QStringLiteral("REPORT_WORD"), QStringLiteral("REPORT_EXCEL")}) {
         if (q.esegui(QStringLiteral("SELECT ") + colonna + QStringLiteral(" FROM SETTINGS")))

@@ -95,8 +95,9 @@ public:
 };
 
 // Sends one action and reads the service's output to its end: its data to the file when given (a backup to
-// "stdout"), otherwise its lines (kept for the reason of a failure).
-bool EseguiServizio(Sessione& s, const QByteArray& azione, QFile* uscita, QString* errore)
+// "stdout"), otherwise its lines (kept for the reason of a failure). attesa is called after each block read.
+bool EseguiServizio(Sessione& s, const QByteArray& azione, QFile* uscita, QString* errore,
+                    const std::function<void()>& attesa = {})
 {
     if (isc_service_start(s.m_stato, &s.m_servizio, nullptr, static_cast<unsigned short>(azione.size()),
                           azione.constData()))
@@ -139,10 +140,13 @@ bool EseguiServizio(Sessione& s, const QByteArray& azione, QFile* uscita, QStrin
         }
         if (!dati)
             break;
+        if (attesa)
+            attesa();
     }
-    // The service reports its failure as output lines ("gbak: ERROR:..."), not as a status.
+    // The service reports its failure as output lines ("gbak: ERROR:..."), not as a status; "ERROR:" alone, since a
+    // verbose restore also names the tables it restores (ERRORI).
     for (const QString& r : righe) {
-        if (r.contains(u"ERROR"_s))
+        if (r.contains(u"ERROR:"_s))
             return Fallito(errore, righe.join(u' '));
     }
     return true;
@@ -300,7 +304,8 @@ bool CopiaDatabase(const ParametriConnessione& database, const QString& copia, Q
     return true;
 }
 
-bool RipristinaDatabase(const QString& copia, const ParametriConnessione& nuovo, QString* errore)
+bool RipristinaDatabase(const QString& copia, const ParametriConnessione& nuovo, QString* errore, bool perLettura,
+                        const std::function<void()>& attesa)
 {
     Sessione s;
     QByteArray file;
@@ -311,10 +316,15 @@ bool RipristinaDatabase(const QString& copia, const ParametriConnessione& nuovo,
     AggiungiStringa(azione, isc_spb_bkp_file, QFile::encodeName(copia));
     AggiungiStringa(azione, isc_spb_dbname, file);
     azione.append(char(isc_spb_options));
-    const quint32 opzioni = isc_spb_res_create;
+    quint32 opzioni = isc_spb_res_create;
+    if (perLettura)
+        opzioni |= isc_spb_res_deactivate_idx | isc_spb_res_no_validity;
     for (int i = 0; i < 4; ++i)
         azione.append(char((opzioni >> (8 * i)) & 0xff));
-    return EseguiServizio(s, azione, nullptr, errore);
+    // One line per object restored: the progress that lets the windows repaint.
+    if (attesa)
+        azione.append(char(isc_spb_verbose));
+    return EseguiServizio(s, azione, nullptr, errore, attesa);
 }
 
 bool EseguiBackup(const ParametriBackup& parametri, int& file, QString* errore,

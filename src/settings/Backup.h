@@ -44,7 +44,11 @@ bool ArchiviaCartella(const QString& radice, const QString& destinazione, int& f
 // The engine's backup of a database (file path or host:path) into a local file. False with the engine's reason.
 bool CopiaDatabase(const ParametriConnessione& database, const QString& copia, QString* errore);
 // Creates a new database file from a copy (local file only). False with the engine's reason.
-bool RipristinaDatabase(const QString& copia, const ParametriConnessione& nuovo, QString* errore);
+// perLettura, for a copy that is only read (an import): no index is activated and no validity constraint checked, so
+// that old rows breaking them are restored all the same and can be reported one by one. attesa, when given, is
+// called whenever the engine reports progress (the windows can repaint meanwhile).
+bool RipristinaDatabase(const QString& copia, const ParametriConnessione& nuovo, QString* errore,
+                        bool perLettura = false, const std::function<void()>& attesa = {});
 
 // Unpacks an archive into an empty (or new) folder: the documents under their paths, the database restored as
 // "Ergalon.fdb". Each file is checked against its stored checksum and the restored database by a query; any

@@ -3,7 +3,10 @@
 #include "data/Orologio.h"
 #include "printing/Documenti.h"
 #include "settings/Backup.h"
+#include "settings/Importazione.h"
 #include "settings/Impostazioni.h"
+#include "settings/frmImportazione.h"
+#include "shell/Avvio.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
@@ -71,28 +74,37 @@ TTabBackup::TTabBackup(std::function<QString()> radice, QWidget* parent) : QWidg
     auto* sostituisci = Bottone(this, u"PSB_Sostituisci"_s, u"&Sostituisci archivio..."_s, QStyle::SP_BrowserReload);
     sostituisci->setToolTip(u"Sostituisce l'archivio in uso e i documenti con il contenuto di un backup, dopo una "
                             "copia di sicurezza"_s);
+    auto* importa =
+        Bottone(this, u"PSB_ImportaArchivio"_s, u"&Importa archivio esistente..."_s, QStyle::SP_DialogOpenButton);
+    importa->setToolTip(u"Importa in un nuovo archivio quello della versione precedente del programma (file di "
+                        "database o backup fatto con gbak)"_s);
     auto* bottoni = new QHBoxLayout;
     bottoni->addWidget(backup);
     bottoni->addStretch(1);
     bottoni->addWidget(ripristina);
     bottoni->addWidget(sostituisci);
     g->addLayout(bottoni, 3, 1);
+    auto* bottoniImporta = new QHBoxLayout;
+    bottoniImporta->addStretch(1);
+    bottoniImporta->addWidget(importa);
+    g->addLayout(bottoniImporta, 4, 1);
 
     L_UltimoBackup = Controllo<QLabel>(this, u"L_UltimoBackup"_s);
-    g->addWidget(L_UltimoBackup, 4, 0, 1, 3);
+    g->addWidget(L_UltimoBackup, 5, 0, 1, 3);
     auto* giorni = Controllo<TML_Edit>(this, u"MLE_GiorniPromemoria"_s);
     giorni->setText(u"0"_s);
     auto* lg = new QLabel(u"Ricorda il backup dopo giorni (0: mai)"_s, this);
     lg->setBuddy(giorni);
-    g->addWidget(lg, 5, 0);
-    g->addWidget(giorni, 5, 1, Qt::AlignLeft);
+    g->addWidget(lg, 6, 0);
+    g->addWidget(giorni, 6, 1, Qt::AlignLeft);
     g->setColumnStretch(1, 1);
-    g->setRowStretch(6, 1);
+    g->setRowStretch(7, 1);
 
     connect(scegli, &QToolButton::clicked, this, &TTabBackup::PBB_DestBackupClick);
     connect(backup, &QPushButton::clicked, this, &TTabBackup::PSB_BackupClick);
     connect(ripristina, &QPushButton::clicked, this, &TTabBackup::PSB_RipristinaClick);
     connect(sostituisci, &QPushButton::clicked, this, &TTabBackup::PSB_SostituisciClick);
+    connect(importa, &QPushButton::clicked, this, &TTabBackup::PSB_ImportaArchivioClick);
 }
 
 void TTabBackup::ProponiNomeBackup()
@@ -221,4 +233,37 @@ void TTabBackup::PSB_SostituisciClick()
                     "precedente è "_s +
                     copia + u"."_s);
     emit archivioSostituito();
+}
+
+void TTabBackup::PSB_ImportaArchivioClick()
+{
+    const ParametriConnessione attuale = DataModule().parametri();
+    const bool locale = !EServerRemoto(attuale.database);
+    const QString origine = ScegliArchivioDaImportare(this, QFileInfo(MLE_DestBackup->text()).absolutePath());
+    if (origine.isEmpty())
+        return;
+    // Beside the archive in use, unless the user chooses elsewhere; never over an existing file.
+    QString cartella = locale ? QFileInfo(attuale.database).absolutePath() : PercorsoDesktop();
+    if (!ScegliCartella(cartella, this))
+        return;
+    const QString nuovo = NomeArchivioImportato(cartella, Orologio::Adesso());
+    if (!ImportaArchivioEsistente(origine, nuovo, attuale, m_radice()))
+        return;
+    if (!locale) {
+        MostraMessaggio(u"L'archivio in uso è su un server ("_s + attuale.database +
+                        u"): per usare quello importato, copiarlo sul server al posto giusto, con il programma chiuso "
+                        "su ogni postazione, e indicarlo in Impostazioni.xml."_s);
+        return;
+    }
+    if (MostraMessaggio(u"Usare ora il nuovo archivio "_s + nuovo +
+                            u"?\r\nImpostazioni.xml lo indicherà al posto di "_s + attuale.database +
+                            u", che resta com'è. Si entra con un utente dell'archivio importato."_s,
+                        {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+        return;
+    QString utente;
+    if (!PassaAdArchivio(nuovo, utente, this)) {
+        MostraMessaggio(u"Resta in uso l'archivio "_s + attuale.database + u". Quello importato è "_s + nuovo + u"."_s);
+        return;
+    }
+    emit archivioImportato(utente);
 }

@@ -9,8 +9,8 @@ class QPushButton;
 class TML_Edit;
 
 // The tab "Backup" of the settings window: the archive's destination, an optional password, the backup with its
-// progress, the restore of an archive into a new folder or over the current archive, and the date of the last
-// backup.
+// progress, the restore of an archive into a new folder or over the current archive, the import of the previous
+// version's archive, and the date of the last backup.
 class TTabBackup : public QWidget
 {
     Q_OBJECT
@@ -25,10 +25,14 @@ public:
     void PSB_RipristinaClick();
     // Replaces the program's archive with a backup's content, after a safety copy.
     void PSB_SostituisciClick();
+    // Imports the previous version's archive into a new one beside the archive in use and offers to use it.
+    void PSB_ImportaArchivioClick();
 
 signals:
     // The database and documents now in use are the restored ones: what the window shows is to be read again.
     void archivioSostituito();
+    // The archive now in use is the one just imported, entered as utente.
+    void archivioImportato(const QString& utente);
 
 private:
     void AggiornaProgresso(int percento);

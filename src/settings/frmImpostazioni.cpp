@@ -89,6 +89,12 @@ TF_Impostazioni::TF_Impostazioni(const QString& utenteCorrente, QWidget* parent)
         m_chiusa = true;
         reject();
     });
+    connect(m_backup, &TTabBackup::archivioImportato, this, [this](const QString& utente) {
+        m_archivioSostituito = true;
+        m_utenteNuovoArchivio = utente;
+        m_chiusa = true;
+        reject();
+    });
     PC_Impostazioni->setCurrentIndex(0);
     connect(PC_Impostazioni, &QTabWidget::currentChanged, this, [this](int indice) {
         if (PC_Impostazioni->widget(indice) == m_paginaScanner && !m_scannerElencati)
@@ -360,7 +366,7 @@ void TF_Impostazioni::done(int risultato)
     QDialog::done(risultato);
 }
 
-bool ApriImpostazioni(const QString& utenteCorrente, QWidget* parent)
+bool ApriImpostazioni(const QString& utenteCorrente, QWidget* parent, QString* utenteNuovoArchivio)
 {
     std::unique_ptr<TF_Impostazioni> finestra;
     {
@@ -370,5 +376,7 @@ bool ApriImpostazioni(const QString& utenteCorrente, QWidget* parent)
         finestra->CaricaImpostazioni();
     }
     finestra->exec();
+    if (utenteNuovoArchivio && !finestra->UtenteNuovoArchivio().isEmpty())
+        *utenteNuovoArchivio = finestra->UtenteNuovoArchivio();
     return finestra->ArchivioSostituito();
 }

@@ -48,8 +48,11 @@ public:
     static int ElenchiScanner();
 
     TTipoTabellaTase _tipoTabOld = ttbaNull;
-    // True when the archive was replaced from a backup (the window then closed without saving).
+    // True when the archive was replaced from a backup, or an imported one put in use (the window then closed
+    // without saving).
     bool ArchivioSostituito() const { return m_archivioSostituito; }
+    // The user the imported archive was entered as; empty when no imported archive was put in use.
+    QString UtenteNuovoArchivio() const { return m_utenteNuovoArchivio; }
 
 public slots:
     void done(int risultato) override;
@@ -84,7 +87,9 @@ private:
     std::unique_ptr<TCampiFinestra> m_campi;
     bool m_chiusa = false;
     bool m_archivioSostituito = false;
+    QString m_utenteNuovoArchivio;
 };
 
-// Opens the settings window modally. True when the archive in use was replaced from a backup meanwhile.
-bool ApriImpostazioni(const QString& utenteCorrente, QWidget* parent = nullptr);
+// Opens the settings window modally. True when the archive in use was replaced from a backup, or an imported one
+// put in use, meanwhile; in the second case *utenteNuovoArchivio (when given) gets the user now logged in.
+bool ApriImpostazioni(const QString& utenteCorrente, QWidget* parent = nullptr, QString* utenteNuovoArchivio = nullptr);

@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "data/Utilita.h"
 #include "data/dmErgalon.h"
+#include "settings/frmImportazione.h"
 #include "shell/Impostazioni.h"
 #include "shell/Login.h"
 #include "shell/MLMessage.h"
@@ -44,7 +45,91 @@ bool ImpostaCartellaDocumenti(QString* errore)
     return true;
 }
 
+// No archive at the configured path: a new empty one there, or the previous version's archive imported there, or
+// nothing (the program ends). Asked also on the very first start, where a practice coming from the previous version
+// brings its archive.
+bool CreaOImportaArchivio(const ParametriConnessione& parametri, bool primaVolta)
+{
+    const QString domanda =
+        primaVolta ? QStringLiteral("Benvenuto in Ergalon.\r\nNon c'è ancora un archivio: crearne uno nuovo, vuoto, "
+                                    "oppure importare quello della versione precedente del programma (il suo file di "
+                                    "database o un suo backup fatto con gbak)?\r\nL'archivio sarà ") +
+                         parametri.database + u'.'
+                   // Any other missing file may be an unmounted share or a typing error, where a new empty archive
+                   // would hide the real one.
+                   : QStringLiteral("L'archivio ") + parametri.database +
+                         QStringLiteral(" non esiste.\r\nPuò trattarsi di una cartella di rete non collegata o di un "
+                                        "errore nel percorso scritto in Impostazioni.xml.\r\nCreare in questo "
+                                        "percorso un nuovo archivio vuoto, o importarvi un archivio esistente?");
+    // Without windows (--prepara) nothing is asked: the very first start makes its new archive, any other missing
+    // one is only reported.
+    if (SoloPreparazione() && !primaVolta) {
+        MostraMessaggio(QStringLiteral("L'archivio ") + parametri.database + QStringLiteral(" non esiste."), {IDB_OK},
+                        tmsgErrore);
+        return false;
+    }
+    for (;;) {
+        const TID_Bottone_MSG scelta =
+            SoloPreparazione()
+                ? IDB_CUSTOMBTN1
+                : MostraScelta(domanda, {QStringLiteral("Crea nuovo archivio"),
+                                         QStringLiteral("Importa archivio esistente"), QStringLiteral("Esci")});
+        if (scelta == IDB_CUSTOMBTN1) {
+            QString errore;
+            if (CreaDatabase(parametri.database, parametri.utente, parametri.password, &errore))
+                return true;
+            MostraErrore(errore);
+            return false;
+        }
+        if (scelta != IDB_CUSTOMBTN2)
+            return false;
+        // A failed or cancelled import asks again.
+        const QString origine = ScegliArchivioDaImportare(nullptr);
+        if (!origine.isEmpty() && ImportaArchivioEsistente(origine, parametri.database, parametri, CartellaDati()))
+            return true;
+    }
+}
+
 } // namespace
+
+bool PassaAdArchivio(const QString& percorso, QString& nomeUtente, QWidget* parent)
+{
+    const ParametriConnessione precedenti = DataModule().parametri();
+    ParametriConnessione nuovi = precedenti;
+    nuovi.database = percorso;
+    const auto tornaAlPrecedente = [&] {
+        DataModule().preparaConnessione(precedenti);
+        QString errore;
+        if (!DataModule().apri(&errore))
+            MostraErrore(errore);
+    };
+    TF_Login login(parent);
+    DataModule().preparaConnessione(nuovi);
+    if (login.exec() != QDialog::Accepted) {
+        tornaAlPrecedente();
+        return false;
+    }
+    const QString percorsoImpostazioni = PathImpostazioni();
+    TXMLImpostazioni impostazioni = NuoveImpostazioni();
+    QString errore;
+    bool scritto = LeggiImpostazioni(percorsoImpostazioni, &impostazioni, &errore);
+    if (scritto) {
+        impostazioni.setDatabase(percorso);
+        scritto = ScriviFileTesto(impostazioni.xml(), percorsoImpostazioni, &errore);
+    }
+    if (!scritto) {
+        tornaAlPrecedente();
+        MostraErrore(errore);
+        return false;
+    }
+    nomeUtente = login.MLE_User->text();
+    PercorsoArchivio() = percorso;
+    DataModule().chiudi();
+    DataModule().preparaConnessione(nuovi);
+    if (!DataModule().apri(&errore))
+        MostraErrore(errore);
+    return true;
+}
 
 QString PercorsoAssoluto(const QString& database)
 {
@@ -110,21 +195,9 @@ bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase)
     PercorsoArchivio() = PercorsoAssoluto(PercorsoArchivio());
 
     const ParametriConnessione parametri{PercorsoArchivio(), impostazioni.utente(), impostazioni.password()};
-    if (!EServerRemoto(parametri.database) && !QFile::exists(parametri.database)) {
-        // Only the very first start creates its archive unasked: any other missing file may be an unmounted share
-        // or a typing error, where a new empty archive would hide the real one.
-        if (!(nuovaConfigurazione && parametri.database == PathDatabaseDefault()) &&
-            MostraMessaggio(QStringLiteral("L'archivio ") + parametri.database +
-                                QStringLiteral(" non esiste.\r\nPuò trattarsi di una cartella di rete non collegata o "
-                                               "di un errore nel percorso scritto in Impostazioni.xml.\r\nCreare "
-                                               "un nuovo archivio vuoto in questo percorso?"),
-                            {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
-            return false;
-        if (!CreaDatabase(parametri.database, parametri.utente, parametri.password, &errore)) {
-            MostraErrore(errore);
-            return false;
-        }
-    }
+    if (!EServerRemoto(parametri.database) && !QFile::exists(parametri.database) &&
+        !CreaOImportaArchivio(parametri, nuovaConfigurazione && parametri.database == PathDatabaseDefault()))
+        return false;
 
     if (SoloPreparazione())
         return false;

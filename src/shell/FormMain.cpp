@@ -3,6 +3,7 @@
 
 #include "data/Aggiornamento.h"
 #include "data/Settings.h"
+#include "data/dmErgalon.h"
 #include "printing/Modelli.h"
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
@@ -318,11 +319,18 @@ void TF_Main::EseguiComando(TComandoMenu comando)
     case tcmAsl:
         ApriElencoAsl(this);
         return;
-    case tcmImpostazioni:
-        // A backup put in place of the archive: the list shows the restored records.
-        if (ApriImpostazioni(m_szIdUtente, this))
+    case tcmImpostazioni: {
+        // A backup put in place of the archive, or an imported archive put in use: the list shows its records.
+        QString utenteNuovoArchivio;
+        if (ApriImpostazioni(m_szIdUtente, this, &utenteNuovoArchivio)) {
+            if (!utenteNuovoArchivio.isEmpty()) {
+                m_szIdUtente = utenteNuovoArchivio;
+                m_szArchivio = DataModule().parametri().database;
+            }
             CaricaElencoIniziale();
+        }
         return;
+    }
     case tcmStatistiche:
         ApriStatistiche(this);
         return;

@@ -162,6 +162,29 @@ void TF_DlgErrMsg::PreparaBottoni(const QList<TID_Bottone_MSG>& bottoni, bool co
     }
 }
 
+void TF_DlgErrMsg::PreparaScelte(const QStringList& scelte, bool conDettagli)
+{
+    const int ultimo = conDettagli ? 4 : 5;
+    int larghezzaBottoni = m_aBtn.first()->width();
+    for (int i = 0; i < scelte.size() && i < ultimo; ++i) {
+        QPushButton* b = m_aBtn[i];
+        b->setText(scelte.at(i));
+        b->setProperty("idBottone", static_cast<int>(IDB_CUSTOMBTN1) + i);
+        b->show();
+        larghezzaBottoni = qMax(larghezzaBottoni, b->fontMetrics().horizontalAdvance(b->text()) + 24);
+    }
+    if (conDettagli) {
+        m_bottoneDettagli = m_aBtn[4];
+        m_bottoneDettagli->setText(QStringLiteral("&Dettagli >>"));
+        m_bottoneDettagli->setProperty("idBottone", static_cast<int>(IDB_NONE));
+        m_bottoneDettagli->show();
+    }
+    m_larghezza = Larghezza + larghezzaBottoni - m_aBtn.first()->width();
+    for (QPushButton* b : std::as_const(m_aBtn))
+        b->setFixedWidth(larghezzaBottoni);
+    setFixedSize(m_larghezza, dettagliAperti() ? AltezzaDettagli : Altezza);
+}
+
 void TF_DlgErrMsg::ImpostaTipo(TTipoMessaggio tipo)
 {
     setWindowTitle(TitoloMessaggio(tipo));
@@ -207,13 +230,13 @@ void TF_DlgErrMsg::CommutaDettagli()
 {
     if (!dettagliAperti()) {
         m_dettagli->show();
-        setFixedSize(Larghezza, AltezzaDettagli);
+        setFixedSize(m_larghezza, AltezzaDettagli);
         if (m_bottoneDettagli)
             m_bottoneDettagli->setText(QStringLiteral("&Dettagli <<"));
     } else {
         setWindowState(Qt::WindowNoState);
         m_dettagli->hide();
-        setFixedSize(Larghezza, Altezza);
+        setFixedSize(m_larghezza, Altezza);
         if (m_bottoneDettagli)
             m_bottoneDettagli->setText(QStringLiteral("&Dettagli >>"));
     }
@@ -258,12 +281,11 @@ void MostraErroriOccorsi(const QString& motivo)
     MostraMessaggio(ErroriOccorsi(motivo), {IDB_OK}, tmsgErrore);
 }
 
-TID_Bottone_MSG MostraMessaggio(const QString& messaggio, const QList<TID_Bottone_MSG>& bottoni, TTipoMessaggio tipo,
-                                const QString& dettagli, bool apriDettagli)
+namespace {
+// Shows the prepared dialog, or under the test seam records it and takes the next scripted answer.
+TID_Bottone_MSG Mostra(TF_DlgErrMsg& dialogo, const QString& messaggio, TTipoMessaggio tipo, const QString& dettagli,
+                       bool apriDettagli)
 {
-    TF_DlgErrMsg dialogo(QApplication::activeWindow());
-    dialogo.ImpostaTipo(tipo);
-    dialogo.PreparaBottoni(bottoni, !dettagli.isEmpty());
     dialogo.ImpostaIcona(tipo);
     dialogo.SuonoMessaggio(tipo);
     dialogo.ImpostaTesti(messaggio, dettagli);
@@ -291,6 +313,24 @@ TID_Bottone_MSG MostraMessaggio(const QString& messaggio, const QList<TID_Botton
     dialogo.setBringToFront(true);
     dialogo.exec();
     return dialogo.risultato();
+}
+} // namespace
+
+TID_Bottone_MSG MostraMessaggio(const QString& messaggio, const QList<TID_Bottone_MSG>& bottoni, TTipoMessaggio tipo,
+                                const QString& dettagli, bool apriDettagli)
+{
+    TF_DlgErrMsg dialogo(QApplication::activeWindow());
+    dialogo.ImpostaTipo(tipo);
+    dialogo.PreparaBottoni(bottoni, !dettagli.isEmpty());
+    return Mostra(dialogo, messaggio, tipo, dettagli, apriDettagli);
+}
+
+TID_Bottone_MSG MostraScelta(const QString& messaggio, const QStringList& scelte, TTipoMessaggio tipo)
+{
+    TF_DlgErrMsg dialogo(QApplication::activeWindow());
+    dialogo.ImpostaTipo(tipo);
+    dialogo.PreparaScelte(scelte, false);
+    return Mostra(dialogo, messaggio, tipo, QString(), false);
 }
 
 void MessaggioSistema(const QString& messaggio)

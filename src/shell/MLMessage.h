@@ -46,6 +46,9 @@ public:
     explicit TF_DlgErrMsg(QWidget* parent = nullptr);
 
     void PreparaBottoni(const QList<TID_Bottone_MSG>& bottoni, bool conDettagli);
+    // Buttons with the given captions, answering IDB_CUSTOMBTN1, IDB_CUSTOMBTN2, ... in order; a caption wider than
+    // a button widens the buttons and the dialog with them.
+    void PreparaScelte(const QStringList& scelte, bool conDettagli);
     void ImpostaIcona(TTipoMessaggio tipo);
     void SuonoMessaggio(TTipoMessaggio tipo);
     void ImpostaTesti(const QString& messaggio, const QString& dettagli);
@@ -73,6 +76,7 @@ private:
     QPushButton* m_bottoneDettagli = nullptr;
     TID_Bottone_MSG m_Result = IDB_NONE;
     bool m_bBringToFront = false;
+    int m_larghezza = Larghezza;
 };
 
 QString DidascaliaBottone(TID_Bottone_MSG id);
@@ -81,6 +85,10 @@ QString TitoloMessaggio(TTipoMessaggio tipo);
 TID_Bottone_MSG MostraMessaggio(const QString& messaggio, const QList<TID_Bottone_MSG>& bottoni = {IDB_OK},
                                 TTipoMessaggio tipo = tmsgInformazione, const QString& dettagli = QString(),
                                 bool apriDettagli = false);
+
+// A question whose answers are the captions given (at most five, each said in full: "Crea nuovo archivio"), in
+// order; returns IDB_CUSTOMBTN1 for the first, IDB_CUSTOMBTN2 for the second, and so on.
+TID_Bottone_MSG MostraScelta(const QString& messaggio, const QStringList& scelte, TTipoMessaggio tipo = tmsgDomanda);
 
 // "Errori occorsi : " and the reason, as an error with one OK button: how every failed save says why.
 void MostraErroriOccorsi(const QString& motivo);

@@ -144,7 +144,7 @@ void TestAvvio::primoAvvio()
             primo->MLE_Password->setText(QStringLiteral("Segreta1"));
             primo->MLE_Conferma->setText(QStringLiteral("Segreta2"));
             primo->findChild<QPushButton*>(QStringLiteral("PSB_Salva"))->click(); // refused: they differ
-            QCOMPARE(TestMessaggi::mostrati().size(), 1);
+            QCOMPARE(TestMessaggi::mostrati().size(), 2);                         // after the choice of a new archive
             primo->MLE_Conferma->setText(QStringLiteral("Segreta1"));
             login.emplace(
                 [](QWidget* login) {
@@ -175,7 +175,9 @@ void TestAvvio::primoAvvio()
         QCOMPARE(LeggiFile(programma + QStringLiteral("Impostazioni.xml")), accanto + u'\n');
 
     QCOMPARE(PathDocumenti(), dati);
-    // Created unasked on the very first start, readable by its owner only, and so the folders made for them.
+    // The very first start offers a new archive first (or the previous version's imported).
+    QCOMPARE(TestMessaggi::mostrati().first().bottoni.first(), QStringLiteral("Crea nuovo archivio"));
+    // Readable by its owner only, and so the folders made for them.
     QCOMPARE(QFile::permissions(percorso) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (const QString& c : {QFileInfo(impostazioni).absolutePath(), dati, dati + QStringLiteral("Database")})
         QCOMPARE(QFile::permissions(c) & 0x7077,
@@ -284,7 +286,7 @@ void TestAvvio::archivioMancante()
     QTemporaryDir altrove;
     const QString corrente = QDir::currentPath();
     QDir::setCurrent(altrove.path());
-    TestMessaggi::rispondi(crea ? IDB_SI : IDB_NO);
+    TestMessaggi::rispondi(crea ? IDB_CUSTOMBTN1 : IDB_CUSTOMBTN3); // "Crea nuovo archivio" or "Esci"
     bool loginMostrato = false;
     // The login under the first administrator's window is cancelled once that one is.
     std::optional<FinestraModale<>> login;
@@ -305,7 +307,7 @@ void TestAvvio::archivioMancante()
     QVERIFY2(domanda.testo.contains(QDir::cleanPath(QDir(cartella).absoluteFilePath(database))) ||
                  domanda.testo.contains(database),
              qPrintable(domanda.testo));
-    QCOMPARE(domanda.bottoni.size(), 2);
+    QCOMPARE(domanda.bottoni.size(), 3);
     QVERIFY(QDir(altrove.path()).isEmpty());
     if (!creato.isEmpty()) {
         QVERIFY(loginMostrato);
