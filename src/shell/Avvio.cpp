@@ -22,7 +22,7 @@ void MostraErrore(const QString& testo)
     MostraErroriOccorsi(testo);
 }
 
-// A first run sets the documents root to the data folder, unless the database already has one.
+// The documents root set to the data folder, unless the database already has one.
 bool ImpostaCartellaDocumenti(QString* errore)
 {
     SqlQuery q;
@@ -195,9 +195,21 @@ bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase)
     PercorsoArchivio() = PercorsoAssoluto(PercorsoArchivio());
 
     const ParametriConnessione parametri{PercorsoArchivio(), impostazioni.utente(), impostazioni.password()};
-    if (!EServerRemoto(parametri.database) && !QFile::exists(parametri.database) &&
-        !CreaOImportaArchivio(parametri, nuovaConfigurazione && parametri.database == PathDatabaseDefault()))
-        return false;
+    bool archivioNuovo = primaVolta;
+    if (!EServerRemoto(parametri.database) && !QFile::exists(parametri.database)) {
+        if (!CreaOImportaArchivio(parametri, nuovaConfigurazione && parametri.database == PathDatabaseDefault()))
+            return false;
+        archivioNuovo = true;
+    }
+    // A new archive keeps its documents in the data folder: set before the login, so that an archive prepared
+    // without windows has it too.
+    if (archivioNuovo) {
+        DataModule().preparaConnessione(parametri);
+        const bool impostata = DataModule().apri(&errore) && ImpostaCartellaDocumenti(&errore);
+        DataModule().chiudi();
+        if (!impostata)
+            MostraErrore(errore);
+    }
 
     if (SoloPreparazione())
         return false;
@@ -212,11 +224,7 @@ bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase)
     percorsoDatabase = PercorsoArchivio();
     DataModule().chiudi();
     DataModule().preparaConnessione(parametri);
-    if (!DataModule().apri(&errore)) {
-        MostraErrore(errore);
-        return true;
-    }
-    if (primaVolta && !ImpostaCartellaDocumenti(&errore))
+    if (!DataModule().apri(&errore))
         MostraErrore(errore);
     return true;
 }

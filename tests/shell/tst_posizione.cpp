@@ -1,5 +1,7 @@
 // Where the configuration and the data lie (beside the program, the user's folders, --config), the command line,
 // and the installed program's answers: --help and --version without a display, --prepara in the user's folders.
+#include "data/Query.h"
+#include "data/dmErgalon.h"
 #include "shell/Applicazione.h"
 #include "shell/Impostazioni.h"
 #include "shell/RigaComando.h"
@@ -305,6 +307,16 @@ void TestPosizione::preparaNelleCartelleUtente()
     QVERIFY(!QFile::exists(base + QStringLiteral("bin/Impostazioni.xml")));
     // The embedded engine's lock files in a folder of the user, not in the system's /tmp/firebird.
     QCOMPARE(QFile::permissions(base + QStringLiteral("run/ergalon-firebird")) & 0x7077, SoloProprietario);
+    {
+        // The new archive keeps its documents in the data folder, though no window was opened.
+        DataModule().preparaConnessione({archivio, QStringLiteral("SYSDBA"), QStringLiteral("brightowl")});
+        QString errore;
+        QVERIFY2(DataModule().apri(&errore), qPrintable(errore));
+        SqlQuery q;
+        QVERIFY(q.apri(QStringLiteral("SELECT PATHDOCUMENTI FROM SETTINGS")) && q.next());
+        QCOMPARE(q.testo(0), dati);
+    }
+    DataModule().chiudi();
 
     // Once more: everything is there, nothing rewritten.
     const QString scritto = LeggiFile(impostazioni);
