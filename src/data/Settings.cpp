@@ -10,11 +10,12 @@ bool ApriSettings(SqlQuery& q)
     return LeggiRigaUnica(q, QStringLiteral("SELECT * FROM SETTINGS"));
 }
 
-// The sub-folder is appended also when the base already ends with a separator: "/dati//Prototipi" names the same
-// folder as "/dati/Prototipi" for the file system and for Qt.
+// The sub-folder of the central folder, which may be written with or without a final separator.
 QString Cartella(const QString& base, const QString& nome)
 {
-    return base.isEmpty() ? QString() : base + u'/' + nome;
+    if (base.isEmpty())
+        return QString();
+    return base.endsWith(u'/') ? base + nome : base + u'/' + nome;
 }
 } // namespace
 

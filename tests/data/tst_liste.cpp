@@ -705,9 +705,9 @@ void TestListe::settingStampe_data()
     QTest::newRow("cartella") << QStringLiteral("'/dati'") << QStringLiteral("/dati/Prototipi")
                               << QStringLiteral("/dati/Documenti") << QStringLiteral("/dati/Immagini") << 1 << 1 << 1
                               << true << true << true;
-    QTest::newRow("separatore finale") << QStringLiteral("'/opt/ergalon/'") << QStringLiteral("/opt/ergalon//Prototipi")
-                                       << QStringLiteral("/opt/ergalon//Documenti")
-                                       << QStringLiteral("/opt/ergalon//Immagini") << 0 << 0 << 0 << false << false
+    QTest::newRow("separatore finale") << QStringLiteral("'/opt/ergalon/'") << QStringLiteral("/opt/ergalon/Prototipi")
+                                       << QStringLiteral("/opt/ergalon/Documenti")
+                                       << QStringLiteral("/opt/ergalon/Immagini") << 0 << 0 << 0 << false << false
                                        << false;
     QTest::newRow("vuota") << QStringLiteral("''") << QString() << QString() << QString() << 0 << 0 << 1 << false
                            << false << true;
@@ -759,8 +759,8 @@ void TestListe::settingStampeSeparatoreDoppio()
     QVERIFY_SQL(db, QStringLiteral("UPDATE SETTINGS SET PATHDOCUMENTI = ") + QuotaSQL(base));
     TSettingStampe s;
     QVERIFY(CaricaSettingStampe(s));
-    QVERIFY(s.PathDocumenti.contains(QStringLiteral("//")));
-    // The doubled separator names the same folders: they can be made, written and found.
+    QCOMPARE(s.PathDocumenti, base + QStringLiteral("Documenti")); // shown in messages: no doubled separator
+    // The folders can be made, written and found.
     for (const QString& cartella : {s.PathPrototipi, s.PathDocumenti, s.PathImmagini}) {
         QVERIFY(QDir().mkpath(cartella));
         QFile f(cartella + QStringLiteral("/prova.txt"));
