@@ -24,9 +24,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # plugin of the client library), the font the report engine lays out its documents with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-ibase, libqt6svg6, firebird3.0-server-core, fonts-dejavu-core")
-# The word-processor and spreadsheet routes, opening files with the desktop's program, Wayland.
+# The word-processor and spreadsheet routes (the latter runs a Python script in LibreOffice), opening files with the
+# desktop's program, Wayland, Qt's own dialogs in Italian.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "libreoffice-writer-nogui | libreoffice-writer, libreoffice-calc-nogui | libreoffice-calc, xdg-utils, qt6-wayland")
+    "libreoffice-writer-nogui | libreoffice-writer, libreoffice-calc-nogui | libreoffice-calc, \
+libreoffice-script-provider-python, xdg-utils, qt6-wayland, qt6-translations-l10n")
 # The Firebird tools (gbak, isql-fb) for the server set-up and backups described in the README; the scanner tools.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "firebird3.0-utils, sane-utils")
 include(CPack)

@@ -5,6 +5,7 @@
 #include "shell/MLMessage.h"
 #include "shell/SceltaFile.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLocale>
 
@@ -12,8 +13,9 @@ using namespace Qt::StringLiterals;
 
 QString ScegliArchivioDaImportare(QWidget* parent, const QString& cartella)
 {
+    // At the first start there is no folder of the program's yet: the user's home is where a copy brought along is.
     return ScegliFileDaAprire(parent, u"Archivio della versione precedente da importare (database o backup)"_s,
-                              cartella);
+                              cartella.isEmpty() ? QDir::homePath() : cartella);
 }
 
 bool ImportaArchivioEsistente(const QString& origine, const QString& destinazione,

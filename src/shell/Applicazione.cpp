@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
+#include <memory>
 
 static void InizializzaRisorse()
 {
@@ -29,5 +32,15 @@ void InizializzaApplicazione()
     QGuiApplication::setDesktopFileName(QStringLiteral("it.ergalon.Ergalon"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ergalon/ergalon.svg")));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // Qt's own texts (the file and print dialogs, the standard buttons) in Italian too, where the system has Qt's
+    // translations; otherwise they stay in English.
+    if (auto* app = QCoreApplication::instance()) {
+        auto traduzione = std::make_unique<QTranslator>();
+        if (traduzione->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            traduzione->setParent(app);
+            QCoreApplication::installTranslator(traduzione.release());
+        }
+    }
     ImpostaVisualizzatoreErrori([](const QString& testo) { MostraErroriOccorsi(testo); });
 }
