@@ -1,10 +1,39 @@
 #include "shell/RigaComando.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 const QString Programma = QStringLiteral("ergalon");
+
+// The options Qt's window system takes for itself (QGuiApplication, QApplication, the X11 platform), by name.
+const QStringList OpzioniDiQt = {QStringLiteral("platform"),
+                                 QStringLiteral("platformpluginpath"),
+                                 QStringLiteral("platformtheme"),
+                                 QStringLiteral("plugin"),
+                                 QStringLiteral("qmljsdebugger"),
+                                 QStringLiteral("qwindowgeometry"),
+                                 QStringLiteral("qwindowicon"),
+                                 QStringLiteral("qwindowtitle"),
+                                 QStringLiteral("reverse"),
+                                 QStringLiteral("session"),
+                                 QStringLiteral("style"),
+                                 QStringLiteral("stylesheet"),
+                                 QStringLiteral("widgetcount"),
+                                 QStringLiteral("display"),
+                                 QStringLiteral("geometry"),
+                                 QStringLiteral("name"),
+                                 QStringLiteral("title"),
+                                 QStringLiteral("visual"),
+                                 QStringLiteral("ncols"),
+                                 QStringLiteral("cmap"),
+                                 QStringLiteral("im"),
+                                 QStringLiteral("nograb"),
+                                 QStringLiteral("dograb"),
+                                 QStringLiteral("sync"),
+                                 QStringLiteral("dialogs"),
+                                 QStringLiteral("fontengine")};
 
 QString TestoAiuto()
 {
@@ -60,11 +89,17 @@ RigaComando LeggiRigaComando(const QStringList& argomenti, bool soloRisposte)
         riga.testo = QStringLiteral("Ergalon ") + NumeroVersione() + u'\n';
         return riga;
     }
-    if (soloRisposte)
-        return riga;
-
     QString errore;
-    if (!parser.unknownOptionNames().isEmpty())
+    if (soloRisposte) {
+        // Before the window system has taken its own options, any other unknown option is already an error: told
+        // here, it needs no display.
+        const QStringList sconosciute = parser.unknownOptionNames();
+        const auto estranea = std::find_if(sconosciute.cbegin(), sconosciute.cend(),
+                                           [](const QString& nome) { return !OpzioniDiQt.contains(nome); });
+        if (estranea == sconosciute.cend())
+            return riga;
+        errore = QStringLiteral("opzione sconosciuta: ") + *estranea;
+    } else if (!parser.unknownOptionNames().isEmpty())
         errore = QStringLiteral("opzione sconosciuta: ") + parser.unknownOptionNames().first();
     else if (!letta && (argomenti.last() == QStringLiteral("-c") || argomenti.last() == QStringLiteral("--config")))
         errore = QStringLiteral("manca il nome del file dopo ") + argomenti.last(); // the one option with a value

@@ -206,6 +206,10 @@ void TestPosizione::rigaComando_data()
     const QString errore = QStringLiteral("ergalon: ");
     QTest::newRow("opzione sconosciuta") << QStringList{QStringLiteral("--boh")} << false << int(RigaComando::Errore)
                                          << QString() << errore + QStringLiteral("opzione sconosciuta: boh\n");
+    // Before the window system: Qt's own options pass, any other is an error already (no display needed).
+    QTest::newRow("opzione sconosciuta prima di Qt")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--boh")} << true
+        << int(RigaComando::Errore) << QString() << errore + QStringLiteral("opzione sconosciuta: boh\n");
     QTest::newRow("manca il file") << QStringList{QStringLiteral("--config")} << false << int(RigaComando::Errore)
                                    << QString() << errore + QStringLiteral("manca il nome del file dopo --config\n");
     QTest::newRow("argomento in più") << QStringList{QStringLiteral("a.xml")} << false << int(RigaComando::Errore)
@@ -255,6 +259,8 @@ void TestPosizione::eseguibile_data()
     QTest::newRow("opzione sconosciuta") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
                                                         QStringLiteral("--boh")}
                                          << 2 << QString() << QStringLiteral("ergalon: opzione sconosciuta: boh\n");
+    QTest::newRow("opzione sconosciuta senza Qt") << QStringList{QStringLiteral("--boh")} << 2 << QString()
+                                                  << QStringLiteral("ergalon: opzione sconosciuta: boh\n");
 }
 
 void TestPosizione::eseguibile()
