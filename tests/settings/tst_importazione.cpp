@@ -146,6 +146,14 @@ QString Valore(const QString& sql)
     return q.variante(0).toString();
 }
 
+// The login window, when it comes up, filled with the old archive's account.
+void EntraConPasswordVecchia(TF_Login* login)
+{
+    login->MLE_User->setText(Utente);
+    login->MLE_Password->setText(PasswordVecchia);
+    login->B_OKClick();
+}
+
 // The login window on the program's connection, as the user fills it.
 bool Entra(const QString& utente, const QString& password)
 {
@@ -451,13 +459,7 @@ void TestImportazione::dalleImpostazioni()
     TestMessaggi::rispondi(IDB_OK);
     TestMessaggi::rispondi(IDB_SI);
     // The wait covers the import before the login.
-    FinestraModale<TF_Login> login(
-        [](TF_Login* l) {
-            l->MLE_User->setText(Utente);
-            l->MLE_Password->setText(PasswordVecchia);
-            l->B_OKClick();
-        },
-        QString(), false, 60000);
+    FinestraModale<TF_Login> login(EntraConPasswordVecchia, QString(), false, 60000);
     QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_ImportaArchivio"_s), Qt::LeftButton);
     ATTENDI_FINESTRA(login);
     QCOMPARE(entrato, Utente);
@@ -498,13 +500,7 @@ void TestImportazione::dalPrimoAvvio()
     ImpostaCartellaEseguibile(m_lavoro->path());
     TestMessaggi::rispondi(IDB_CUSTOMBTN2);
     TestSceltaFile::rispondi(m_backup);
-    FinestraModale<TF_Login> login(
-        [](TF_Login* l) {
-            l->MLE_User->setText(Utente);
-            l->MLE_Password->setText(PasswordVecchia);
-            l->B_OKClick();
-        },
-        QString(), false, 60000);
+    FinestraModale<TF_Login> login(EntraConPasswordVecchia, QString(), false, 60000);
     QString utente, percorso;
     QVERIFY(AvvioProgramma(utente, percorso));
     ATTENDI_FINESTRA(login);
