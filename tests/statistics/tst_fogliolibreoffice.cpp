@@ -1,6 +1,7 @@
 // The spreadsheet application's writer (LibreOffice) beside the direct one: the same calls leave the same values in
 // the same cells, in .xlsx, .xls and .ods templates, and every workbook, opened by LibreOffice with a full
 // recalculation, shows the totals of its formulas and no error value.
+#include "ElencoDiProva.h"
 #include "data/Query.h"
 #include "printing/LibreOffice.h"
 #include "statistics/EsportaStatistiche.h"
@@ -239,17 +240,9 @@ void TestFoglioLibreOffice::ricalcolo()
 
     DatabaseDiProva db;
     QVERIFY(db.valido());
-    QVERIFY_SQL(db, QStringLiteral("INSERT INTO ATLETI (ID, COGNOME, NOME, SESSOSTRING, DATANASCITA) VALUES (1, "
-                                   "'D''ANGELO', 'LUCA', 'Maschile', '02/03/2001')"));
-    QVERIFY_SQL(db, QStringLiteral("INSERT INTO SPORT (ID, DESCRIZIONE) VALUES (1, 'CALCIO')"));
-    QVERIFY_SQL(db, QStringLiteral("INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (1, 'Dott. Rossi')"));
-    QVERIFY_SQL(db, QStringLiteral("INSERT INTO SOCIETA (ID, RAGIONESOCIALE) VALUES (1, '=SOMMA(1)')"));
-    for (int n = 1; n <= 3; ++n)
-        QVERIFY_SQL(db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, "
-                                       "ATLETA_ID, SPORT_ID, DOTTORE_ID, SOCIETA_ID) VALUES (%1, 2025, '01/1%1/2025', "
-                                       "12, 0, 1, 1, 1, %2)")
-                            .arg(n)
-                            .arg(n == 2 ? 0 : 1));
+    InserisciCartelleElenco(db, QStringLiteral("=SOMMA(1)"));
+    if (QTest::currentTestFailed())
+        return;
     const QStringList elenchi = {dir.filePath(QStringLiteral("elenco-diretto.xlsx")),
                                  dir.filePath(QStringLiteral("elenco-libreoffice.xlsx"))};
     for (const QString& file : elenchi) {

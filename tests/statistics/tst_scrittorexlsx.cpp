@@ -1,4 +1,5 @@
 // The direct spreadsheet writer: a filled template keeps everything it was not told to change.
+#include "ElencoDiProva.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
 #include "statistics/EsportaStatistiche.h"
@@ -300,17 +301,9 @@ void TestScrittoreXlsx::elencoCartelle()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
-    QVERIFY_SQL(db, QStringLiteral("INSERT INTO ATLETI (ID, COGNOME, NOME, SESSOSTRING, DATANASCITA) VALUES (1, "
-                                   "'D''ANGELO', 'LUCA', 'Maschile', '02/03/2001')"));
-    QVERIFY_SQL(db, QStringLiteral("INSERT INTO SPORT (ID, DESCRIZIONE) VALUES (1, 'CALCIO')"));
-    QVERIFY_SQL(db, QStringLiteral("INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (1, 'Dott. Rossi')"));
-    QVERIFY_SQL(db, QStringLiteral("INSERT INTO SOCIETA (ID, RAGIONESOCIALE) VALUES (1, 'A.S. <Nord>')"));
-    for (int n = 1; n <= 3; ++n)
-        QVERIFY_SQL(db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, "
-                                       "ATLETA_ID, SPORT_ID, DOTTORE_ID, SOCIETA_ID) VALUES (%1, 2025, '01/1%1/2025', "
-                                       "12, 0, 1, 1, 1, %2)")
-                            .arg(n)
-                            .arg(n == 2 ? 0 : 1));
+    InserisciCartelleElenco(db, QStringLiteral("A.S. <Nord>"));
+    if (QTest::currentTestFailed())
+        return;
     QTemporaryDir dir;
     QVERIFY(InstallaModelliStatistiche(dir.path()));
     const QString modello = dir.filePath(NomeModelloElenco());
