@@ -246,7 +246,9 @@ CREATE TABLE UTENTI (
     AMMINISTRATORE SMALLINT DEFAULT 0,
     DOTTORE_ID INTEGER DEFAULT 0
 );
-CREATE INDEX IDX_UTENTI_USERNAME ON UTENTI (USERNAME);
+-- One account per user name (the login finds the account by its name): unique, so that two workstations creating
+-- the same account at once cannot both succeed.
+CREATE UNIQUE INDEX UQ_UTENTI_USERNAME ON UTENTI (USERNAME);
 
 CREATE TABLE DOTTORI (
     ID INTEGER NOT NULL PRIMARY KEY,

@@ -151,24 +151,40 @@ bool AggiungiComuniStorici(QString* errore)
 
 // >>> Athlete list index
 namespace {
-// An index of the schema that an older archive lacks, created as the schema says.
+// An index of the schema that an older archive lacks, created as the schema says. Only a missing one: building an
+// index over a large table takes a moment, and is done once.
 bool AggiungiIndice(const QString& nome, QString* errore)
 {
-    SqlQuery q;
-    if (!q.apri(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ") + QuotaSQL(nome))) {
-        *errore = q.errore();
-        return false;
-    }
-    if (q.next() || q.fallita()) {
-        *errore = q.errore();
-        return !q.fallita();
-    }
-    const QString crea = QStringLiteral("CREATE INDEX ") + nome + u' ';
-    for (const QString& istruzione : IstruzioniSchema()) {
-        if (istruzione.startsWith(crea) && !q.esegui(istruzione)) {
+    {
+        SqlQuery q;
+        if (!q.apri(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ") + QuotaSQL(nome))) {
             *errore = q.errore();
             return false;
         }
+        if (q.next() || q.fallita()) {
+            *errore = q.errore();
+            return !q.fallita();
+        }
+    }
+    const QString crea = QStringLiteral("CREATE INDEX ") + nome + u' ';
+    const QString creaUnico = QStringLiteral("CREATE UNIQUE INDEX ") + nome + u' ';
+    // The engine builds the index when the statement is committed: a unique index over rows that share a value
+    // fails there, so the commit's outcome is the one that counts.
+    TransazioneSql transazione;
+    if (!transazione.avviata()) {
+        *errore = transazione.errore();
+        return false;
+    }
+    SqlQuery q;
+    for (const QString& istruzione : IstruzioniSchema()) {
+        if ((istruzione.startsWith(crea) || istruzione.startsWith(creaUnico)) && !q.esegui(istruzione)) {
+            *errore = q.errore();
+            return false;
+        }
+    }
+    if (!transazione.conferma()) {
+        *errore = transazione.errore();
+        return false;
     }
     return true;
 }
@@ -182,29 +198,14 @@ namespace {
 const QStringList IndiciRicerca = {QStringLiteral("IDX_CARTELLE_NUMERO"), QStringLiteral("IDX_ATLETI_RICERCA_COGNOME"),
                                    QStringLiteral("IDX_ATLETI_RICERCA_NOME"), QStringLiteral("IDX_ATLETI_RICERCA_CF")};
 
-// Creates each of them that is missing, as the schema declares it. Only a missing one: building an index
-// over a large table takes a moment, and is done once.
+// Creates each of them that is missing.
 bool CreaIndiciMancanti(QString* errore)
 {
-    const QStringList istruzioni = IstruzioniSchema();
     for (const QString& nome : IndiciRicerca) {
-        SqlQuery q;
-        if (!q.apri(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ") + QuotaSQL(nome))) {
-            *errore = q.errore();
+        QString motivo;
+        if (!AggiungiIndice(nome, &motivo)) {
+            *errore = nome + QStringLiteral(": ") + motivo;
             return false;
-        }
-        if (q.next())
-            continue;
-        if (q.fallita()) {
-            *errore = q.errore();
-            return false;
-        }
-        const QString inizio = QStringLiteral("CREATE INDEX ") + nome + u' ';
-        for (const QString& istruzione : istruzioni) {
-            if (istruzione.startsWith(inizio) && !q.esegui(istruzione)) {
-                *errore = nome + QStringLiteral(": ") + q.errore();
-                return false;
-            }
         }
     }
     return true;
@@ -324,6 +325,14 @@ QStringList AggiornaDatabase()
     if (!AggiungiIndice(QStringLiteral("IDX_CARTELLE_SCADENZA"), &erroreScadenza))
         errori << QStringLiteral("Errori nella creazione dell'indice IDX_CARTELLE_SCADENZA: ") + erroreScadenza;
     // <<< Expiry index
+
+    // >>> Unique user names
+    // Fails while two accounts share a name (the login refuses both): said at each start until one is renamed or
+    // deleted.
+    QString erroreUtenti;
+    if (!AggiungiIndice(QStringLiteral("UQ_UTENTI_USERNAME"), &erroreUtenti))
+        errori << QStringLiteral("Errori nella creazione dell'indice UQ_UTENTI_USERNAME: ") + erroreUtenti;
+    // <<< Unique user names
 
     // >>> Search indexes
     QString erroreIndici;

@@ -6,10 +6,10 @@
 // creates the missing key sequences (data/Chiavi.h), widens a UTENTI.PSW too narrow for a password hash, and adds
 // the change counters CARTELLE.VERSIONE and ESAMI.VERSIONE (0 for the rows already there) with their triggers,
 // the table of former municipalities COMUNISTORICI with its reference rows, the index of the athlete list's order,
-// the indexes of the record search that are missing, the index of the certificates' expiry, and the practice's
-// header columns of SETTINGS (STUDIONOME, STUDIOINDIRIZZO, STUDIOPARTITAIVA, STUDIOTELEFONO) with the backup
-// reminder's (ULTIMOBACKUP, GIORNIPROMEMORIABACKUP); turns whole-number echocardiogram measures into numbers with
-// decimals. An archive of the previous version, whose texts have no character set, is not converted here: a message
-// says to import it. Returns the messages to show the user, one per column that could not be added; it never stops
-// start-up.
+// the indexes of the record search that are missing, the index of the certificates' expiry, the unique index of the
+// user names, and the practice's header columns of SETTINGS (STUDIONOME, STUDIOINDIRIZZO, STUDIOPARTITAIVA,
+// STUDIOTELEFONO) with the backup reminder's (ULTIMOBACKUP, GIORNIPROMEMORIABACKUP); turns whole-number
+// echocardiogram measures into numbers with decimals. An archive of the previous version, whose texts have no
+// character set, is not converted here: a message says to import it. Returns the messages to show the user, one per
+// column that could not be added; it never stops start-up.
 QStringList AggiornaDatabase();

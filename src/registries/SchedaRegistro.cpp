@@ -100,15 +100,20 @@ void TF_SchedaRegistro::MostraRiga(const SqlQuery& q)
     m_campi->mostra(m_tabella.leggi(q));
 }
 
+void TF_SchedaRegistro::MostraRifiuto(const QStringList& motivi)
+{
+    QString testo = u"Non è possibile salvare i dati : \r\n"_s;
+    for (const QString& m : motivi)
+        testo += m + u"\r\n"_s;
+    MostraMessaggio(testo);
+}
+
 bool TF_SchedaRegistro::ControllaDati()
 {
     const QStringList motivi = MotiviRifiuto();
     if (motivi.isEmpty())
         return true;
-    QString testo = u"Non è possibile salvare i dati : \r\n"_s;
-    for (const QString& m : motivi)
-        testo += m + u"\r\n"_s;
-    MostraMessaggio(testo);
+    MostraRifiuto(motivi);
     return false;
 }
 
@@ -123,6 +128,11 @@ bool TF_SchedaRegistro::SalvaDati()
     TransazioneSql transazione;
     if (!transazione.avviata()) {
         MostraErroriOccorsi(transazione.errore());
+        return false;
+    }
+    // Read in the transaction that writes: what they found is what the write meets.
+    if (const QStringList motivi = MotiviRifiutoAlSalvataggio(); !motivi.isEmpty()) {
+        MostraRifiuto(motivi);
         return false;
     }
     QString errore;
@@ -147,7 +157,10 @@ bool TF_SchedaRegistro::SalvaDati()
         }
         if (!q.esegui(u"INSERT INTO "_s + m_tabella.tabella() + u" ( "_s + colonne + u") VALUES ("_s + sql + u')',
                       testi)) {
-            MostraErroriOccorsi(q.errore());
+            if (const QString motivo = MotivoChiaveDuplicata(); q.chiaveDuplicata() && !motivo.isEmpty())
+                MostraRifiuto({motivo});
+            else
+                MostraErroriOccorsi(q.errore());
             return false;
         }
     } else {

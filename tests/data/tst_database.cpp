@@ -19,6 +19,8 @@ private slots:
     void nuovoId();
     void aggiornamentoColonneMancanti();
     void aggiornamentoIndiciRicerca();
+    void aggiornamentoNomiUtenteUnici_data();
+    void aggiornamentoNomiUtenteUnici();
     void aggiornamentoSenzaColonneMancanti();
 };
 
@@ -175,6 +177,46 @@ void TestDatabase::aggiornamentoIndiciRicerca()
     QCOMPARE(AggiornaDatabase(), QStringList());
     QCOMPARE(db.conta(conta), 2);
     QCOMPARE(AggiornaDatabase(), QStringList()); // once there, left alone
+}
+
+// An older database has no unique index on the user names: the upgrade adds it, after which a second account of a
+// name is refused by the database itself. While two accounts share a name it cannot be added: that is said, and the
+// rest of the upgrade goes on.
+void TestDatabase::aggiornamentoNomiUtenteUnici_data()
+{
+    QTest::addColumn<bool>("doppioni");
+    QTest::newRow("nomi distinti") << false;
+    QTest::newRow("un nome due volte") << true;
+}
+
+void TestDatabase::aggiornamentoNomiUtenteUnici()
+{
+    QFETCH(bool, doppioni);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const QString conta = QStringLiteral(
+        "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UQ_UTENTI_USERNAME' AND RDB$UNIQUE_FLAG = 1");
+    QCOMPARE(db.conta(conta), 1);
+    QVERIFY_SQL(db, QStringLiteral("DROP INDEX UQ_UTENTI_USERNAME"));
+    QVERIFY_SQL(db, QStringLiteral("DROP INDEX IDX_ATLETI_ELENCO"));
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO UTENTI (ID, USERNAME) VALUES (1, 'admin')"));
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO UTENTI (ID, USERNAME) VALUES (2, '%1')")
+                        .arg(doppioni ? QStringLiteral("admin") : QStringLiteral("segreteria")));
+    const QStringList errori = AggiornaDatabase();
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IDX_ATLETI_ELENCO'")),
+             1);
+    if (doppioni) {
+        QCOMPARE(errori.size(), 1);
+        QVERIFY2(
+            errori.constFirst().startsWith(QStringLiteral("Errori nella creazione dell'indice UQ_UTENTI_USERNAME: ")),
+            qPrintable(errori.constFirst()));
+        QCOMPARE(db.conta(conta), 0);
+        return;
+    }
+    QCOMPARE(errori, QStringList());
+    QCOMPARE(db.conta(conta), 1);
+    QVERIFY(!db.esegui(QStringLiteral("INSERT INTO UTENTI (ID, USERNAME) VALUES (3, 'admin')")));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM UTENTI")), 2);
 }
 
 void TestDatabase::aggiornamentoSenzaColonneMancanti()

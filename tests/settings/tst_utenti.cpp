@@ -1,9 +1,12 @@
 // User accounts through the settings window's tab and the user window: passwords stored only as salted hashes
 // (the stored one never shown), and the accounts that must stay: the last administrator and the one logged in.
 #include "SupportoImpostazioni.h"
+#include "data/Query.h"
 #include "settings/frmUtenti.h"
 #include "shell/Credenziali.h"
 #include "shell/Login.h"
+#include "support/AltraPostazione.h"
+#include "support/ProvaFinestre.h"
 
 #include <QCheckBox>
 #include <QTableWidget>
@@ -61,24 +64,24 @@ void NellaScheda(QWidget* f, const char* bottone, const std::function<void(TF_Ut
 }
 } // namespace
 
-class TestUtenti : public QObject
+class TestUtenti : public ProvaFinestre
 {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
         QVERIFY(PreparaSaneDiProva(m_sane.path()));
-        PreparaAmbienteDiProva();
+        ProvaFinestre::initTestCase();
     }
-    void init() { TestMessaggi::svuota(); }
     void cleanup()
     {
-        NESSUNA_FINESTRA_APERTA();
-        QCOMPARE(TestMessaggi::risposteRimaste(), 0);
+        SqlQuery::ImpostaSonda(nullptr);
+        ProvaFinestre::cleanup();
     }
     void nuovoUtente();
     void validazione_data();
     void validazione();
+    void stessoNomeDaAltraPostazione();
     void modifica();
     void elimina_data();
     void elimina();
@@ -115,6 +118,43 @@ void TestUtenti::nuovoUtente()
     QVERIFY(!psw.contains(u"Nuova"_s));
     QCOMPARE(db.conta(u"SELECT AMMINISTRATORE * 10 + DOTTORE_ID FROM UTENTI WHERE USERNAME = 'Bianchi'"_s), 12);
     QVERIFY(TestMessaggi::testi().isEmpty());
+}
+
+// Another workstation creates an account of the same name between the check and the write of this one: the write
+// is refused as the check refuses it, and the name stays one account's.
+void TestUtenti::stessoNomeDaAltraPostazione()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    Fixture(db);
+    AltraPostazione altra;
+    QVERIFY2(altra.aperta(), qPrintable(altra.errore()));
+    bool scritto = false;
+    SqlQuery::ImpostaSonda([&](const QString& sql) {
+        if (scritto || !sql.startsWith(u"INSERT INTO UTENTI"_s))
+            return;
+        scritto = true;
+        QVERIFY2(altra.esegui(u"INSERT INTO UTENTI (ID, USERNAME, PSW, AMMINISTRATORE, DOTTORE_ID) VALUES (90, "
+                              u"'Bianchi', '', 0, 2)"_s),
+                 qPrintable(altra.errore()));
+    });
+    IN_IMPOSTAZIONI(u"admin"_s, {
+        NellaScheda(f, "PSB_NuovoUtente", [](TF_Utente* u) {
+            Scrivi(u, "MLE_NomeUtente", u"Bianchi"_s);
+            Scrivi(u, "MLE_NuovaPassword", u"x1"_s);
+            Scrivi(u, "MLE_ConfermaPassword", u"x1"_s);
+            QVERIFY(ScegliVoce(u, "MLCB_DottoreAssociato", u"ROSSI MARIO"_s));
+            Clic(u, "PSB_Salva");
+            QVERIFY(u->isVisible());
+            Clic(u, "PSB_Annulla");
+        });
+    });
+    SqlQuery::ImpostaSonda(nullptr);
+    QVERIFY(scritto);
+    QCOMPARE(TestMessaggi::testi(),
+             QStringList{u"Non è possibile salvare i dati : \r\nNome utente già presente.\r\n"_s});
+    QCOMPARE(db.conta(u"SELECT COUNT(*) FROM UTENTI WHERE USERNAME = 'Bianchi'"_s), 1);
+    QCOMPARE(db.conta(u"SELECT ID FROM UTENTI WHERE USERNAME = 'Bianchi'"_s), 90);
 }
 
 void TestUtenti::validazione_data()

@@ -392,6 +392,8 @@ void TestAvvio::login()
     QString errore;
     QVERIFY(InserisciUtente(QStringLiteral("medico"), QStringLiteral("Segreta"), false, &errore));
     QVERIFY(InserisciUtente(QStringLiteral("D'Angelo"), QStringLiteral("pw'1"), false, &errore));
+    // Two accounts of one name, as an older archive may hold (before the user names' unique index).
+    QVERIFY_SQL(db, QStringLiteral("DROP INDEX UQ_UTENTI_USERNAME"));
     QVERIFY(InserisciUtente(QStringLiteral("doppio"), QStringLiteral("pw"), false, &errore));
     QVERIFY(InserisciUtente(QStringLiteral("doppio"), QStringLiteral("pw"), false, &errore));
     TF_Login login;
