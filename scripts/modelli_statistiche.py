@@ -197,6 +197,19 @@ def tabella(lettera, prima, gruppi):
     pacchetto(f'StatisticaTrimestraleTabella{lettera}', f'Tabella {lettera}', f, f.xml(colonne, STAMPA), nomi)
 
 
+def stili_colonne(*gruppi):
+    """Widths and styles of the columns (first, last, width, style): the rows the program adds take the style."""
+    return ''.join(f'<col min="{a}" max="{b}" width="{w}" style="{s}" customWidth="1"/>' for a, b, w, s in gruppi)
+
+
+def pacchetto_con_intestazione(nome, foglio, f, colonne, righe):
+    """A list's workbook: its first righe rows frozen on screen and repeated on every printed page."""
+    riquadro = (f'<pane ySplit="{righe}" topLeftCell="A{righe + 1}" activePane="bottomLeft" '
+                'state="frozen"/>')
+    nomi = f"<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">'{foglio}'!$1:${righe}</definedName>"
+    pacchetto(nome, foglio, f, f.xml(colonne, STAMPA, riquadro), nomi)
+
+
 def elenco():
     f = Foglio()
     f.testo('A1', 'ELENCO CARTELLE', TITOLO)
@@ -205,14 +218,9 @@ def elenco():
                                 'Società', 'Sport']):
         f.testo(f'{colonna(i)}2', titolo, INTESTAZIONE)
     # Column styles: the rows the program adds take them (numbers for A and B, text for the others).
-    colonne = (f'<col min="1" max="2" width="8" style="{NUMERO}" customWidth="1"/>'
-               f'<col min="3" max="3" width="11" style="{TESTO}" customWidth="1"/>'
-               f'<col min="4" max="5" width="28" style="{TESTO}" customWidth="1"/>'
-               f'<col min="6" max="7" width="11" style="{TESTO}" customWidth="1"/>'
-               f'<col min="8" max="9" width="28" style="{TESTO}" customWidth="1"/>')
-    riquadro = '<pane ySplit="2" topLeftCell="A3" activePane="bottomLeft" state="frozen"/>'
-    nomi = "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">'Elenco'!$1:$2</definedName>"
-    pacchetto('ElencoCartelle', 'Elenco', f, f.xml(colonne, STAMPA, riquadro), nomi)
+    colonne = stili_colonne((1, 2, 8, NUMERO), (3, 3, 11, TESTO), (4, 5, 28, TESTO), (6, 7, 11, TESTO),
+                            (8, 9, 28, TESTO))
+    pacchetto_con_intestazione('ElencoCartelle', 'Elenco', f, colonne, 2)
 
 
 def scadenze():
@@ -225,15 +233,9 @@ def scadenze():
                                 'Scadenza']):
         f.testo(f'{colonna(i)}3', titolo, INTESTAZIONE)
     # Column styles for the rows the program adds (all texts: dates as the program shows them).
-    colonne = (f'<col min="1" max="1" width="28" style="{TESTO}" customWidth="1"/>'
-               f'<col min="2" max="2" width="11" style="{TESTO}" customWidth="1"/>'
-               f'<col min="3" max="3" width="24" style="{TESTO}" customWidth="1"/>'
-               f'<col min="4" max="4" width="28" style="{TESTO}" customWidth="1"/>'
-               f'<col min="5" max="5" width="20" style="{TESTO}" customWidth="1"/>'
-               f'<col min="6" max="7" width="11" style="{TESTO}" customWidth="1"/>')
-    riquadro = '<pane ySplit="3" topLeftCell="A4" activePane="bottomLeft" state="frozen"/>'
-    nomi = "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">'Scadenze'!$1:$3</definedName>"
-    pacchetto('ScadenzeCertificati', 'Scadenze', f, f.xml(colonne, STAMPA, riquadro), nomi)
+    colonne = stili_colonne((1, 1, 28, TESTO), (2, 2, 11, TESTO), (3, 3, 24, TESTO), (4, 4, 28, TESTO),
+                            (5, 5, 20, TESTO), (6, 7, 11, TESTO))
+    pacchetto_con_intestazione('ScadenzeCertificati', 'Scadenze', f, colonne, 3)
 
 
 if __name__ == '__main__':

@@ -1,7 +1,7 @@
 // The spreadsheet application's writer (LibreOffice) beside the direct one: the same calls leave the same values in
 // the same cells, in .xlsx, .xls and .ods templates, and every workbook, opened by LibreOffice with a full
 // recalculation, shows the totals of its formulas and no error value.
-#include "ElencoDiProva.h"
+#include "DatiStatisticheDiProva.h"
 #include "data/Query.h"
 #include "printing/LibreOffice.h"
 #include "statistics/EsportaStatistiche.h"
@@ -207,14 +207,8 @@ void TestFoglioLibreOffice::ricalcolo()
     a.tabella = ttstA;
     a(0, 1, 0, 0) = 3; // K21
     a(2, 0, 2, 6) = 2; // V27, the disabled athletes
-    ContatoriStatistica b;
-    b.tabella = ttstB;
-    b(1, 1, 2, 3) = 4;  // S27
-    b(0, 0, 1, 9) = 12; // I33
-    b(2, 1, 2, 0) = 1;  // Y24
-    const IntestazioneStatistica testi{QStringLiteral("II Trimestre"), QStringLiteral("2025"),
-                                       QStringLiteral("BOLOGNA <NORD> & C."), QStringLiteral("Dott. Verdi"),
-                                       QDate(2025, 7, 3)};
+    const ContatoriStatistica b = ContatoriTabellaB();
+    const IntestazioneStatistica testi = IntestazioneDiProva();
     struct Lavoro
     {
         QString file;

@@ -1,5 +1,5 @@
 // The direct spreadsheet writer: a filled template keeps everything it was not told to change.
-#include "ElencoDiProva.h"
+#include "DatiStatisticheDiProva.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
 #include "statistics/EsportaStatistiche.h"
@@ -226,14 +226,8 @@ void TestScrittoreXlsx::statisticaCompilata()
     const QString lavoro = dir.filePath(QStringLiteral("lavoro.xlsx"));
     QVERIFY(PreparaFileLavoro(modello, lavoro));
 
-    ContatoriStatistica c;
-    c.tabella = ttstB;
-    c(1, 1, 2, 3) = 4;  // S27
-    c(0, 0, 1, 9) = 12; // I33
-    c(2, 1, 2, 0) = 1;  // Y24
-    const IntestazioneStatistica testi{QStringLiteral("II Trimestre"), QStringLiteral("2025"),
-                                       QStringLiteral("BOLOGNA <NORD> & C."), QStringLiteral("Dott. Verdi"),
-                                       QDate(2025, 7, 3)};
+    const ContatoriStatistica c = ContatoriTabellaB();
+    const IntestazioneStatistica testi = IntestazioneDiProva();
     QString errore;
     QVERIFY2(ScriviStatisticaFile(lavoro, c, testi, &errore), qPrintable(errore));
 

@@ -1,10 +1,31 @@
 #pragma once
 
 #include "data/Utilita.h"
+#include "statistics/EsportaStatistiche.h"
+#include "statistics/StatisticaTrimestrale.h"
 #include "support/DatabaseDiProva.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QtTest>
+
+// Table B's counters written by both writers' tests: three cells, one of them the disabled athletes' row.
+inline ContatoriStatistica ContatoriTabellaB()
+{
+    ContatoriStatistica c;
+    c.tabella = ttstB;
+    c(1, 1, 2, 3) = 4;  // S27
+    c(0, 0, 1, 9) = 12; // I33
+    c(2, 1, 2, 0) = 1;  // Y24
+    return c;
+}
+
+// The header texts of those tests: characters that XML and the spreadsheet must keep as they are.
+inline IntestazioneStatistica IntestazioneDiProva()
+{
+    return {QStringLiteral("II Trimestre"), QStringLiteral("2025"), QStringLiteral("BOLOGNA <NORD> & C."),
+            QStringLiteral("Dott. Verdi"), QDate(2025, 7, 3)};
+}
 
 // The records list's fixture: one athlete (D'ANGELO LUCA), CALCIO, Dott. Rossi, and the records 1, 2, 3 of 2025
 // visited on the 11th, 12th and 13th of January (the engine reads "01/11/2025" month first), the second without a
