@@ -22,6 +22,9 @@ TML_ComboBox::TML_ComboBox(QWidget* parent) : QComboBox(parent)
     setFont(f);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // The mouse wheel must not enter the field: Qt gives a wheel-focus control the focus before the turn reaches it,
+    // and the turn would then choose an item of a field the user was not in.
+    setFocusPolicy(Qt::StrongFocus);
     // Typing completes the text with the first matching item, in place. (A list that dropped down while typing
     // would take the keyboard from the field and the Enter presses with it.)
     if (completer()) {

@@ -164,6 +164,8 @@ void TestSceltaCombo::spostamentoSenzaScelta()
     QVERIFY(!sport->hasFocus());
     Rotella(sport);
     QCOMPARE(sport->currentIndex(), -1);
+    // A turn of the real wheel first gives the focus to a control that takes it from the wheel: the field must not.
+    QVERIFY((sport->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
     QCOMPARE(e.testo("MLE_MesiValidita"), QStringLiteral("0"));
     // A list opened and closed without a choice chooses nothing either.
