@@ -534,18 +534,10 @@ void CaricaComboSiNo(QComboBox* combo)
 int GetIdTabellaBaseDefault(TTipoTabellaTase tipo)
 {
     SqlQuery q;
-    if (!q.apri(QStringLiteral("SELECT ID FROM TABELLABASE WHERE TIPOTABELLAID = ") + QString::number(tipo) +
-                QStringLiteral(" AND ISDEFAULT = ") + QString::number(1) + QStringLiteral(" ORDER BY DESCRIZIONE"))) {
-        MostraErroreDatabase(q.errore());
-        return 0;
-    }
     // More than one default is no default: the choice is left to the user.
-    const int righe = q.numeroRighe();
-    if (q.fallita()) {
-        MostraErroreDatabase(q.errore());
-        return 0;
-    }
-    if (righe != 1 || !q.next())
+    if (!LeggiRigaUnica(q, QStringLiteral("SELECT ID FROM TABELLABASE WHERE TIPOTABELLAID = ") + QString::number(tipo) +
+                               QStringLiteral(" AND ISDEFAULT = ") + QString::number(1) +
+                               QStringLiteral(" ORDER BY DESCRIZIONE")))
         return 0;
     return q.intero(QStringLiteral("ID"));
 }

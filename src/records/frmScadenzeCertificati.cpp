@@ -96,15 +96,9 @@ TF_ScadenzeCertificati::TF_ScadenzeCertificati(QWidget* parent) : QDialog(parent
     m_modello->ImpostaCarattere(font());
     ASG_Scadenze = Controllo<QTableView>(this, u"ASG_Scadenze"_s);
     ASG_Scadenze->setModel(m_modello);
-    ASG_Scadenze->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ASG_Scadenze->setSelectionMode(QAbstractItemView::SingleSelection);
-    ASG_Scadenze->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GrigliaElenco(ASG_Scadenze);
     ASG_Scadenze->setAlternatingRowColors(true);
-    ASG_Scadenze->setWordWrap(false);
     ASG_Scadenze->setTabKeyNavigation(false);
-    ASG_Scadenze->verticalHeader()->hide();
-    ASG_Scadenze->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ASG_Scadenze->verticalHeader()->setDefaultSectionSize(21);
     ASG_Scadenze->horizontalHeader()->setHighlightSections(false);
     ASG_Scadenze->horizontalHeader()->setStretchLastSection(true);
     for (int c = 0; c < Colonne.size(); ++c)

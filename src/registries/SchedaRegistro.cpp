@@ -130,11 +130,6 @@ bool TF_SchedaRegistro::SalvaDati()
         MostraErroriOccorsi(transazione.errore());
         return false;
     }
-    // Read in the transaction that writes: what they found is what the write meets.
-    if (const QStringList motivi = MotiviRifiutoAlSalvataggio(); !motivi.isEmpty()) {
-        MostraRifiuto(motivi);
-        return false;
-    }
     QString errore;
     int id = _id;
     SqlQuery q;

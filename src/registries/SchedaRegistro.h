@@ -53,17 +53,13 @@ protected:
     virtual QStringList MotiviRifiuto() const = 0;
     // Shows the failed checks in one message; true when there is none.
     bool ControllaDati();
-    // Checks that must see the database as the write does (a name another account already has): run inside the
-    // save's transaction, right before the write. One line per refusal, shown as ControllaDati shows its lines.
-    virtual QStringList MotiviRifiutoAlSalvataggio() const { return {}; }
     // The refusal line when the insert breaks a unique key of the table (another workstation wrote the same value
     // meanwhile); empty: the database's message is shown.
     virtual QString MotivoChiaveDuplicata() const { return {}; }
     // The values written: those of the controls, to which a registry adds what no single control holds.
     virtual TValoriCampi ValoriDaSalvare() const;
-    // Writes the record in one transaction, after MotiviRifiutoAlSalvataggio: an insert with a new key from the
-    // table's sequence, or an update of the record, which must still be there. False (the reason shown) when nothing
-    // was written.
+    // Writes the record in one transaction: an insert with a new key from the table's sequence, or an update of
+    // the record, which must still be there. False (the reason shown) when nothing was written.
     bool SalvaDati();
     // After a successful insert (the new key in _id).
     virtual void DopoInserimento() {}

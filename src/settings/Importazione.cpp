@@ -313,10 +313,9 @@ private:
             return false;
         // Beside the destination: the finished archive is then renamed into place, never copied.
         const QString lavoro = cartella + u"/.importazione-"_s + QUuid::createUuid().toString(QUuid::Id128);
-        if (!QDir().mkdir(lavoro))
-            return Fallito(errore, u"impossibile creare la cartella di lavoro in "_s + cartella + u'.');
+        if (!CreaCartellaRiservata(lavoro, errore))
+            return false;
         m_lavoro = lavoro;
-        QFile::setPermissions(m_lavoro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return true;
     }
 

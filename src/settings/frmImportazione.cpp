@@ -6,7 +6,6 @@
 #include "shell/SceltaFile.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
@@ -30,8 +29,7 @@ bool ImportaArchivioEsistente(const QString& origine, const QString& destinazion
         ChiusuraCaricamento chiusura;
         esito = ImportaArchivio(origine, destinazione, credenziali, cartellaDocumenti, resoconto, &errore,
                                 [](const QString& fase, int fatte, int totale) {
-                                    if (TDialogCaricamentoInCorso* f = FinestraCaricamento())
-                                        f->L_Messaggio->setText(fase);
+                                    MessaggioCaricamento(fase);
                                     if (totale > 0 && TotaleCaricamento() != totale)
                                         ImpostaTotaleCaricamento(totale);
                                     AggiornaCaricamento(fatte);

@@ -91,6 +91,14 @@ QStringList TF_Utente::MotiviRifiuto() const
     else if (_statoRecord == tstrInsert && MLE_NuovaPassword->text().isEmpty())
         motivi << u"Password non valorizzata."_s;
     QString errore;
+    bool usato = false;
+    if (!nome.trimmed().isEmpty() && _statoRecord == tstrInsert) {
+        // The login needs exactly one account of a name: a second one would lock both out.
+        if (!NomeUtenteUsato(nome, 0, usato, &errore))
+            motivi << u"Errori occorsi : "_s + errore;
+        else if (usato)
+            motivi << u"Nome utente già presente."_s;
+    }
     if (_statoRecord == tstrModify && !MLChB_Amministratore->isChecked()) {
         const int altri = AltriAmministratori(_id, &errore);
         if (altri < 0)
@@ -101,21 +109,7 @@ QStringList TF_Utente::MotiviRifiuto() const
     return motivi;
 }
 
-// The login needs exactly one account of a name: a second one would lock both out. Checked in the transaction of
-// the insert, and the unique index of the names refuses an account another workstation adds in between.
-QStringList TF_Utente::MotiviRifiutoAlSalvataggio() const
-{
-    if (_statoRecord != tstrInsert)
-        return {};
-    QString errore;
-    bool usato = false;
-    if (!NomeUtenteUsato(MLE_NomeUtente->text(), 0, usato, &errore))
-        return {u"Errori occorsi : "_s + errore};
-    if (usato)
-        return {u"Nome utente già presente."_s};
-    return {};
-}
-
+// The unique index of the names refuses an account of a name that another workstation wrote after the check.
 QString TF_Utente::MotivoChiaveDuplicata() const
 {
     return u"Nome utente già presente."_s;

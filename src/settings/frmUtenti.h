@@ -23,7 +23,6 @@ protected:
     void CaricaListe() override;
     void MostraRiga(const SqlQuery& q) override;
     QStringList MotiviRifiuto() const override;
-    QStringList MotiviRifiutoAlSalvataggio() const override;
     QString MotivoChiaveDuplicata() const override;
     TValoriCampi ValoriDaSalvare() const override;
 

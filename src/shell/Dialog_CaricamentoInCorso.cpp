@@ -237,3 +237,9 @@ TDialogCaricamentoInCorso* FinestraCaricamento()
 {
     return Corrente().finestra;
 }
+
+void MessaggioCaricamento(const QString& testo)
+{
+    if (TDialogCaricamentoInCorso* f = FinestraCaricamento())
+        f->L_Messaggio->setText(testo);
+}

@@ -49,6 +49,8 @@ void AggiornaCaricamentoSubito(int corrente);
 // Updates the counter and lets the window system repaint. The repaint is paced by time, not by call: a long
 // load calls this once per row, and repainting a full window per row would cost more than the load itself.
 void AggiornaCaricamento(int corrente);
+// The line that says what is being done, in the progress window shown (none: nothing happens).
+void MessaggioCaricamento(const QString& testo);
 void ChiudiCaricamento();
 bool CaricamentoVisibile();
 TDialogCaricamentoInCorso* FinestraCaricamento();

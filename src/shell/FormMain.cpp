@@ -211,7 +211,6 @@ bool TF_Main::FormCreate()
             MostraMessaggio(promemoria);
     }
     CaricaElencoIniziale();
-    AggiornaAvvisoScadenze();
     return true;
 }
 
@@ -236,6 +235,8 @@ void TF_Main::CaricaElencoIniziale()
     // Twelve calendar months back, same day of the month (the month's last day when that day does not exist).
     const QDate oggi = Orologio::Oggi();
     CaricaGriglia(0, 0, TuttaLaGriglia, oggi.addMonths(-12), oggi);
+    // The archive may be another one now (a restored backup, an imported archive): its own count.
+    AggiornaAvvisoScadenze();
 }
 
 void TF_Main::CaricaGriglia(int numero, int anno, int rigaDestinazione, const QDate& dataDa, const QDate& dataA)
@@ -396,6 +397,7 @@ void TF_Main::PSB_EliminaClick()
 void TF_Main::PSB_ScadenzeClick()
 {
     ApriScadenzeCertificati(this);
+    // Records renewed meanwhile, also on another workstation, leave the count.
     AggiornaAvvisoScadenze();
 }
 

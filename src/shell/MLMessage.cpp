@@ -162,22 +162,15 @@ void TF_DlgErrMsg::PreparaBottoni(const QList<TID_Bottone_MSG>& bottoni, bool co
     }
 }
 
-void TF_DlgErrMsg::PreparaScelte(const QStringList& scelte, bool conDettagli)
+void TF_DlgErrMsg::PreparaScelte(const QStringList& scelte)
 {
-    const int ultimo = conDettagli ? 4 : 5;
     int larghezzaBottoni = m_aBtn.first()->width();
-    for (int i = 0; i < scelte.size() && i < ultimo; ++i) {
+    for (int i = 0; i < scelte.size() && i < m_aBtn.size(); ++i) {
         QPushButton* b = m_aBtn[i];
         b->setText(scelte.at(i));
         b->setProperty("idBottone", static_cast<int>(IDB_CUSTOMBTN1) + i);
         b->show();
         larghezzaBottoni = qMax(larghezzaBottoni, b->fontMetrics().horizontalAdvance(b->text()) + 24);
-    }
-    if (conDettagli) {
-        m_bottoneDettagli = m_aBtn[4];
-        m_bottoneDettagli->setText(QStringLiteral("&Dettagli >>"));
-        m_bottoneDettagli->setProperty("idBottone", static_cast<int>(IDB_NONE));
-        m_bottoneDettagli->show();
     }
     m_larghezza = Larghezza + larghezzaBottoni - m_aBtn.first()->width();
     for (QPushButton* b : std::as_const(m_aBtn))
@@ -329,7 +322,7 @@ TID_Bottone_MSG MostraScelta(const QString& messaggio, const QStringList& scelte
 {
     TF_DlgErrMsg dialogo(QApplication::activeWindow());
     dialogo.ImpostaTipo(tipo);
-    dialogo.PreparaScelte(scelte, false);
+    dialogo.PreparaScelte(scelte);
     return Mostra(dialogo, messaggio, tipo, QString(), false);
 }
 

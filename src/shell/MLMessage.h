@@ -48,7 +48,7 @@ public:
     void PreparaBottoni(const QList<TID_Bottone_MSG>& bottoni, bool conDettagli);
     // Buttons with the given captions, answering IDB_CUSTOMBTN1, IDB_CUSTOMBTN2, ... in order; a caption wider than
     // a button widens the buttons and the dialog with them.
-    void PreparaScelte(const QStringList& scelte, bool conDettagli);
+    void PreparaScelte(const QStringList& scelte);
     void ImpostaIcona(TTipoMessaggio tipo);
     void SuonoMessaggio(TTipoMessaggio tipo);
     void ImpostaTesti(const QString& messaggio, const QString& dettagli);

@@ -2,7 +2,6 @@
 
 #include "data/Query.h"
 #include "data/Utilita.h"
-#include "statistics/ScrittoreLibreOffice.h"
 #include "statistics/ScrittoreXlsx.h"
 
 namespace {
@@ -52,14 +51,6 @@ bool ScriviStatisticaFile(const QString& fileLavoro, const ContatoriStatistica& 
                           const IntestazioneStatistica& intestazione, QString* errore)
 {
     TScrittoreXlsx foglio;
-    return ScriviStatistica(foglio, fileLavoro, contatori, intestazione, errore);
-}
-
-bool ScriviStatisticaExcel(const QString& fileLavoro, const ContatoriStatistica& contatori,
-                           const IntestazioneStatistica& intestazione, QString* errore,
-                           const TAnnullamento* annullamento)
-{
-    TScrittoreLibreOffice foglio(annullamento);
     return ScriviStatistica(foglio, fileLavoro, contatori, intestazione, errore);
 }
 

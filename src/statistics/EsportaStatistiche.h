@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QString>
 
-class TAnnullamento;
 class TScrittoreFoglio;
 
 // Writing the statistics into their work files (copies of the templates).
@@ -25,12 +24,9 @@ struct IntestazioneStatistica
 // number, date and person in charge. False with the reason (foglio.annullato() tells a stop on request).
 bool ScriviStatistica(TScrittoreFoglio& foglio, const QString& fileLavoro, const ContatoriStatistica& contatori,
                       const IntestazioneStatistica& intestazione, QString* errore = nullptr);
-// The same with the direct writer (.xlsx), and with the spreadsheet application (LibreOffice; also .xls, .ods).
+// The same with the direct writer (.xlsx).
 bool ScriviStatisticaFile(const QString& fileLavoro, const ContatoriStatistica& contatori,
                           const IntestazioneStatistica& intestazione, QString* errore = nullptr);
-bool ScriviStatisticaExcel(const QString& fileLavoro, const ContatoriStatistica& contatori,
-                           const IntestazioneStatistica& intestazione, QString* errore = nullptr,
-                           const TAnnullamento* annullamento = nullptr);
 
 // The records of the filter into the work file of the records list, one row each from row 3 in the list's order:
 // number and year as numbers (format "0"), the other seven as texts (format "@"). The same outcomes as the

@@ -57,14 +57,6 @@ AvanzamentoStatistica Avanzamento(const QString& testo)
     };
 }
 
-void MessaggioCaricamento(const QString& testo)
-{
-    if (TDialogCaricamentoInCorso* f = FinestraCaricamento()) {
-        f->L_Messaggio->setText(testo);
-        AggiornaCaricamentoSubito(0);
-    }
-}
-
 QLabel* Etichetta(const QString& testo, QWidget* buddy)
 {
     auto* l = new QLabel(testo, buddy->parentWidget());
@@ -402,6 +394,7 @@ void TF_Statistiche::GeneraStatisticaTrimestrale(TTabellaStatistica tabella)
             const auto foglio = CreaScrittoreFoglio(m_settingStampe.UtilizzaExcel, AnnullamentoCaricamento());
             MessaggioCaricamento(m_settingStampe.UtilizzaExcel ? QStringLiteral("Scrittura del foglio con LibreOffice")
                                                                : QStringLiteral("Scrittura del foglio"));
+            AggiornaCaricamentoSubito(0);
             if (file.isEmpty() || !ScriviStatistica(*foglio, file, contatori, intestazione, &errore)) {
                 if (foglio->annullato()) {
                     QFile::remove(file); // the template's copy, left unfilled

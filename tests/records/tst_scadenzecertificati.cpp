@@ -14,25 +14,17 @@
 #include "shell/MLMessage.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_DTEdit.h"
+#include "support/AperturaDiProva.h"
 #include "support/LetturaDocumenti.h"
+#include "support/ProvaFinestre.h"
 
 #include <QAbstractItemModelTester>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QToolButton>
-
-class Apertura : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList aperti;
-public slots:
-    void apri(const QUrl& url) { aperti << url.toLocalFile(); }
-};
 
 namespace {
 // "Today" of these tests: the list's month is March 2025.
@@ -110,14 +102,13 @@ template <typename T> T* Campo(QWidget* f, const char* nome)
 }
 } // namespace
 
-class TestScadenzeCertificati : public QObject
+class TestScadenzeCertificati : public ProvaFinestre
 {
     Q_OBJECT
-    OrologioFermo m_orologio{Oggi};
+public:
+    TestScadenzeCertificati() : ProvaFinestre(Oggi) {}
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     void init();
     void cleanup();
 
@@ -132,26 +123,19 @@ private slots:
     void avvisoNellaFinestraPrincipale();
 
 private:
-    Apertura m_apertura;
+    AperturaDiProva m_apertura;
 };
-
-void TestScadenzeCertificati::initTestCase()
-{
-    PreparaAmbienteDiProva();
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_apertura, "apri");
-}
 
 void TestScadenzeCertificati::init()
 {
-    TestMessaggi::svuota();
+    ProvaFinestre::init();
     m_apertura.aperti.clear();
 }
 
 void TestScadenzeCertificati::cleanup()
 {
     ImpostaApriFile({});
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    NESSUNA_FINESTRA_APERTA();
+    ProvaFinestre::cleanup();
 }
 
 void TestScadenzeCertificati::periodi_data()

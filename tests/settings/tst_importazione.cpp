@@ -340,8 +340,10 @@ void TestImportazione::importazione()
         {u"SELECT COUNT(*) FROM COMUNI WHERE NOME = 'Comune Scomparso'"_s, u"0"_s},
         {u"SELECT IIF(COUNT(*) > 7000, 1, 0) FROM COMUNI"_s, u"1"_s},
     };
-    for (const auto& [sql, atteso] : controlli)
-        QVERIFY2(Valore(sql) == atteso, qPrintable(sql + u"\n  letto: "_s + Valore(sql) + u"\n  atteso: "_s + atteso));
+    for (const auto& [sql, atteso] : controlli) {
+        const QString letto = Valore(sql);
+        QVERIFY2(letto == atteso, qPrintable(sql + u"\n  letto: "_s + letto + u"\n  atteso: "_s + atteso));
+    }
     // A measure with decimals stays as typed.
     SqlQuery q;
     QVERIFY(q.esegui(u"UPDATE ESAMIECOCARDIOGRAMMI SET VENTSXDIAMETROTD = 5.2"_s));

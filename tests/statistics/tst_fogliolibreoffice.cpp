@@ -9,6 +9,7 @@
 #include "statistics/ScrittoreLibreOffice.h"
 #include "statistics/ScrittoreXlsx.h"
 #include "support/DatabaseDiProva.h"
+#include "support/LetturaDocumenti.h"
 #include "support/LibreOfficeFinto.h"
 
 #include <QDir>
@@ -90,15 +91,7 @@ QString Cella(const QList<QStringList>& righe, const QString& nome)
 
 QString Parte(const QString& file, const QString& parte)
 {
-    QByteArray b;
-    LeggiParteZip(file, parte, b);
-    return QString::fromUtf8(b);
-}
-
-bool Copia(const QString& da, const QString& a)
-{
-    QFile::remove(a);
-    return QFile::copy(da, a) && QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner);
+    return QString::fromUtf8(ParteZip(file, parte));
 }
 } // namespace
 
@@ -169,7 +162,7 @@ void TestFoglioLibreOffice::scriptNonEseguito()
     QVERIFY(InstallaModelliStatistiche(dir.path()));
     const QString modello = dir.filePath(NomeModelloElenco());
     const QString lavoro = dir.filePath(QStringLiteral("lavoro.xlsx"));
-    QVERIFY(Copia(modello, lavoro));
+    QVERIFY(PreparaFileLavoro(modello, lavoro));
     LibreOfficeFinto finto(LibreOfficeFinto::Finisce);
     TScrittoreLibreOffice foglio;
     QString errore;
@@ -227,7 +220,7 @@ void TestFoglioLibreOffice::ricalcolo()
         const QString modello =
             tabellaA ? modelloA
                      : dir.filePath(QStringLiteral("StatisticaTrimestraleTabellaB.") + QFileInfo(l.file).suffix());
-        QVERIFY2(Copia(modello, l.file), qPrintable(modello));
+        QVERIFY2(PreparaFileLavoro(modello, l.file), qPrintable(modello));
         const auto foglio = CreaScrittoreFoglio(l.libreOffice);
         QVERIFY2(ScriviStatistica(*foglio, l.file, tabellaA ? a : b, testi, &errore), qPrintable(errore));
     }
@@ -240,7 +233,7 @@ void TestFoglioLibreOffice::ricalcolo()
     const QStringList elenchi = {dir.filePath(QStringLiteral("elenco-diretto.xlsx")),
                                  dir.filePath(QStringLiteral("elenco-libreoffice.xlsx"))};
     for (const QString& file : elenchi) {
-        QVERIFY(Copia(modelloElenco, file));
+        QVERIFY(PreparaFileLavoro(modelloElenco, file));
         const auto foglio = CreaScrittoreFoglio(file.contains(QStringLiteral("libreoffice")));
         int righe = 0;
         QCOMPARE(EsportaElencoCartelle(*foglio, FiltroCartelle(), file, righe, errore), tstaCompletata);

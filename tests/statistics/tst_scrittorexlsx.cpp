@@ -6,6 +6,7 @@
 #include "statistics/FileStatistiche.h"
 #include "statistics/ScrittoreXlsx.h"
 #include "support/DatabaseDiProva.h"
+#include "support/LetturaDocumenti.h"
 
 #include <QXmlStreamReader>
 
@@ -46,15 +47,6 @@ QMap<QString, Cella> LeggiCelle(const QByteArray& foglio, QStringList* unioni = 
         return {}; // not well-formed: no cell can be trusted
     }
     return celle;
-}
-
-QByteArray Parte(const QString& file, const QString& parte)
-{
-    QByteArray b;
-    QString e;
-    if (!LeggiParteZip(file, parte, b, &e))
-        qWarning() << e;
-    return b;
 }
 
 const QByteArray Testa = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
@@ -234,9 +226,9 @@ void TestScrittoreXlsx::statisticaCompilata()
     QStringList unioniPrima;
     QStringList unioniDopo;
     const QMap<QString, Cella> prima =
-        LeggiCelle(Parte(modello, QStringLiteral("xl/worksheets/sheet1.xml")), &unioniPrima);
+        LeggiCelle(ParteZip(modello, QStringLiteral("xl/worksheets/sheet1.xml")), &unioniPrima);
     const QMap<QString, Cella> dopo =
-        LeggiCelle(Parte(lavoro, QStringLiteral("xl/worksheets/sheet1.xml")), &unioniDopo);
+        LeggiCelle(ParteZip(lavoro, QStringLiteral("xl/worksheets/sheet1.xml")), &unioniDopo);
     QVERIFY(!unioniPrima.isEmpty());
     QCOMPARE(unioniDopo, unioniPrima);
 
@@ -282,11 +274,11 @@ void TestScrittoreXlsx::statisticaCompilata()
     // its print area.
     for (const char* parte :
          {"xl/styles.xml", "xl/sharedStrings.xml", "[Content_Types].xml", "xl/_rels/workbook.xml.rels"})
-        QCOMPARE(Parte(lavoro, QLatin1String(parte)), Parte(modello, QLatin1String(parte)));
-    const QByteArray cartella = Parte(lavoro, QStringLiteral("xl/workbook.xml"));
+        QCOMPARE(ParteZip(lavoro, QLatin1String(parte)), ParteZip(modello, QLatin1String(parte)));
+    const QByteArray cartella = ParteZip(lavoro, QStringLiteral("xl/workbook.xml"));
     QVERIFY(cartella.contains("fullCalcOnLoad=\"1\""));
     QVERIFY(cartella.contains("_xlnm.Print_Area"));
-    QVERIFY(Parte(lavoro, QStringLiteral("xl/worksheets/sheet1.xml"))
+    QVERIFY(ParteZip(lavoro, QStringLiteral("xl/worksheets/sheet1.xml"))
                 .contains("<pageSetup paperSize=\"9\" "
                           "orientation=\"landscape\""));
 }
@@ -309,7 +301,7 @@ void TestScrittoreXlsx::elencoCartelle()
     QCOMPARE(EsportaElencoCartelle(filtro, lavoro, righe, errore), tstaCompletata);
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
     QCOMPARE(righe, 3);
-    const QMap<QString, Cella> celle = LeggiCelle(Parte(lavoro, QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QMap<QString, Cella> celle = LeggiCelle(ParteZip(lavoro, QStringLiteral("xl/worksheets/sheet1.xml")));
     // Newest number first; numbers as numbers in the number columns' style, texts in the text style.
     QCOMPARE(celle[QStringLiteral("A3")], (Cella{QStringLiteral("7"), QString(), QStringLiteral("3"), QString()}));
     QCOMPARE(celle[QStringLiteral("B5")].valore, QStringLiteral("2025"));
@@ -352,7 +344,7 @@ void TestScrittoreXlsx::celleInDisordine()
     foglio.scriviTesto(7, 9, QString(QChar(0xD800)) + u'x');
     QVERIFY2(foglio.salva(&errore), qPrintable(errore));
 
-    const QMap<QString, Cella> celle = LeggiCelle(Parte(lavoro, QStringLiteral("xl/worksheets/sheet1.xml")));
+    const QMap<QString, Cella> celle = LeggiCelle(ParteZip(lavoro, QStringLiteral("xl/worksheets/sheet1.xml")));
     const QMap<QString, QString> attesi = {
         {QStringLiteral("A2"), QStringLiteral("titolo")},
         {QStringLiteral("B10"), QStringLiteral("-0.5")},

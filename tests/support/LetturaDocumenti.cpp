@@ -6,6 +6,15 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+QByteArray ParteZip(const QString& file, const QString& parte)
+{
+    QByteArray b;
+    QString errore;
+    if (!LeggiParteZip(file, parte, b, &errore))
+        qWarning("%s", qPrintable(errore));
+    return b;
+}
+
 QString ValoreCella(const QString& file, const QString& cella)
 {
     QByteArray foglio;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// Reading back what the program wrote: a cell of a workbook, the text of a PDF.
+// Reading back what the program wrote: a part of a workbook, a cell, the text of a PDF.
+
+// One part ("xl/workbook.xml") of a zip package as stored; empty, with a warning, when it cannot be read.
+QByteArray ParteZip(const QString& file, const QString& parte);
 
 // The value (number or inline text) of a cell ("A3") of a workbook's first sheet; empty for a cell not written,
 // "<illeggibile>" when the workbook cannot be read.
