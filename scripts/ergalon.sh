@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 azione=${1:-run}
 
-pacchetti=(build-essential cmake ninja-build pkg-config
+pacchetti=(build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6opengl6-dev libgl-dev
     qt6-charts-dev libqt6svg6 qt6-svg-dev qt6-translations-l10n
     firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
@@ -38,9 +38,31 @@ if [ ${#mancanti[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${mancanti[@]}"
 fi
 
+# Compiler cache: a build of another clone of the same sources (CI's, a second work tree) reuses the objects
+# already compiled; paths are taken relative to the clone, so its folder does not matter.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+cache=()
+if command -v ccache >/dev/null; then
+    cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+# Runs every test of a build folder; then the ten slowest, so that the run's time is seen where it goes.
+esegui_test() {
+    local registro
+    registro=$(mktemp)
+    local esito=0
+    (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)") | tee "$registro" ||
+        esito=$?
+    echo "I test più lenti ($1):"
+    grep -E '^ *[0-9]+/[0-9]+ Test +#' "$registro" | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec.*/\2 \1/' |
+        sort -rn | head -10 | awk '{printf "  %8.1f s  %s\n", $1, $2}'
+    rm -f "$registro"
+    return "$esito"
+}
+
 build=${ERGALON_BUILD:-build}
 if [ "$azione" != package ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cache[@]}" >/dev/null
 fi
 case "$azione" in
 run)
@@ -57,14 +79,15 @@ run)
     ;;
 test)
     cmake --build "$build" --parallel
-    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+    esegui_test "$build"
     # Then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, in their own build folder,
     # so that a memory fault fails the run too (ERGALON_SANITIZER=0 skips them on a developer's machine).
     if [ "${ERGALON_SANITIZER:-1}" != 0 ]; then
         asan=${ERGALON_BUILD_ASAN:-build-asan}
-        cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DERGALON_SANITIZERS=ON >/dev/null
+        cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DERGALON_SANITIZERS=ON "${cache[@]}" \
+            >/dev/null
         cmake --build "$asan" --parallel
-        (cd "$asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+        esegui_test "$asan"
     fi
     ;;
 bench)

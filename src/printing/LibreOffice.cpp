@@ -2,6 +2,7 @@
 
 #include "data/Annullamento.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,6 +23,18 @@ QString CercaProgramma()
             return p;
     }
     return QString();
+}
+
+struct ProfiloProcesso
+{
+    std::optional<QTemporaryDir> cartella;
+    bool inUso = false;
+};
+
+ProfiloProcesso& Profilo()
+{
+    static ProfiloProcesso profilo;
+    return profilo;
 }
 
 std::function<QString()>& Trova()
@@ -59,6 +72,24 @@ void ImpostaProgrammaLibreOffice(std::function<QString()> trova)
     Trova() = trova ? std::move(trova) : CercaProgramma;
 }
 
+QString ProfiloLibreOfficeDelProcesso()
+{
+    ProfiloProcesso& p = Profilo();
+    if (p.inUso)
+        return QString();
+    if (!p.cartella || !p.cartella->isValid())
+        p.cartella.emplace(QDir::tempPath() + QStringLiteral("/ergalon-libreoffice-XXXXXX"));
+    return p.cartella->isValid() ? p.cartella->path() : QString();
+}
+
+void UsaProfiloLibreOffice(bool inUso, bool riuscito)
+{
+    ProfiloProcesso& p = Profilo();
+    p.inUso = inUso;
+    if (!inUso && !riuscito)
+        p.cartella.reset();
+}
+
 QString MessaggioLibreOfficeAnnullato()
 {
     return QStringLiteral("Operazione annullata: LibreOffice è stato fermato.");
@@ -76,6 +107,11 @@ TEsitoLibreOffice EseguiLibreOffice(const QStringList& argomenti, const OpzioniL
 
     std::optional<QTemporaryDir> temporaneo;
     QString profilo = opzioni.profilo;
+    bool profiloDelProcesso = false;
+    if (profilo.isEmpty()) {
+        profilo = ProfiloLibreOfficeDelProcesso();
+        profiloDelProcesso = !profilo.isEmpty();
+    }
     if (profilo.isEmpty()) {
         temporaneo.emplace();
         if (!temporaneo->isValid())
@@ -83,6 +119,19 @@ TEsitoLibreOffice EseguiLibreOffice(const QStringList& argomenti, const OpzioniL
                          QStringLiteral("Impossibile creare la cartella temporanea per LibreOffice."));
         profilo = temporaneo->path();
     }
+    // The process's profile is released on every way out, and dropped when the run did not end well.
+    struct Rilascio
+    {
+        bool attivo;
+        bool riuscito = false;
+        ~Rilascio()
+        {
+            if (attivo)
+                UsaProfiloLibreOffice(false, riuscito);
+        }
+    } rilascio{profiloDelProcesso};
+    if (profiloDelProcesso)
+        UsaProfiloLibreOffice(true);
     QProcess p;
     p.setProgram(programma);
     p.setArguments(QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profilo).toString(),
@@ -126,5 +175,6 @@ TEsitoLibreOffice EseguiLibreOffice(const QStringList& argomenti, const OpzioniL
         return Esito(TEsitoLibreOffice::Errore, errore,
                      QStringLiteral("LibreOffice ha segnalato un errore: ") +
                          QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+    rilascio.riuscito = true;
     return Esito(TEsitoLibreOffice::Riuscito, errore, QString());
 }

@@ -25,7 +25,7 @@ struct OpzioniLibreOffice
     int limiteSecondi = LimiteLibreOfficeSecondi;
     // Stops the run when requested (the program and everything it started are ended); may be null.
     const TAnnullamento* annullamento = nullptr;
-    // The profile folder (the caller may have put macros there); empty: a temporary one for this run.
+    // The profile folder (the caller may have put macros there); empty: the process's own profile (below).
     QString profilo;
 };
 
@@ -44,6 +44,14 @@ enum class TEsitoLibreOffice
 // with the reason in errore.
 TEsitoLibreOffice EseguiLibreOffice(const QStringList& argomenti, const OpzioniLibreOffice& opzioni,
                                     QString* errore = nullptr);
+
+// The process's own LibreOffice profile, made (owner-only, temporary) at the first run and kept until the process
+// ends: a new profile costs LibreOffice seconds of set-up at each start. It is dropped after a run that did not end
+// well, so that a profile left half-written by a stopped office is never used again. "" when it cannot be made or
+// another run is using it (the caller then uses a temporary one).
+QString ProfiloLibreOfficeDelProcesso();
+// Marks the process's profile as in use (true) by a run or free again (false); false after a failed run also drops it.
+void UsaProfiloLibreOffice(bool inUso, bool riuscito = true);
 
 // The reason given when a run was stopped on request.
 QString MessaggioLibreOfficeAnnullato();

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -126,11 +127,40 @@ bool TScrittoreLibreOffice::salva(QString* errore)
     m_annullato = false;
     if (ProgrammaLibreOffice().isEmpty())
         return Errore(errore, MessaggioFoglioSenzaLibreOffice());
-    QTemporaryDir profilo;
-    if (!profilo.isValid())
-        return Errore(errore, QStringLiteral("Impossibile creare la cartella temporanea per LibreOffice."));
+    // The process's LibreOffice profile when it is free (a new one costs seconds of set-up), otherwise one for this
+    // run; the job's files in it are removed whatever the outcome, the workbook's copy holding patients' data.
+    std::optional<QTemporaryDir> temporaneo;
+    QString cartella = ProfiloLibreOfficeDelProcesso();
+    const bool profiloDelProcesso = !cartella.isEmpty();
+    if (!profiloDelProcesso) {
+        temporaneo.emplace();
+        if (!temporaneo->isValid())
+            return Errore(errore, QStringLiteral("Impossibile creare la cartella temporanea per LibreOffice."));
+        cartella = temporaneo->path();
+    }
+    const QDir profilo(cartella);
     const QString cartellaScript = profilo.filePath(QStringLiteral("user/Scripts/python"));
     const QString copia = profilo.filePath(QStringLiteral("foglio.") + QFileInfo(m_percorso).suffix().toLower());
+    const QString fileLavoro = profilo.filePath(QStringLiteral("lavoro.json"));
+    const QString fileEsitoLavoro = profilo.filePath(QStringLiteral("esito.json"));
+    struct Pulizia
+    {
+        QStringList file;
+        bool profiloDelProcesso;
+        bool riuscito = false;
+        ~Pulizia()
+        {
+            for (const QString& f : file)
+                QFile::remove(f);
+            if (profiloDelProcesso)
+                UsaProfiloLibreOffice(false, riuscito);
+        }
+    } pulizia{{copia, fileLavoro, fileEsitoLavoro}, profiloDelProcesso};
+    if (profiloDelProcesso)
+        UsaProfiloLibreOffice(true);
+    for (const QString& f : pulizia.file)
+        QFile::remove(f);
+    QFile::remove(cartellaScript + u'/' + Script);
     if (!QDir().mkpath(cartellaScript) ||
         !QFile::copy(QStringLiteral(":/ergalon/libreoffice/") + Script, cartellaScript + u'/' + Script) ||
         !QFile::copy(m_percorso, copia))
@@ -139,22 +169,22 @@ bool TScrittoreLibreOffice::salva(QString* errore)
     const QJsonObject lavoro{{QStringLiteral("file"), QDir::toNativeSeparators(copia)},
                              {QStringLiteral("blocchi"), Blocchi()},
                              {QStringLiteral("formati"), m_formati}};
-    if (!ScriviFile(profilo.filePath(QStringLiteral("lavoro.json")),
-                    QJsonDocument(lavoro).toJson(QJsonDocument::Compact)))
+    if (!ScriviFile(fileLavoro, QJsonDocument(lavoro).toJson(QJsonDocument::Compact)))
         return Errore(errore, QStringLiteral("Impossibile preparare il lavoro di LibreOffice."));
 
     OpzioniLibreOffice opzioni;
     opzioni.limiteSecondi = m_limiteSecondi;
     opzioni.annullamento = m_annullamento;
-    opzioni.profilo = profilo.path();
+    opzioni.profilo = cartella;
     QString motivo;
     const TEsitoLibreOffice eseguito = EseguiLibreOffice({UrlScript}, opzioni, &motivo);
     m_annullato = eseguito == TEsitoLibreOffice::Annullato;
+    pulizia.riuscito = eseguito == TEsitoLibreOffice::Riuscito;
     if (eseguito != TEsitoLibreOffice::Riuscito && eseguito != TEsitoLibreOffice::Errore)
         return Errore(errore, motivo);
     // The script leaves its outcome beside the job. None: LibreOffice could not run it (it then ends with an error
     // of its own, or none).
-    QFile fileEsito(profilo.filePath(QStringLiteral("esito.json")));
+    QFile fileEsito(fileEsitoLavoro);
     if (!fileEsito.open(QIODevice::ReadOnly))
         return Errore(errore, QStringLiteral("LibreOffice non ha eseguito lo script che scrive il foglio: controllare "
                                              "che sia installato il supporto Python di LibreOffice (pacchetto "
