@@ -39,8 +39,10 @@ if [ ${#mancanti[@]} -gt 0 ]; then
 fi
 
 # Compiler cache: a build of another clone of the same sources (CI's, a second work tree) reuses the objects
-# already compiled; paths are taken relative to the clone, so its folder does not matter.
+# already compiled; paths are taken relative to the clone, and the build folder is left out of the key (it is only
+# written into the debugging information), so the clone's folder does not matter.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cache=()
 if command -v ccache >/dev/null; then
     cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
