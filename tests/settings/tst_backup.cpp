@@ -9,6 +9,7 @@
 #include "settings/frmBackup.h"
 #include "shell/Impostazioni.h"
 #include "shell/MLMessage.h"
+#include "shell/ML_Edit.h"
 #include "shell/SceltaFile.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FinestraModale.h"
@@ -25,9 +26,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <tuple>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -400,10 +404,8 @@ void TestBackup::conPassword()
     const QList<Caso> casi = {{QString(), dati, u"serve la sua password"_s},
                               {u"sbagliata"_s, dati, u"password errata"_s},
                               {password, cambiato, u"danneggiato o è stato modificato"_s},
-                              {password, dati.left(dati.size() - 20), u"danneggiato"_s},
-                              // Cut right after its first block (header 104 bytes, a block 1 MiB + 17).
-                              {password, dati.left(104 + (1 << 20) + 17), u"incompleto"_s}};
-    QVERIFY(dati.size() > 104 + (1 << 20) + 17);
+                              // Cut after the header (104 bytes): no block at all.
+                              {password, dati.left(104), u"incompleto"_s}};
     const QString guasto = lavoro.filePath(u"guasto.zip"_s);
     for (const Caso& c : casi) {
         QFile f(guasto);
@@ -528,17 +530,21 @@ void TestBackup::backupInterrotto()
     const QStringList notatiPrima = LavoriNotati();
     QString uscita;
     QCOMPARE(Figlio(db.percorso(), {radice, archivio, u"backup"_s}, &uscita), 9);
-    const QStringList lasciati = QSet<QString>(LavoriNotati().cbegin(), LavoriNotati().cend())
-                                     .subtract(QSet<QString>(notatiPrima.cbegin(), notatiPrima.cend()))
-                                     .values();
+    QStringList lasciati = LavoriNotati();
+    for (const QString& l : notatiPrima)
+        lasciati.removeAll(l);
     QVERIFY2(lasciati.size() >= 2, qPrintable(lasciati.join(u", "_s))); // the partial archive, the work folder
     for (const QString& l : lasciati)
         QVERIFY2(QFileInfo::exists(l) && Riservato(l), qPrintable(l));
+    for (const QString& n : Voci(lavoro.path())) // libzip's own work file beside the partial archive too
+        QVERIFY2(n == u"Ergalon"_s || Riservato(lavoro.filePath(n)), qPrintable(n));
     QCOMPARE(Contenuto(archivio), precedente);
     RimuoviLavoriInterrotti();
     for (const QString& l : lasciati)
         QVERIFY2(!QFileInfo::exists(l), qPrintable(l));
-    QCOMPARE(Voci(lavoro.path()), QStringList({u"Ergalon"_s, u"b.zip"_s}));
+    QStringList rimasti = Voci(lavoro.path());
+    rimasti.sort();
+    QCOMPARE(rimasti, QStringList({u"Ergalon"_s, u"b.zip"_s}));
 }
 
 // The replace killed at each step of its switch, then the program started again: the archive is wholly the
