@@ -1,4 +1,5 @@
 #include "data/dmErgalon.h"
+#include "settings/CifraturaBackup.h"
 #include "shell/Applicazione.h"
 #include "shell/FormMain.h"
 #include "shell/Impostazioni.h"
@@ -12,7 +13,8 @@ int main(int argc, char* argv[])
     // --help and --version answer before the window system starts, so they need no display.
     if (const RigaComando risposta = LeggiRigaComando(ArgomentiDi(argc, argv), true);
         risposta.azione != RigaComando::Avvia)
-        return Rispondi(risposta);
+        return risposta.azione == RigaComando::ApriBackup ? ApriBackupDaTerminale(risposta.archivio, risposta.uscita)
+                                                          : Rispondi(risposta);
     QApplication app(argc, argv);
     // Read again without the window system's own options.
     const RigaComando riga = LeggiRigaComando(QCoreApplication::arguments());

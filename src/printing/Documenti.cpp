@@ -281,6 +281,12 @@ bool CopiaDocumento(const QString& sorgente, const QString& cartella, const QStr
         Segnala(errore, QStringLiteral("Nome del documento non valido: ") + nome);
         return false;
     }
+    // A link standing at the destination would carry the copy wherever it points: never followed nor replaced.
+    if (QFileInfo(destinazione).isSymLink()) {
+        Segnala(errore, QStringLiteral("Al posto del documento ") + destinazione +
+                            QStringLiteral(" c'è un collegamento: la copia non viene fatta."));
+        return false;
+    }
     if (QFileInfo::exists(destinazione) && !sovrascrivi) {
         Segnala(errore, QStringLiteral("Esiste già il documento ") + destinazione);
         return false;

@@ -2,22 +2,31 @@
 
 #include "data/Query.h"
 #include "printing/Documenti.h"
+#include "settings/CifraturaBackup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <ibase.h>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -152,33 +161,200 @@ bool EseguiServizio(Sessione& s, const QByteArray& azione, QFile* uscita, QStrin
     return true;
 }
 
-zip_t* ApriZip(const QString& percorso, int modo, QString* errore)
+// libzip's reasons in Italian, by its error code.
+QString TestoErroreZip(int codice, int sistema = 0)
 {
-    int codice = 0;
-    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), modo, &codice);
-    if (!z) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, codice);
-        Fallito(errore, QString::fromUtf8(zip_error_strerror(&e)));
-        zip_error_fini(&e);
+    switch (codice) {
+    case ZIP_ER_NOPASSWD:
+        return u"l'archivio è protetto da password e non è stata indicata."_s;
+    case ZIP_ER_WRONGPASSWD:
+        return u"password errata."_s;
+    case ZIP_ER_NOZIP:
+        return u"il file non è un archivio di backup (zip) o è danneggiato."_s;
+    case ZIP_ER_CRC:
+        return u"l'archivio è danneggiato (il controllo di un file non torna)."_s;
+    case ZIP_ER_INCONS:
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_EOF:
+        return u"l'archivio è danneggiato."_s;
+    case ZIP_ER_NOENT:
+        return u"il file non esiste."_s;
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+        return u"il file non si può leggere"_s +
+               (sistema ? u" ("_s + QString::fromLocal8Bit(std::strerror(sistema)) + u")."_s : u"."_s);
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_CLOSE:
+        return u"il file non si può scrivere"_s +
+               (sistema ? u" ("_s + QString::fromLocal8Bit(std::strerror(sistema)) + u")."_s : u"."_s);
+    case ZIP_ER_EXISTS:
+        return u"il file esiste già."_s;
+    case ZIP_ER_MEMORY:
+        return u"memoria insufficiente."_s;
+    case ZIP_ER_CANCELLED:
+        return u"operazione annullata."_s;
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_COMPNOTSUPP:
+        return u"l'archivio usa un metodo di compressione o di cifratura non supportato."_s;
+    default:
+        return u"errore dell'archivio zip (codice %1)."_s.arg(codice);
     }
-    return z;
 }
 
 QString ErroreZip(zip_t* z)
 {
-    return QString::fromUtf8(zip_strerror(z));
+    const zip_error_t* e = zip_get_error(z);
+    return TestoErroreZip(zip_error_code_zip(e), zip_error_code_system(e));
 }
 
-void Progresso(zip_t*, double frazione, void* stato)
+QString ErroreFileZip(zip_file_t* f)
 {
-    const auto* f = static_cast<const std::function<void(int)>*>(stato);
-    if (*f)
-        (*f)(int(frazione * 100.0));
+    const zip_error_t* e = zip_file_get_error(f);
+    return TestoErroreZip(zip_error_code_zip(e), zip_error_code_system(e));
 }
+
+zip_t* ApriZip(const QString& percorso, int modo, QString* errore)
+{
+    int codice = 0;
+    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), modo, &codice);
+    if (!z)
+        Fallito(errore, TestoErroreZip(codice, errno));
+    return z;
+}
+
+// Turns the bytes done of each step into one share of the whole, 0-100, and remembers a request to stop.
+class Misura
+{
+public:
+    explicit Misura(const Avanzamento& f) : m_f(f) {}
+    // The next step fills da..a of the bar, over totale bytes.
+    void fase(int da, int a, qint64 totale)
+    {
+        m_da = da;
+        m_a = a;
+        m_totale = std::max<qint64>(totale, 1);
+    }
+    bool segna(qint64 fatti)
+    {
+        if (m_annullato)
+            return false;
+        const int p = m_da + int(qint64(m_a - m_da) * std::clamp<qint64>(fatti, 0, m_totale) / m_totale);
+        if (m_f && !m_f(p))
+            m_annullato = true;
+        return !m_annullato;
+    }
+    PassiFatti passi()
+    {
+        return [this](qint64 n) { return segna(n); };
+    }
+    bool annullato() const { return m_annullato; }
+
+private:
+    Avanzamento m_f;
+    int m_da = 0;
+    int m_a = 100;
+    qint64 m_totale = 1;
+    bool m_annullato = false;
+};
+
+const QString Annullato = u"operazione annullata: nulla è stato cambiato."_s;
+
+// The process as it is known while it runs: its number and the moment it started (a number given again to a
+// later process is not taken for it).
+QString IdentitaProcesso(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray riga = stat.readAll();
+    const QList<QByteArray> campi = riga.mid(riga.lastIndexOf(')') + 2).split(' ');
+    return campi.size() > 19 ? u"%1-%2"_s.arg(pid).arg(QString::fromLatin1(campi.at(19))) : QString();
+}
+
+QString CartellaLavori()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u"/lavori-in-corso"_s;
+}
+
+// Removes a work file or folder, with what libzip may have left beside it under its name.
+void RimuoviLavoro(const QString& percorso)
+{
+    const QFileInfo info(percorso);
+    if (info.isDir() && !info.isSymLink())
+        QDir(percorso).removeRecursively();
+    else
+        QFile::remove(percorso);
+    const QDir cartella = info.absoluteDir();
+    for (const QString& nome :
+         cartella.entryList({info.fileName() + u".*"_s}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(cartella.filePath(nome));
+}
+
+// A work file or folder of a backup, restore or replace: noted before it is made, removed with this object; the
+// note lets the next run remove it when this process dies first.
+class Lavoro
+{
+public:
+    explicit Lavoro(const QString& percorso) : m_percorso(percorso)
+    {
+        const QString cartella = CartellaLavori();
+        if (!CreaCartellaRiservata(cartella))
+            return;
+        m_nota = cartella + u'/' + IdentitaProcesso(QCoreApplication::applicationPid()) + u'_' +
+                 QUuid::createUuid().toString(QUuid::Id128);
+        QFile f;
+        if (CreaFileRiservato(f, m_nota, nullptr)) {
+            f.write(percorso.toUtf8());
+            f.close();
+        }
+    }
+    ~Lavoro()
+    {
+        if (!m_percorso.isEmpty())
+            RimuoviLavoro(m_percorso);
+        if (!m_nota.isEmpty())
+            QFile::remove(m_nota);
+    }
+    // The file is no longer a work file (it was renamed into place, or a journal now answers for it).
+    void rilascia()
+    {
+        m_percorso.clear();
+        if (!m_nota.isEmpty())
+            QFile::remove(m_nota);
+        m_nota.clear();
+    }
+    const QString& percorso() const { return m_percorso; }
+    Lavoro(const Lavoro&) = delete;
+    Lavoro& operator=(const Lavoro&) = delete;
+
+private:
+    QString m_percorso;
+    QString m_nota;
+};
+
+// A private folder in the temporary folder (the database copy, an encrypted archive opened).
+class CartellaDiLavoro
+{
+public:
+    CartellaDiLavoro() : m_dir(QDir::tempPath() + u"/ergalon-lavoro-XXXXXX"_s), m_lavoro(m_dir.path())
+    {
+        m_dir.setAutoRemove(false); // Lavoro removes it, and its note
+    }
+    bool valida(QString* errore) const { return m_dir.isValid() || Fallito(errore, m_dir.errorString()); }
+    QString filePath(const QString& nome) const { return m_dir.filePath(nome); }
+    QString percorso() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    Lavoro m_lavoro;
+};
 
 // Adds one file under its name in the archive.
-bool AggiungiFile(zip_t* z, const QString& file, const QString& nome, const QString& password, QString* errore)
+bool AggiungiFile(zip_t* z, const QString& file, const QString& nome, QString* errore)
 {
     zip_source_t* sorgente = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
     if (!sorgente)
@@ -190,11 +366,139 @@ bool AggiungiFile(zip_t* z, const QString& file, const QString& nome, const QStr
     }
     if (DaNonComprimere(file))
         zip_set_file_compression(z, zip_uint64_t(indice), ZIP_CM_STORE, 0);
-    if (!password.isEmpty() &&
-        zip_file_set_encryption(z, zip_uint64_t(indice), ZIP_EM_AES_256, password.toUtf8().constData()) < 0)
-        return Fallito(errore, ErroreZip(z));
     return true;
 }
+
+// libzip tells its progress as a share of the entries written, each entry's part by its bytes: turned back into
+// bytes through the entries' sizes, so that one large file weighs what it takes.
+struct ProgressoZip
+{
+    QList<qint64> cumulati; // bytes before each entry, and the total last
+    Misura* misura = nullptr;
+};
+
+void ProgressoScrittura(zip_t*, double frazione, void* stato)
+{
+    auto* p = static_cast<ProgressoZip*>(stato);
+    const qsizetype voci = p->cumulati.size() - 1;
+    if (voci <= 0)
+        return;
+    const double posizione = std::clamp(frazione, 0.0, 1.0) * double(voci);
+    const qsizetype i = std::min<qsizetype>(qsizetype(posizione), voci - 1);
+    const qint64 dentro = qint64((posizione - double(i)) * double(p->cumulati.at(i + 1) - p->cumulati.at(i)));
+    p->misura->segna(p->cumulati.at(i) + dentro);
+}
+
+int AnnullaScrittura(zip_t*, void* stato)
+{
+    return static_cast<ProgressoZip*>(stato)->misura->annullato() ? 1 : 0;
+}
+
+// rename(2): atomic, and over an existing file it replaces it; a link standing at the target is replaced, not
+// followed.
+std::filesystem::path PercorsoFs(const QString& percorso)
+{
+    return std::filesystem::path(percorso.toStdU16String());
+}
+
+bool Rinomina(const QString& da, const QString& a)
+{
+    std::error_code codice;
+    std::filesystem::rename(PercorsoFs(da), PercorsoFs(a), codice);
+    return !codice;
+}
+
+// Writes the archive of the files (database copy first) to destinazione: built under a private work name beside
+// it (or, when encrypted, in the work folder, then sealed beside it) and renamed over it once complete.
+bool ScriviArchivio(const QList<std::pair<QString, QString>>& voci, const QString& destinazione,
+                    const QString& password, const QString& lavoro, Misura& misura, int da, int a, QString* errore)
+{
+    const QString marca = QUuid::createUuid().toString(QUuid::Id128);
+    Lavoro parziale(destinazione + u"."_s + marca + u".parziale"_s);
+    std::optional<Lavoro> chiaro;
+    QString zipChiaro = parziale.percorso();
+    if (!password.isEmpty()) {
+        chiaro.emplace(lavoro + u"/archivio-"_s + marca + u".zip"_s);
+        zipChiaro = chiaro->percorso();
+    }
+    {
+        // Private from its first byte: libzip writes its new file with the mode of the one it replaces.
+        QFile vuoto;
+        if (!CreaFileRiservato(vuoto, zipChiaro, errore))
+            return false;
+    }
+    zip_t* z = ApriZip(zipChiaro, ZIP_CREATE | ZIP_TRUNCATE, errore);
+    if (!z)
+        return false;
+    ProgressoZip progresso;
+    progresso.misura = &misura;
+    progresso.cumulati << 0;
+    QString motivo;
+    for (const auto& [file, nome] : voci) {
+        if (!AggiungiFile(z, file, nome, &motivo)) {
+            zip_discard(z);
+            return Fallito(errore, motivo);
+        }
+        progresso.cumulati << progresso.cumulati.last() + QFileInfo(file).size();
+    }
+    const int meta = password.isEmpty() ? a : (da + a) / 2;
+    misura.fase(da, meta, progresso.cumulati.last());
+    zip_register_progress_callback_with_state(z, 0.005, ProgressoScrittura, nullptr, &progresso);
+    zip_register_cancel_callback_with_state(z, AnnullaScrittura, nullptr, &progresso);
+    if (zip_close(z) < 0) {
+        motivo = misura.annullato() ? Annullato : ErroreZip(z);
+        zip_discard(z);
+        return Fallito(errore, motivo);
+    }
+    if (misura.annullato())
+        return Fallito(errore, Annullato);
+    if (!password.isEmpty()) {
+        QFile::remove(parziale.percorso());
+        misura.fase(meta, a, QFileInfo(zipChiaro).size());
+        bool annullato = false;
+        if (!CifraBackup(zipChiaro, parziale.percorso(), password, errore, misura.passi(), &annullato)) {
+            if (annullato && errore)
+                *errore = Annullato;
+            return false;
+        }
+    }
+    if (!Rinomina(parziale.percorso(), destinazione))
+        return Fallito(errore, u"impossibile scrivere "_s + destinazione + u"."_s);
+    parziale.rilascia();
+    misura.segna(std::numeric_limits<qint64>::max());
+    return true;
+}
+
+// Every file under radice, by relative name, sorted; leaving out the destination being written, the names in
+// esclusi (absolute or canonical) and, with senzaCopia, a file named as the database copy at the top.
+bool FileDaArchiviare(const QString& radice, const QString& destinazione, const QStringList& esclusi, bool senzaCopia,
+                      QList<std::pair<QString, QString>>& voci, QString* errore)
+{
+    const QDir base(radice);
+    if (!base.exists())
+        return Fallito(errore, u"la cartella "_s + radice + u" non esiste."_s);
+    const QString assolutaDestinazione = QFileInfo(destinazione).absoluteFilePath();
+    QDirIterator it(radice, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList nomi;
+    while (it.hasNext()) {
+        const QString percorso = it.next();
+        const QString relativo = base.relativeFilePath(percorso);
+        if (QFileInfo(percorso).absoluteFilePath().startsWith(assolutaDestinazione))
+            continue;
+        if (senzaCopia && relativo == QString::fromLatin1(NomeCopiaDatabase))
+            continue;
+        if (esclusi.contains(QFileInfo(percorso).absoluteFilePath()) ||
+            esclusi.contains(QFileInfo(percorso).canonicalFilePath()))
+            continue;
+        nomi << relativo;
+    }
+    nomi.sort();
+    for (const QString& relativo : std::as_const(nomi))
+        voci.append({base.filePath(relativo), relativo});
+    return true;
+}
+
+std::function<void(int)> g_sondaSostituzione;
 } // namespace
 
 QString NomeBackupPredefinito(const QString& cartella, const QDate& data)
@@ -217,87 +521,44 @@ bool DaNonComprimere(const QString& file)
 }
 
 bool ArchiviaCartella(const QString& radice, const QString& destinazione, int& file, QString* errore,
-                      const QString& copiaDatabase, const QString& password,
-                      const std::function<void(int)>& avanzamento, const QStringList& esclusi)
+                      const QString& password, const Avanzamento& avanzamento)
 {
     file = 0;
-    // Written beside the destination under another name and renamed once complete: a failed backup never
-    // leaves a truncated archive nor destroys the previous one.
-    const QString temporaneo = destinazione + u"."_s + QUuid::createUuid().toString(QUuid::Id128) + u".tmp"_s;
-    zip_t* z = ApriZip(temporaneo, ZIP_CREATE | ZIP_EXCL, errore);
-    if (!z)
+    RimuoviLavoriInterrotti();
+    QList<std::pair<QString, QString>> voci;
+    if (!FileDaArchiviare(radice, destinazione, {}, false, voci, errore))
         return false;
-    const auto scarta = [&](const QString& motivo) {
-        zip_discard(z);
-        QFile::remove(temporaneo);
-        return Fallito(errore, motivo);
-    };
-    QString motivo;
-    if (!copiaDatabase.isEmpty()) {
-        if (!AggiungiFile(z, copiaDatabase, QString::fromLatin1(NomeCopiaDatabase), password, &motivo))
-            return scarta(motivo);
-        ++file;
-    }
-    if (!radice.isEmpty()) {
-        const QDir base(radice);
-        if (!base.exists())
-            return scarta(u"la cartella "_s + radice + u" non esiste."_s);
-        const QString assolutaDestinazione = QFileInfo(destinazione).absoluteFilePath();
-        QDirIterator it(radice, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        QStringList nomi;
-        while (it.hasNext()) {
-            const QString percorso = it.next();
-            const QString relativo = base.relativeFilePath(percorso);
-            // The archive being written (and its temporary name), when it lies inside the folder.
-            if (QFileInfo(percorso).absoluteFilePath().startsWith(assolutaDestinazione))
-                continue;
-            if (!copiaDatabase.isEmpty() && relativo == QString::fromLatin1(NomeCopiaDatabase))
-                continue;
-            if (esclusi.contains(QFileInfo(percorso).absoluteFilePath()) ||
-                esclusi.contains(QFileInfo(percorso).canonicalFilePath()))
-                continue;
-            nomi << relativo;
-        }
-        nomi.sort();
-        for (const QString& relativo : std::as_const(nomi)) {
-            if (!AggiungiFile(z, base.filePath(relativo), relativo, password, &motivo))
-                return scarta(motivo);
-            ++file;
-        }
-    }
-    std::function<void(int)> f = avanzamento;
-    zip_register_progress_callback_with_state(z, 0.01, Progresso, nullptr, &f);
-    if (zip_close(z) < 0) {
-        motivo = ErroreZip(z);
-        return scarta(motivo);
-    }
-    if (avanzamento)
-        avanzamento(100);
-    QFile::setPermissions(temporaneo, QFile::ReadOwner | QFile::WriteOwner);
-    QFile::remove(destinazione);
-    if (!QFile::rename(temporaneo, destinazione)) {
-        QFile::remove(temporaneo);
-        return Fallito(errore, u"impossibile scrivere "_s + destinazione);
-    }
+    CartellaDiLavoro lavoro;
+    if (!lavoro.valida(errore))
+        return false;
+    Misura misura(avanzamento);
+    if (!ScriviArchivio(voci, destinazione, password, lavoro.percorso(), misura, 0, 100, errore))
+        return false;
+    file = int(voci.size());
     return true;
 }
 
-bool CopiaDatabase(const ParametriConnessione& database, const QString& copia, QString* errore)
+bool CopiaDatabase(const ParametriConnessione& database, const QString& copia, QString* errore,
+                   const std::function<void(qint64)>& scritti)
 {
     Sessione s;
     QByteArray file;
     if (!s.apri(database, file, errore))
         return false;
-    QFile uscita(copia);
-    if (!uscita.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fallito(errore, uscita.errorString());
-    uscita.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(copia);
+    QFile uscita;
+    if (!CreaFileRiservato(uscita, copia, errore))
+        return false;
     QByteArray azione;
     azione.append(char(isc_action_svc_backup));
     AggiungiStringa(azione, isc_spb_dbname, file);
     // Streamed back to this process: the copy is written here also when the database lies on a server.
     AggiungiStringa(azione, isc_spb_bkp_file, "stdout");
-    if (!EseguiServizio(s, azione, &uscita, errore))
+    const auto attesa = [&] {
+        if (scritti)
+            scritti(uscita.pos());
+    };
+    if (!EseguiServizio(s, azione, &uscita, errore, attesa))
         return false;
     if (!uscita.flush() || uscita.size() == 0)
         return Fallito(errore, u"la copia del database è vuota."_s);
@@ -327,27 +588,53 @@ bool RipristinaDatabase(const QString& copia, const ParametriConnessione& nuovo,
     return EseguiServizio(s, azione, nullptr, errore, attesa);
 }
 
-bool EseguiBackup(const ParametriBackup& parametri, int& file, QString* errore,
-                  const std::function<void(int)>& avanzamento)
+namespace {
+// The backup into destinazione, filling da..a of the bar: the database copy by its expected size (the file's,
+// when local), then the archive.
+bool Backup(const ParametriBackup& parametri, int& file, QString* errore, Misura& misura, int da, int a)
 {
     file = 0;
     if (parametri.destinazione.isEmpty())
         return Fallito(errore, u"destinazione non impostata."_s);
-    QTemporaryDir lavoro;
-    if (!lavoro.isValid())
-        return Fallito(errore, lavoro.errorString());
+    CartellaDiLavoro lavoro;
+    if (!lavoro.valida(errore))
+        return false;
     const QString copia = lavoro.filePath(QString::fromLatin1(NomeCopiaDatabase));
-    QString motivo;
-    if (!CopiaDatabase(parametri.database, copia, &motivo))
-        return Fallito(errore, u"copia del database non riuscita: "_s + motivo);
     // The database file in use, when it lies under the central folder, is in the archive as the engine's copy
     // only: its raw bytes, taken while it is written, would not be a consistent database.
     QStringList esclusi;
-    if (!EServerRemoto(parametri.database.database))
+    const bool locale = !EServerRemoto(parametri.database.database);
+    if (locale)
         esclusi << QFileInfo(parametri.database.database).absoluteFilePath()
                 << QFileInfo(parametri.database.database).canonicalFilePath();
-    return ArchiviaCartella(parametri.radice, parametri.destinazione, file, errore, copia, parametri.password,
-                            avanzamento, esclusi);
+    QList<std::pair<QString, QString>> voci = {{copia, QString::fromLatin1(NomeCopiaDatabase)}};
+    if (!parametri.radice.isEmpty() &&
+        !FileDaArchiviare(parametri.radice, parametri.destinazione, esclusi, true, voci, errore))
+        return false;
+    qint64 documenti = 0;
+    for (qsizetype i = 1; i < voci.size(); ++i)
+        documenti += QFileInfo(voci.at(i).first).size();
+    const qint64 stima = locale ? QFileInfo(parametri.database.database).size() : 0;
+    const int dopoCopia = da + int(qint64(a - da) * stima / std::max<qint64>(stima + documenti, 1));
+    misura.fase(da, dopoCopia, stima);
+    QString motivo;
+    if (!CopiaDatabase(parametri.database, copia, &motivo, [&misura](qint64 n) { misura.segna(n); }))
+        return Fallito(errore, u"copia del database non riuscita: "_s + motivo);
+    if (misura.annullato())
+        return Fallito(errore, Annullato);
+    if (!ScriviArchivio(voci, parametri.destinazione, parametri.password, lavoro.percorso(), misura, dopoCopia, a,
+                        errore))
+        return false;
+    file = int(voci.size());
+    return true;
+}
+} // namespace
+
+bool EseguiBackup(const ParametriBackup& parametri, int& file, QString* errore, const Avanzamento& avanzamento)
+{
+    RimuoviLavoriInterrotti();
+    Misura misura(avanzamento);
+    return Backup(parametri, file, errore, misura, 0, 100);
 }
 
 namespace {
@@ -369,18 +656,93 @@ bool Sotto(const QString& percorso, const QString& cartella)
     return percorso == cartella || percorso.startsWith(cartella + u'/');
 }
 
+// What an archive would write, checked before anything is: a compression no zip writer reaches (deflate stays
+// under about 1030 to 1), and the entries' declared sizes against the free space, with a margin (the database
+// copy restores into a file about as large again).
+bool ControllaDimensioni(zip_t* z, const QString& cartella, QString* errore)
+{
+    constexpr quint64 MiB = 1024 * 1024;
+    quint64 dichiarati = 0;
+    quint64 copia = 0;
+    const zip_int64_t voci = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < voci; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) < 0)
+            return Fallito(errore, ErroreZip(z));
+        const QString nome = QString::fromUtf8(st.name);
+        const quint64 compresso = std::max<quint64>(st.comp_size, 1);
+        if (st.size > (quint64(1) << 50) || (st.size > MiB && st.size / compresso > 1100))
+            return Fallito(errore, u"l'archivio non è valido: \""_s + nome +
+                                       u"\" dichiara una dimensione impossibile per quanto occupa."_s);
+        dichiarati += st.size;
+        if (nome == QString::fromLatin1(NomeCopiaDatabase))
+            copia = st.size;
+    }
+    const quint64 servono = dichiarati + 2 * copia + 64 * MiB;
+    const QStorageInfo disco(cartella);
+    if (disco.isValid() && disco.bytesAvailable() >= 0 && servono > quint64(disco.bytesAvailable()))
+        return Fallito(
+            errore, u"spazio insufficiente in %1: il ripristino richiede circa %2 MB, ne restano %3 MB."_s.arg(cartella)
+                        .arg(servono / MiB)
+                        .arg(quint64(disco.bytesAvailable()) / MiB));
+    return true;
+}
+
+QString Tipo(const QFileInfo& info)
+{
+    return info.isSymLink() ? u"un collegamento"_s : info.isDir() ? u"una cartella"_s : u"un file speciale"_s;
+}
+
+// Only regular files are ever replaced: an entry that would stand where the central folder holds a folder, a link
+// or a special file (or a folder entry over a file, or a path through any of them) is refused with its name.
+bool ControllaTipi(zip_t* z, const QString& cartella, QString* errore)
+{
+    const zip_int64_t voci = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < voci; ++i) {
+        const QString nome = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+        if (nome == QString::fromLatin1(NomeCopiaDatabase))
+            continue;
+        const QStringList parti = nome.split(u'/', Qt::SkipEmptyParts);
+        QString percorso = cartella;
+        for (qsizetype k = 0; k < parti.size(); ++k) {
+            percorso += u'/' + parti.at(k);
+            const QFileInfo info(percorso);
+            if (!info.exists() && !info.isSymLink())
+                break;
+            const bool cartellaAttesa = k + 1 < parti.size() || nome.endsWith(u'/');
+            if (!info.isSymLink() && (cartellaAttesa ? info.isDir() : info.isFile()))
+                continue;
+            const QString relativo = parti.mid(0, k + 1).join(u'/');
+            return Fallito(errore,
+                           u"nel backup \""_s + nome + u"\" è "_s +
+                               (nome.endsWith(u'/') || k + 1 < parti.size() ? u"una cartella"_s : u"un file"_s) +
+                               u", mentre nella cartella centrale \""_s + relativo + u"\" è "_s +
+                               (info.isFile() && !info.isSymLink() ? u"un file"_s : Tipo(info)) +
+                               u": l'archivio in uso non è stato toccato."_s);
+        }
+    }
+    return true;
+}
+
 // Unpacks every entry: the database copy to copiaDb, every other file under cartella (whose names, relative, go
 // into nomi) unless salta says so. libzip checks an entry's stored checksum once it has been read to its end, so a
-// damaged file fails here. Names leaving the folder are refused before anything is written for them.
+// damaged file fails here. Names leaving the folder are refused before anything is written for them, and an entry
+// giving more bytes than it declared is stopped there. Each file is new and private from its first byte.
 bool EstraiArchivio(zip_t* z, const QString& cartella, const QString& copiaDb, bool& conDatabase, QStringList& nomi,
-                    QString* errore, const std::function<bool(const QString&)>& salta = {})
+                    QString* errore, Misura& misura, const std::function<bool(const QString&)>& salta = {})
 {
     conDatabase = false;
     const zip_int64_t voci = zip_get_num_entries(z, 0);
     const QString radice = QDir(cartella).canonicalPath();
     QByteArray blocco(256 * 1024, '\0');
+    qint64 fatti = 0;
     for (zip_int64_t i = 0; i < voci; ++i) {
-        const QString nome = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) < 0)
+            return Fallito(errore, ErroreZip(z));
+        const QString nome = QString::fromUtf8(st.name);
         if (nome.endsWith(u'/'))
             continue;
         QString uscita;
@@ -391,8 +753,10 @@ bool EstraiArchivio(zip_t* z, const QString& cartella, const QString& copiaDb, b
             uscita = QDir::cleanPath(radice + u'/' + nome);
             if (!NomeInterno(nome) || !Sotto(uscita, radice) || uscita == radice)
                 return Fallito(errore, u"nome non valido nell'archivio: "_s + nome);
-            if (salta && salta(nome))
+            if (salta && salta(nome)) {
+                fatti += qint64(st.size);
                 continue;
+            }
             QString motivo;
             if (!CreaCartellaRiservata(QFileInfo(uscita).absolutePath(), &motivo))
                 return Fallito(errore, motivo);
@@ -404,18 +768,25 @@ bool EstraiArchivio(zip_t* z, const QString& cartella, const QString& copiaDb, b
         if (!f)
             return Fallito(errore, nome + u": "_s + ErroreZip(z));
         std::unique_ptr<zip_file_t, decltype(&zip_fclose)> chiudiFile(f, &zip_fclose);
-        QFile scritto(uscita);
-        if (!scritto.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return Fallito(errore, uscita + u": "_s + scritto.errorString());
-        scritto.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QFile scritto;
+        if (!CreaFileRiservato(scritto, uscita, errore))
+            return false;
+        qint64 voce = 0;
         for (;;) {
             const zip_int64_t n = zip_fread(f, blocco.data(), zip_uint64_t(blocco.size()));
             if (n < 0)
-                return Fallito(errore, nome + u": "_s + QString::fromUtf8(zip_file_strerror(f)));
+                return Fallito(errore, nome + u": "_s + ErroreFileZip(f));
             if (n == 0)
                 break;
+            voce += n;
+            if (quint64(voce) > st.size)
+                return Fallito(errore,
+                               u"l'archivio non è valido: \""_s + nome + u"\" contiene più di quanto dichiara."_s);
             if (scritto.write(blocco.constData(), n) != n)
                 return Fallito(errore, uscita + u": "_s + scritto.errorString());
+            fatti += n;
+            if (!misura.segna(fatti))
+                return Fallito(errore, Annullato);
         }
         if (!scritto.flush())
             return Fallito(errore, uscita + u": "_s + scritto.errorString());
@@ -425,6 +796,41 @@ bool EstraiArchivio(zip_t* z, const QString& cartella, const QString& copiaDb, b
     if (!conDatabase)
         return Fallito(errore, u"l'archivio non contiene la copia del database."_s);
     return true;
+}
+
+// The sum of the entries' declared sizes (the bytes an extraction writes).
+qint64 Dichiarati(zip_t* z)
+{
+    qint64 totale = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) == 0)
+            totale += qint64(std::min<quint64>(st.size, quint64(1) << 50));
+    }
+    return totale;
+}
+
+// Opens a backup for reading, filling da..a of the bar: an encrypted one is first opened into the work folder;
+// a zip of an older version, encrypted entry by entry, takes the password as it is.
+zip_t* ApriBackup(const QString& archivio, const QString& password, const CartellaDiLavoro& lavoro, Misura& misura,
+                  int da, int a, QString* errore)
+{
+    QString zip = archivio;
+    if (EBackupCifrato(archivio)) {
+        zip = lavoro.filePath(u"archivio.zip"_s);
+        misura.fase(da, a, QFileInfo(archivio).size());
+        bool annullato = false;
+        if (!DecifraBackup(archivio, zip, password, errore, misura.passi(), &annullato)) {
+            if (annullato)
+                Fallito(errore, Annullato);
+            return nullptr;
+        }
+    }
+    zip_t* z = ApriZip(zip, ZIP_RDONLY | ZIP_CHECKCONS, errore);
+    if (z && zip == archivio && !password.isEmpty())
+        zip_set_default_password(z, password.toUtf8().constData());
+    return z;
 }
 
 // The restored file must open and answer, on a connection of its own.
@@ -454,48 +860,70 @@ bool VerificaDatabase(const ParametriConnessione& database, QString* errore)
     return true;
 }
 
-std::filesystem::path PercorsoFs(const QString& percorso)
-{
-    return std::filesystem::path(percorso.toStdU16String());
-}
-
-// rename(2): atomic, and over an existing file it replaces it.
-bool Rinomina(const QString& da, const QString& a)
-{
-    std::error_code codice;
-    std::filesystem::rename(PercorsoFs(da), PercorsoFs(a), codice);
-    return !codice;
-}
 } // namespace
 
 bool RipristinaBackup(const QString& archivio, const QString& password, const QString& cartella,
-                      const ParametriConnessione& credenziali, int& file, QString* errore)
+                      const ParametriConnessione& credenziali, int& file, QString* errore,
+                      const Avanzamento& avanzamento)
 {
     file = 0;
+    RimuoviLavoriInterrotti();
     QDir destinazione(cartella);
-    if (destinazione.exists() && !destinazione.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    const bool esisteva = destinazione.exists();
+    if (esisteva && !destinazione.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
         return Fallito(errore, u"la cartella "_s + cartella + u" non è vuota."_s);
-    if (!CreaCartellaRiservata(cartella, errore))
+    CartellaDiLavoro lavoro;
+    if (!lavoro.valida(errore))
         return false;
-    zip_t* z = ApriZip(archivio, ZIP_RDONLY | ZIP_CHECKCONS, errore);
+    Misura misura(avanzamento);
+    const bool cifrato = EBackupCifrato(archivio);
+    zip_t* z = ApriBackup(archivio, password, lavoro, misura, 0, 40, errore);
     if (!z)
         return false;
     std::unique_ptr<zip_t, decltype(&zip_discard)> chiudi(z, &zip_discard);
-    if (!password.isEmpty())
-        zip_set_default_password(z, password.toUtf8().constData());
-    QTemporaryDir lavoro;
+    if (!CreaCartellaRiservata(cartella, errore))
+        return false;
+    // Whatever fails or is stopped, the folder is left as it was found: empty, or not there.
+    bool riuscito = false;
+    const auto ripristinaCartella = qScopeGuard([&] {
+        if (riuscito)
+            return;
+        if (!esisteva) {
+            destinazione.removeRecursively();
+            return;
+        }
+        for (const QFileInfo& voce :
+             destinazione.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            if (voce.isDir() && !voce.isSymLink())
+                QDir(voce.absoluteFilePath()).removeRecursively();
+            else
+                QFile::remove(voce.absoluteFilePath());
+        }
+    });
+    if (!ControllaDimensioni(z, cartella, errore))
+        return false;
     const QString copia = lavoro.filePath(QString::fromLatin1(NomeCopiaDatabase));
     bool conDatabase = false;
     QStringList nomi;
-    if (!EstraiArchivio(z, cartella, copia, conDatabase, nomi, errore))
+    misura.fase(cifrato ? 40 : 0, 85, Dichiarati(z));
+    if (!EstraiArchivio(z, cartella, copia, conDatabase, nomi, errore, misura))
         return false;
     file = int(nomi.size()) + 1;
     ParametriConnessione nuovo = credenziali;
     nuovo.database = destinazione.absoluteFilePath(u"Ergalon.fdb"_s);
     QString motivo;
-    if (!RipristinaDatabase(copia, nuovo, &motivo))
+    misura.fase(85, 100, 1);
+    if (!RipristinaDatabase(copia, nuovo, &motivo, false, [&misura] { misura.segna(0); }))
         return Fallito(errore, u"ripristino del database non riuscito: "_s + motivo);
-    return VerificaDatabase(nuovo, errore);
+    // The engine creates the file readable by its group.
+    QFile::setPermissions(nuovo.database, QFile::ReadOwner | QFile::WriteOwner);
+    if (misura.annullato())
+        return Fallito(errore, Annullato);
+    if (!VerificaDatabase(nuovo, errore))
+        return false;
+    misura.segna(1);
+    riuscito = true;
+    return true;
 }
 
 QString NomeCopiaSicurezza(const QString& cartella, const QDateTime& istante)
@@ -505,8 +933,187 @@ QString NomeCopiaSicurezza(const QString& cartella, const QDateTime& istante)
 }
 
 namespace {
+void Sonda(int passo)
+{
+    if (g_sondaSostituzione)
+        g_sondaSostituzione(passo);
+}
+
+bool Esiste(const QString& percorso)
+{
+    const QFileInfo info(percorso);
+    return info.exists() || info.isSymLink();
+}
+
+QString FileGiornale(const QString& database)
+{
+    return database + u".sostituzione"_s;
+}
+
+// The journal of a replace: written once everything is prepared beside what it replaces, it names what is moved
+// where, so that a replace stopped half-way (a crash, a power cut) is completed, or undone, at the next start.
+struct Giornale
+{
+    QString database;
+    QString cartella;
+    QString nuovi;      // the backup's documents, prepared
+    QString precedenti; // the documents replaced, moved aside
+    QString nuovoDatabase;
+    QString vecchioDatabase;
+    QStringList nomi;
+    QList<bool> sostituiti;  // per name: a document stood there before
+    bool completata = false; // only leftovers remain to remove
+};
+
+constexpr const char* IntestazioneGiornale = "ERGALON-SOSTITUZIONE 1";
+
+bool ScriviGiornale(const Giornale& g, QString* errore)
+{
+    const QString file = FileGiornale(g.database);
+    const QString temporaneo = file + u".nuovo"_s;
+    QFile::remove(temporaneo);
+    QFile f;
+    if (!CreaFileRiservato(f, temporaneo, errore))
+        return false;
+    QStringList righe = {QString::fromLatin1(IntestazioneGiornale),
+                         g.completata ? u"completata"_s : u"in corso"_s,
+                         g.cartella,
+                         g.nuovi,
+                         g.precedenti,
+                         g.nuovoDatabase,
+                         g.vecchioDatabase};
+    for (qsizetype i = 0; i < g.nomi.size(); ++i)
+        righe << (g.sostituiti.at(i) ? u"1 "_s : u"0 "_s) + g.nomi.at(i);
+    const QByteArray testo = (righe.join(u'\n') + u'\n').toUtf8();
+    const bool scritto = f.write(testo) == testo.size() && f.flush() && ::fsync(f.handle()) == 0;
+    f.close();
+    if (!scritto || !Rinomina(temporaneo, file)) {
+        QFile::remove(temporaneo);
+        return Fallito(errore, u"impossibile scrivere "_s + file + u"."_s);
+    }
+    return true;
+}
+
+bool LeggiGiornale(const QString& database, Giornale& g)
+{
+    QFile f(FileGiornale(database));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QStringList righe = QString::fromUtf8(f.readAll()).split(u'\n');
+    if (righe.size() < 8 || righe.first() != QString::fromLatin1(IntestazioneGiornale) || !righe.last().isEmpty())
+        return false;
+    righe.removeLast();
+    g.database = database;
+    g.completata = righe.at(1) == u"completata"_s;
+    g.cartella = righe.at(2);
+    g.nuovi = righe.at(3);
+    g.precedenti = righe.at(4);
+    g.nuovoDatabase = righe.at(5);
+    g.vecchioDatabase = righe.at(6);
+    for (qsizetype i = 7; i < righe.size(); ++i) {
+        const QString nome = righe.at(i).mid(2);
+        if (!NomeInterno(nome))
+            return false;
+        g.nomi << nome;
+        g.sostituiti << righe.at(i).startsWith(u'1');
+    }
+    return true;
+}
+
+// Moves each prepared document into place (the one it replaces aside first), then the database. Every step looks
+// at what is already done, so that it also finishes a replace stopped at any point; something missing that
+// should be there stops it.
+bool Completa(const Giornale& g, QString* errore)
+{
+    bool primo = true;
+    for (qsizetype i = 0; i < g.nomi.size(); ++i) {
+        const QString& nome = g.nomi.at(i);
+        const QString nuovo = g.nuovi + u'/' + nome;
+        const QString destinazione = g.cartella + u'/' + nome;
+        const QString messo = g.precedenti + u'/' + nome;
+        if (!Esiste(nuovo)) {
+            if (!Esiste(destinazione) || (g.sostituiti.at(i) && !Esiste(messo)))
+                return Fallito(errore, u"il documento preparato "_s + nome + u" non c'è più."_s);
+            continue; // in place already
+        }
+        if (Esiste(destinazione)) {
+            if (Esiste(messo))
+                return Fallito(errore, u"il documento "_s + destinazione + u" è in due versioni."_s);
+            if (!CreaCartellaRiservata(QFileInfo(messo).absolutePath()) || !Rinomina(destinazione, messo))
+                return Fallito(errore, u"impossibile spostare "_s + destinazione + u"."_s);
+            if (std::exchange(primo, false))
+                Sonda(2);
+        }
+        if (!CreaCartellaRiservata(QFileInfo(destinazione).absolutePath()) || !Rinomina(nuovo, destinazione))
+            return Fallito(errore, u"impossibile scrivere "_s + destinazione + u"."_s);
+    }
+    Sonda(3);
+    if (Esiste(g.nuovoDatabase)) {
+        // The current file stays reachable under another name until the new one has opened.
+        if (!Esiste(g.vecchioDatabase)) {
+            std::error_code codice;
+            std::filesystem::create_hard_link(PercorsoFs(g.database), PercorsoFs(g.vecchioDatabase), codice);
+            if (codice && !QFile::copy(g.database, g.vecchioDatabase))
+                return Fallito(errore,
+                               u"impossibile conservare il database attuale accanto a "_s + g.database + u"."_s);
+        }
+        if (!Rinomina(g.nuovoDatabase, g.database))
+            return Fallito(errore, u"impossibile sostituire il database "_s + g.database + u"."_s);
+    } else if (!Esiste(g.vecchioDatabase)) {
+        return Fallito(errore, u"il database preparato "_s + g.nuovoDatabase + u" non c'è più."_s);
+    }
+    Sonda(4);
+    return true;
+}
+
+// Puts the previous state back: the database, then each document (the backup's one goes back among the prepared
+// ones).
+bool RimettiPrecedente(const Giornale& g, QString* errore)
+{
+    bool ok = true;
+    if (Esiste(g.vecchioDatabase)) {
+        // Two names of one file: rename leaves both, so the second is removed.
+        if (Rinomina(g.vecchioDatabase, g.database))
+            QFile::remove(g.vecchioDatabase);
+        else
+            ok = Fallito(errore, u"il database precedente non è stato rimesso al suo posto: si trova in "_s +
+                                     g.vecchioDatabase + u"."_s);
+    }
+    for (qsizetype i = g.nomi.size() - 1; i >= 0; --i) {
+        const QString nuovo = g.nuovi + u'/' + g.nomi.at(i);
+        const QString destinazione = g.cartella + u'/' + g.nomi.at(i);
+        const QString messo = g.precedenti + u'/' + g.nomi.at(i);
+        // The backup's document stands there when the previous one was set aside, or when there was none.
+        const bool delBackup = Esiste(destinazione) && !Esiste(nuovo) && (g.sostituiti.at(i) ? Esiste(messo) : true);
+        if (delBackup && (!CreaCartellaRiservata(QFileInfo(nuovo).absolutePath()) || !Rinomina(destinazione, nuovo))) {
+            ok = Fallito(errore, u"impossibile togliere "_s + destinazione + u"."_s);
+            continue;
+        }
+        if (Esiste(messo) && !Rinomina(messo, destinazione))
+            ok = Fallito(errore, u"alcuni documenti non sono stati rimessi al loro posto: si trovano in "_s +
+                                     g.precedenti + u"."_s);
+    }
+    return ok;
+}
+
+// Removes what the replace prepared or set aside, the journal last; marked first, so that a crash meanwhile is
+// not taken for a replace to complete.
+void Chiudi(Giornale g)
+{
+    if (!g.completata) {
+        g.completata = true;
+        ScriviGiornale(g, nullptr);
+    }
+    QDir(g.precedenti).removeRecursively();
+    QDir(g.nuovi).removeRecursively();
+    QFile::remove(g.vecchioDatabase);
+    QFile::remove(g.nuovoDatabase);
+    Sonda(5);
+    QFile::remove(FileGiornale(g.database));
+}
+
 bool Sostituisci(const QString& archivio, const QString& password, const QString& radice, const QString& copiaSicurezza,
-                 int& file, QString* errore, bool& intatto)
+                 int& file, QString* errore, bool& intatto, const Avanzamento& avanzamento)
 {
     file = 0;
     TDataModuleErgalon& modulo = DataModule();
@@ -517,16 +1124,24 @@ bool Sostituisci(const QString& archivio, const QString& password, const QString
                                    "ripristinare soltanto in una nuova cartella."_s);
     if (radice.isEmpty() || !QDir(radice).exists())
         return Fallito(errore, u"la cartella centrale "_s + radice + u" non esiste."_s);
+    RimuoviLavoriInterrotti();
     const QString cartella = QDir(radice).canonicalPath();
     const QString database = QFileInfo(attuale.database).absoluteFilePath();
     const QString sicurezza = QFileInfo(copiaSicurezza).absoluteFilePath();
+    if (QFile::exists(FileGiornale(database)))
+        return Fallito(errore, u"una sostituzione precedente non è conclusa: riavviare il programma."_s);
 
-    zip_t* z = ApriZip(archivio, ZIP_RDONLY | ZIP_CHECKCONS, errore);
+    CartellaDiLavoro lavoro;
+    if (!lavoro.valida(errore))
+        return false;
+    Misura misura(avanzamento);
+    const bool cifrato = EBackupCifrato(archivio);
+    zip_t* z = ApriBackup(archivio, password, lavoro, misura, 0, 10, errore);
     if (!z)
         return false;
     std::unique_ptr<zip_t, decltype(&zip_discard)> chiudiZip(z, &zip_discard);
-    if (!password.isEmpty())
-        zip_set_default_password(z, password.toUtf8().constData());
+    if (!ControllaTipi(z, cartella, errore) || !ControllaDimensioni(z, cartella, errore))
+        return false;
 
     QString motivo;
     ParametriBackup copia;
@@ -535,27 +1150,25 @@ bool Sostituisci(const QString& archivio, const QString& password, const QString
     copia.database = attuale;
     copia.password = password;
     int copiati = 0;
-    if (!EseguiBackup(copia, copiati, &motivo))
-        return Fallito(errore, u"copia di sicurezza non riuscita: "_s + motivo);
+    if (!Backup(copia, copiati, &motivo, misura, cifrato ? 10 : 0, 50))
+        return Fallito(errore, misura.annullato() ? motivo : u"copia di sicurezza non riuscita: "_s + motivo);
+    // Stopped by the user after the safety copy: nothing is left of the attempt.
+    auto togliCopia = qScopeGuard([&] {
+        if (misura.annullato())
+            QFile::remove(sicurezza);
+    });
 
     // Everything is unpacked beside what it replaces (same file system, so the final moves are renames).
     const QString marca = QUuid::createUuid().toString(QUuid::Id128);
-    const QString nuovi = cartella + u"/.ripristino-"_s + marca;
-    const QString precedenti = cartella + u"/.precedenti-"_s + marca;
-    const QString nuovoDatabase = database + u".ripristino-"_s + marca;
-    const QString vecchioDatabase = database + u".precedente-"_s + marca;
-    bool conservaPrecedenti = false;
-    const auto pulisci = qScopeGuard([&] {
-        QDir(nuovi).removeRecursively();
-        if (!conservaPrecedenti) {
-            QDir(precedenti).removeRecursively();
-            QFile::remove(vecchioDatabase);
-        }
-        QFile::remove(nuovoDatabase);
-    });
-    QTemporaryDir lavoro;
-    if (!lavoro.isValid())
-        return Fallito(errore, lavoro.errorString());
+    Giornale g;
+    g.database = database;
+    g.cartella = cartella;
+    g.nuovi = cartella + u"/.ripristino-"_s + marca;
+    g.precedenti = cartella + u"/.precedenti-"_s + marca;
+    g.nuovoDatabase = database + u".ripristino-"_s + marca;
+    g.vecchioDatabase = database + u".precedente-"_s + marca;
+    Lavoro nuovi(g.nuovi);
+    Lavoro nuovoDatabase(g.nuovoDatabase);
     const QString copiaDb = lavoro.filePath(QString::fromLatin1(NomeCopiaDatabase));
     // The database comes from the engine's copy only: a raw database file in the archive (the central folder may
     // hold it) is not written over the one in use, nor is the safety copy.
@@ -565,15 +1178,18 @@ bool Sostituisci(const QString& archivio, const QString& password, const QString
                destinazione == sicurezza;
     };
     bool conDatabase = false;
-    QStringList nomi;
-    if (!CreaCartellaRiservata(nuovi, &motivo) ||
-        !EstraiArchivio(z, nuovi, copiaDb, conDatabase, nomi, &motivo, protetto))
+    misura.fase(50, 85, Dichiarati(z));
+    if (!CreaCartellaRiservata(g.nuovi, &motivo) ||
+        !EstraiArchivio(z, g.nuovi, copiaDb, conDatabase, g.nomi, &motivo, misura, protetto))
         return Fallito(errore, motivo);
     ParametriConnessione ripristinato = attuale;
-    ripristinato.database = nuovoDatabase;
-    if (!RipristinaDatabase(copiaDb, ripristinato, &motivo))
+    ripristinato.database = g.nuovoDatabase;
+    misura.fase(85, 100, 1);
+    if (!RipristinaDatabase(copiaDb, ripristinato, &motivo, false, [&misura] { misura.segna(0); }))
         return Fallito(errore, u"ripristino del database non riuscito: "_s + motivo);
-    QFile::setPermissions(nuovoDatabase, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(g.nuovoDatabase, QFile::ReadOwner | QFile::WriteOwner);
+    if (misura.annullato())
+        return Fallito(errore, Annullato);
     if (!VerificaDatabase(ripristinato, errore))
         return false;
 
@@ -588,57 +1204,37 @@ bool Sostituisci(const QString& archivio, const QString& password, const QString
             return Fallito(errore, u"l'archivio è aperto anche da altre postazioni o programmi: chiuderli e "
                                    "riprovare."_s);
     }
+    // From here on nothing can be stopped: the switch is a few renames.
     modulo.chiudi();
-
-    struct Spostamento
-    {
-        QString da;
-        QString a;
-    };
-    QList<Spostamento> fatti;
-    // Puts back what was moved, last first; false when something could not be put back.
-    const auto annulla = [&]() {
-        bool ok = true;
-        for (auto it = fatti.crbegin(); it != fatti.crend(); ++it) {
-            if (!Rinomina(it->a, it->da))
-                ok = false;
-        }
-        fatti.clear();
-        return ok;
-    };
-    const auto fallisci = [&](const QString& perche) {
-        QString testo = perche;
-        if (!annulla()) {
-            conservaPrecedenti = true;
-            intatto = false;
-            testo += u" Alcuni documenti non sono stati rimessi al loro posto: si trovano in "_s + precedenti +
-                     u" e nella copia di sicurezza."_s;
-        }
+    const auto riapri = [&](QString testo) {
         QString riapertura;
         if (!modulo.apri(&riapertura))
             testo += u" "_s + riapertura;
         return Fallito(errore, testo);
     };
-    for (const QString& nome : std::as_const(nomi)) {
-        const QString destinazione = cartella + u'/' + nome;
-        const QFileInfo esistente(destinazione);
-        if (esistente.exists() || esistente.isSymLink()) {
-            const QString messo = precedenti + u'/' + nome;
-            if (!QDir().mkpath(QFileInfo(messo).absolutePath()) || !Rinomina(destinazione, messo))
-                return fallisci(u"impossibile spostare "_s + destinazione + u"."_s);
-            fatti << Spostamento{destinazione, messo};
+    for (const QString& nome : std::as_const(g.nomi))
+        g.sostituiti << Esiste(cartella + u'/' + nome);
+    if (!ScriviGiornale(g, &motivo))
+        return riapri(motivo);
+    nuovi.rilascia();
+    nuovoDatabase.rilascia();
+    Sonda(1);
+    // Undone when it cannot end: the previous state back, the journal kept only when even that failed (the next
+    // start tries again).
+    const auto annulla = [&](QString perche) {
+        QString rimessa;
+        if (RimettiPrecedente(g, &rimessa)) {
+            Chiudi(g);
+        } else {
+            intatto = false;
+            perche += u" "_s + rimessa +
+                      u" Al prossimo avvio il programma riprova a rimettere l'archivio "
+                      "precedente; c'è anche la copia di sicurezza."_s;
         }
-        if (!QDir().mkpath(QFileInfo(destinazione).absolutePath()) || !Rinomina(nuovi + u'/' + nome, destinazione))
-            return fallisci(u"impossibile scrivere "_s + destinazione + u"."_s);
-        fatti << Spostamento{nuovi + u'/' + nome, destinazione};
-    }
-    // The current file stays reachable under another name until the new one has opened.
-    std::error_code codice;
-    std::filesystem::create_hard_link(PercorsoFs(database), PercorsoFs(vecchioDatabase), codice);
-    if (codice && !QFile::copy(database, vecchioDatabase))
-        return fallisci(u"impossibile conservare il database attuale accanto a "_s + database + u"."_s);
-    if (!Rinomina(nuovoDatabase, database))
-        return fallisci(u"impossibile sostituire il database "_s + database + u"."_s);
+        return riapri(perche);
+    };
+    if (!Completa(g, &motivo))
+        return annulla(motivo);
     QString apertura;
     bool risponde = modulo.apri(&apertura);
     if (risponde) {
@@ -649,27 +1245,76 @@ bool Sostituisci(const QString& archivio, const QString& password, const QString
     }
     if (!risponde) {
         modulo.chiudi();
-        QString perche = u"il database sostituito non si apre: "_s + apertura;
-        if (!Rinomina(vecchioDatabase, database)) {
-            conservaPrecedenti = true;
-            intatto = false;
-            perche += u" Il database precedente non è stato rimesso al suo posto: si trova in "_s + vecchioDatabase +
-                      u" e nella copia di sicurezza."_s;
-        }
-        return fallisci(perche);
+        return annulla(u"il database sostituito non si apre: "_s + apertura);
     }
-    file = int(nomi.size()) + 1;
+    Chiudi(g);
+    file = int(g.nomi.size()) + 1;
     return true;
 }
 } // namespace
 
 bool SostituisciArchivio(const QString& archivio, const QString& password, const QString& radice,
-                         const QString& copiaSicurezza, int& file, QString* errore)
+                         const QString& copiaSicurezza, int& file, QString* errore, const Avanzamento& avanzamento)
 {
     bool intatto = true;
-    if (Sostituisci(archivio, password, radice, copiaSicurezza, file, errore, intatto))
+    if (Sostituisci(archivio, password, radice, copiaSicurezza, file, errore, intatto, avanzamento))
         return true;
     if (intatto && errore)
         *errore += u"\r\nL'archivio in uso non è stato modificato."_s;
     return false;
+}
+
+bool ConcludiSostituzioneInterrotta(const QString& database, QString& messaggio)
+{
+    messaggio.clear();
+    const QString assoluto = QFileInfo(database).absoluteFilePath();
+    if (!QFile::exists(FileGiornale(assoluto)))
+        return true;
+    Giornale g;
+    if (!LeggiGiornale(assoluto, g)) {
+        messaggio = u"Una sostituzione dell'archivio si è interrotta e il suo registro "_s + FileGiornale(assoluto) +
+                    u" non si legge: controllare l'archivio (la copia di sicurezza fatta prima è accanto al "
+                    "backup)."_s;
+        return false;
+    }
+    QString motivo;
+    if (g.completata || Completa(g, &motivo)) {
+        Chiudi(g);
+        messaggio = u"La sostituzione dell'archivio con un backup si era interrotta: è stata completata ora. "
+                    "L'archivio in uso è quello del backup."_s;
+        return true;
+    }
+    QString rimessa;
+    if (RimettiPrecedente(g, &rimessa)) {
+        Chiudi(g);
+        messaggio = u"La sostituzione dell'archivio con un backup si era interrotta e non si è potuta completare ("_s +
+                    motivo + u"): è stato rimesso l'archivio precedente."_s;
+        return true;
+    }
+    messaggio = u"La sostituzione dell'archivio con un backup si era interrotta e non si è potuta né completare ("_s +
+                motivo + u") né annullare: "_s + rimessa + u" C'è anche la copia di sicurezza fatta prima."_s;
+    return false;
+}
+
+void RimuoviLavoriInterrotti()
+{
+    const QDir cartella(CartellaLavori());
+    for (const QString& nome : cartella.entryList(QDir::Files | QDir::Hidden)) {
+        const QString identita = nome.section(u'_', 0, 0);
+        const qint64 pid = identita.section(u'-', 0, 0).toLongLong();
+        if (pid > 0 && IdentitaProcesso(pid) == identita)
+            continue; // its process is still at work
+        QFile nota(cartella.filePath(nome));
+        if (nota.open(QIODevice::ReadOnly)) {
+            const QString percorso = QString::fromUtf8(nota.readAll());
+            if (!percorso.isEmpty() && QDir::isAbsolutePath(percorso))
+                RimuoviLavoro(percorso);
+        }
+        nota.remove();
+    }
+}
+
+void ImpostaSondaSostituzione(std::function<void(int)> sonda)
+{
+    g_sondaSostituzione = std::move(sonda);
 }

@@ -3,17 +3,21 @@
 #include "data/Orologio.h"
 #include "printing/Documenti.h"
 #include "settings/Backup.h"
+#include "settings/CifraturaBackup.h"
 #include "settings/Importazione.h"
 #include "settings/Impostazioni.h"
 #include "settings/frmImportazione.h"
 #include "shell/Avvio.h"
 #include "shell/ControlliFinestra.h"
+#include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
 #include "shell/SceltaFile.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +25,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -58,16 +63,23 @@ TTabBackup::TTabBackup(std::function<QString()> radice, QWidget* parent) : QWidg
 
     MLE_PasswordBackup = Controllo<TML_Edit>(this, u"MLE_PasswordBackup"_s);
     MLE_PasswordBackup->setEchoMode(QLineEdit::Password);
-    MLE_PasswordBackup->setToolTip(u"Se indicata, l'archivio è cifrato (AES-256) e serve per ripristinarlo"_s);
+    MLE_PasswordBackup->setToolTip(u"Se indicata, l'archivio è cifrato per intero e senza di essa non si apre né "
+                                   "si legge che cosa contiene"_s);
     auto* lp = new QLabel(u"Password archivio"_s, this);
     lp->setBuddy(MLE_PasswordBackup);
     g->addWidget(lp, 1, 0);
     g->addWidget(MLE_PasswordBackup, 1, 1);
+    MLE_ConfermaPassword = Controllo<TML_Edit>(this, u"MLE_ConfermaPassword"_s);
+    MLE_ConfermaPassword->setEchoMode(QLineEdit::Password);
+    auto* lc = new QLabel(u"Ripeti password"_s, this);
+    lc->setBuddy(MLE_ConfermaPassword);
+    g->addWidget(lc, 2, 0);
+    g->addWidget(MLE_ConfermaPassword, 2, 1);
 
     ProgressBar1 = Controllo<QProgressBar>(this, u"ProgressBar1"_s);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    g->addWidget(ProgressBar1, 2, 0, 1, 3);
+    g->addWidget(ProgressBar1, 3, 0, 1, 3);
 
     auto* backup = Bottone(this, u"PSB_Backup"_s, u"&Backup"_s, QStyle::SP_DialogSaveButton);
     auto* ripristina = Bottone(this, u"PSB_Ripristina"_s, u"&Ripristina..."_s, QStyle::SP_DialogOpenButton);
@@ -83,22 +95,22 @@ TTabBackup::TTabBackup(std::function<QString()> radice, QWidget* parent) : QWidg
     bottoni->addStretch(1);
     bottoni->addWidget(ripristina);
     bottoni->addWidget(sostituisci);
-    g->addLayout(bottoni, 3, 1);
+    g->addLayout(bottoni, 4, 1);
     auto* bottoniImporta = new QHBoxLayout;
     bottoniImporta->addStretch(1);
     bottoniImporta->addWidget(importa);
-    g->addLayout(bottoniImporta, 4, 1);
+    g->addLayout(bottoniImporta, 5, 1);
 
     L_UltimoBackup = Controllo<QLabel>(this, u"L_UltimoBackup"_s);
-    g->addWidget(L_UltimoBackup, 5, 0, 1, 3);
+    g->addWidget(L_UltimoBackup, 6, 0, 1, 3);
     auto* giorni = Controllo<TML_Edit>(this, u"MLE_GiorniPromemoria"_s);
     giorni->setText(u"0"_s);
     auto* lg = new QLabel(u"Ricorda il backup dopo giorni (0: mai)"_s, this);
     lg->setBuddy(giorni);
-    g->addWidget(lg, 6, 0);
-    g->addWidget(giorni, 6, 1, Qt::AlignLeft);
+    g->addWidget(lg, 7, 0);
+    g->addWidget(giorni, 7, 1, Qt::AlignLeft);
     g->setColumnStretch(1, 1);
-    g->setRowStretch(7, 1);
+    g->setRowStretch(8, 1);
 
     connect(scegli, &QToolButton::clicked, this, &TTabBackup::PBB_DestBackupClick);
     connect(backup, &QPushButton::clicked, this, &TTabBackup::PSB_BackupClick);
@@ -128,16 +140,58 @@ void TTabBackup::PBB_DestBackupClick()
         MLE_DestBackup->setText(NomeBackupCartella(cartella, Orologio::Oggi()));
 }
 
-void TTabBackup::AggiornaProgresso(int percento)
+bool TTabBackup::AggiornaProgresso(int percento)
 {
     ProgressBar1->setValue(percento);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    AggiornaCaricamento(percento);
+    return !CaricamentoAnnullato();
+}
+
+TDialogPasswordBackup::TDialogPasswordBackup(const QString& archivio, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"TDialogPasswordBackup"_s);
+    setWindowTitle(u"Archivio cifrato"_s);
+    auto* spiegazione = new QLabel(u"L'archivio "_s + archivio + u" è cifrato.\nScrivere la sua password."_s, this);
+    spiegazione->setWordWrap(true);
+    MLE_PasswordArchivio = Controllo<TML_Edit>(this, u"MLE_PasswordArchivio"_s);
+    MLE_PasswordArchivio->setEchoMode(QLineEdit::Password);
+    auto* form = new QFormLayout;
+    form->addRow(u"Password"_s, MLE_PasswordArchivio);
+    auto* bottoni = new QDialogButtonBox(this);
+    auto* ok = bottoni->addButton(u"&OK"_s, QDialogButtonBox::AcceptRole);
+    ok->setObjectName(u"PSB_OK"_s);
+    ok->setDefault(true);
+    auto* annulla = bottoni->addButton(u"&Annulla"_s, QDialogButtonBox::RejectRole);
+    annulla->setObjectName(u"PSB_Annulla"_s);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(spiegazione);
+    layout->addLayout(form);
+    layout->addWidget(bottoni);
+}
+
+bool ChiediPasswordBackup(const QString& archivio, QString& password, QWidget* parent)
+{
+    password.clear();
+    if (!EBackupCifrato(archivio))
+        return true;
+    TDialogPasswordBackup dialogo(archivio, parent);
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    password = dialogo.MLE_PasswordArchivio->text();
+    return true;
 }
 
 void TTabBackup::PSB_BackupClick()
 {
     if (MLE_DestBackup->text().isEmpty()) {
         MostraMessaggio(u"Destinazione backup non impostata."_s);
+        return;
+    }
+    if (MLE_PasswordBackup->text() != MLE_ConfermaPassword->text()) {
+        MostraMessaggio(u"La password dell'archivio e la sua ripetizione non coincidono."_s, {IDB_OK}, tmsgErrore);
+        MLE_ConfermaPassword->setFocus();
         return;
     }
     ParametriBackup p;
@@ -150,8 +204,9 @@ void TTabBackup::PSB_BackupClick()
     QString errore;
     bool riuscito = false;
     {
-        CursoreOccupato cursore;
-        riuscito = EseguiBackup(p, file, &errore, [this](int percento) { AggiornaProgresso(percento); });
+        ApriCaricamento(100, u"Backup in corso..."_s, true);
+        ChiusuraCaricamento chiusura;
+        riuscito = EseguiBackup(p, file, &errore, [this](int percento) { return AggiornaProgresso(percento); });
     }
     if (!riuscito) {
         ProgressBar1->setValue(0);
@@ -172,17 +227,23 @@ void TTabBackup::PSB_RipristinaClick()
                                                 QFileInfo(MLE_DestBackup->text()).absolutePath());
     if (archivio.isEmpty())
         return;
+    QString password;
+    if (!ChiediPasswordBackup(archivio, password, this))
+        return;
     QString cartella = QFileInfo(archivio).absolutePath();
     if (!ScegliCartella(cartella, this))
         return;
     int file = 0;
     QString errore;
     bool riuscito = false;
+    ProgressBar1->setValue(0);
     {
-        CursoreOccupato cursore;
-        riuscito =
-            RipristinaBackup(archivio, MLE_PasswordBackup->text(), cartella, DataModule().parametri(), file, &errore);
+        ApriCaricamento(100, u"Ripristino in corso..."_s, true);
+        ChiusuraCaricamento chiusura;
+        riuscito = RipristinaBackup(archivio, password, cartella, DataModule().parametri(), file, &errore,
+                                    [this](int percento) { return AggiornaProgresso(percento); });
     }
+    ProgressBar1->setValue(riuscito ? 100 : 0);
     if (!riuscito) {
         MostraMessaggio(u"Ripristino non riuscito: "_s + errore, {IDB_OK}, tmsgErrore);
         return;
@@ -208,22 +269,31 @@ void TTabBackup::PSB_SostituisciClick()
                                                 QFileInfo(MLE_DestBackup->text()).absolutePath());
     if (archivio.isEmpty())
         return;
+    QString password;
+    if (!ChiediPasswordBackup(archivio, password, this))
+        return;
     const QString copia =
         NomeCopiaSicurezza(CartellaCopiaSicurezza(MLE_DestBackup->text(), radice), Orologio::Adesso());
     if (MostraMessaggio(u"L'archivio in uso (il database "_s + attuale.database + u" e i documenti della cartella "_s +
                             radice + u") sarà sostituito dal contenuto di "_s + archivio +
                             u".\r\nI documenti aggiunti dopo quel backup restano dove sono.\r\nPrima viene fatta "
                             "una copia di sicurezza in "_s +
-                            copia + u".\r\nSostituire l'archivio in uso?"_s,
+                            copia +
+                            (password.isEmpty() ? QString() : u", cifrata con la stessa password del backup"_s) +
+                            u".\r\nSostituire l'archivio in uso?"_s,
                         {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
         return;
     int file = 0;
     QString errore;
     bool riuscito = false;
+    ProgressBar1->setValue(0);
     {
-        CursoreOccupato cursore;
-        riuscito = SostituisciArchivio(archivio, MLE_PasswordBackup->text(), radice, copia, file, &errore);
+        ApriCaricamento(100, u"Sostituzione dell'archivio in corso..."_s, true);
+        ChiusuraCaricamento chiusura;
+        riuscito = SostituisciArchivio(archivio, password, radice, copia, file, &errore,
+                                       [this](int percento) { return AggiornaProgresso(percento); });
     }
+    ProgressBar1->setValue(riuscito ? 100 : 0);
     if (!riuscito) {
         MostraMessaggio(u"Sostituzione non riuscita: "_s + errore, {IDB_OK}, tmsgErrore);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QWidget>
 #include <functional>
 
@@ -35,14 +36,28 @@ signals:
     void archivioImportato(const QString& utente);
 
 private:
-    void AggiornaProgresso(int percento);
+    // Moves the bar and keeps the windows painting; false once the user pressed "Annulla".
+    bool AggiornaProgresso(int percento);
 
     std::function<QString()> m_radice;
     TML_Edit* MLE_DestBackup = nullptr;
     TML_Edit* MLE_PasswordBackup = nullptr;
+    TML_Edit* MLE_ConfermaPassword = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* L_UltimoBackup = nullptr;
 };
+
+// Asks the password of an encrypted backup (restore and replace ask it themselves, whatever the tab holds).
+class TDialogPasswordBackup : public QDialog
+{
+    Q_OBJECT
+public:
+    TDialogPasswordBackup(const QString& archivio, QWidget* parent = nullptr);
+    TML_Edit* MLE_PasswordArchivio = nullptr;
+};
+
+// The password of an encrypted archive, typed by the user; false when the user cancelled.
+bool ChiediPasswordBackup(const QString& archivio, QString& password, QWidget* parent);
 
 // Where the safety copy before a replace goes: the folder of the backup destination, unless it lies inside the
 // central folder (which the replace rewrites) or does not exist; then beside the central folder.

@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "data/Utilita.h"
 #include "data/dmErgalon.h"
+#include "settings/Backup.h"
 #include "settings/frmImportazione.h"
 #include "shell/Impostazioni.h"
 #include "shell/Login.h"
@@ -193,6 +194,15 @@ bool AvvioProgramma(QString& nomeUtente, QString& percorsoDatabase)
     }
 
     PercorsoArchivio() = PercorsoAssoluto(PercorsoArchivio());
+    // A replace of the archive stopped by a crash is ended before anything opens the database; then the work files
+    // of a backup or restore that died are removed.
+    if (!EServerRemoto(PercorsoArchivio())) {
+        QString sostituzione;
+        const bool conclusa = ConcludiSostituzioneInterrotta(PercorsoArchivio(), sostituzione);
+        if (!sostituzione.isEmpty())
+            MostraMessaggio(sostituzione, {IDB_OK}, conclusa ? tmsgInformazione : tmsgErrore);
+    }
+    RimuoviLavoriInterrotti();
 
     const ParametriConnessione parametri{PercorsoArchivio(), impostazioni.utente(), impostazioni.password()};
     bool archivioNuovo = primaVolta;

@@ -46,6 +46,9 @@ QString TestoAiuto()
                "                     e la cartella dei documenti stanno accanto a esso\n"
                "      --prepara      prepara la configurazione e, al primo avvio, l'archivio, senza finestre;\n"
                "                     scrive dove si trovano ed esce (i messaggi vanno sull'errore standard)\n"
+               "      --apri-backup ARCHIVIO USCITA\n"
+               "                     apre un backup cifrato senza finestre: chiede la password e scrive in\n"
+               "                     USCITA (nuovo file) l'archivio zip in chiaro, da aprire con unzip\n"
                "  -v, --version      mostra la versione ed esce\n"
                "  -h, --help         mostra questo aiuto ed esce\n"
                "\n"
@@ -73,9 +76,10 @@ RigaComando LeggiRigaComando(const QStringList& argomenti, bool soloRisposte)
     const QCommandLineOption config(QStringList{QStringLiteral("c"), QStringLiteral("config")}, QString(),
                                     QStringLiteral("FILE"));
     const QCommandLineOption prepara(QStringLiteral("prepara"));
+    const QCommandLineOption apriBackup(QStringLiteral("apri-backup"), QString(), QStringLiteral("ARCHIVIO"));
     const QCommandLineOption versione(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption aiuto(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({config, prepara, versione, aiuto});
+    parser.addOptions({config, prepara, apriBackup, versione, aiuto});
 
     RigaComando riga;
     const bool letta = parser.parse(argomenti);
@@ -90,7 +94,18 @@ RigaComando LeggiRigaComando(const QStringList& argomenti, bool soloRisposte)
         return riga;
     }
     QString errore;
-    if (soloRisposte) {
+    if (letta && parser.isSet(apriBackup)) {
+        // Needs no display: answered in the first pass.
+        if (parser.positionalArguments().size() != 1 || parser.value(apriBackup).isEmpty())
+            errore = QStringLiteral("--apri-backup vuole l'archivio e il file da scrivere: --apri-backup ARCHIVIO "
+                                    "USCITA");
+        else {
+            riga.azione = RigaComando::ApriBackup;
+            riga.archivio = parser.value(apriBackup);
+            riga.uscita = parser.positionalArguments().first();
+            return riga;
+        }
+    } else if (soloRisposte) {
         // Before the window system has taken its own options, any other unknown option is already an error: told
         // here, it needs no display.
         const QStringList sconosciute = parser.unknownOptionNames();

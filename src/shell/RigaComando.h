@@ -13,11 +13,14 @@ struct RigaComando
         Prepara,        // --prepara: configuration and archive made ready, no window
         MostraAiuto,    // --help: print `testo` on standard output, exit 0
         MostraVersione, // --version: print `testo` on standard output, exit 0
+        ApriBackup,     // --apri-backup ARCHIVIO USCITA: an encrypted backup opened into a plain zip, no window
         Errore          // print `testo` on standard error, exit 2
     };
     Azione azione = Avvia;
     QString fileConfigurazione; // --config FILE, as written
     QString testo;
+    QString archivio; // ApriBackup: the encrypted backup
+    QString uscita;   // ApriBackup: the zip to write
 };
 
 // Reads the arguments (the program's name first). With soloRisposte, only --help and --version are looked for and

@@ -342,6 +342,26 @@ void TestDocumenti::copiaDocumento()
     QVERIFY(vecchio.open(QIODevice::ReadOnly));
     QCOMPARE(vecchio.readAll(), QByteArray("nuova"));
     QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lettera.pdf")});
+
+    // A link standing at the destination (pointing at a file elsewhere, or at nothing yet) is never written
+    // through, even when replacing was allowed.
+    const QString fuori = dir.filePath(QStringLiteral("fuori.txt"));
+    for (const bool esiste : {true, false}) {
+        QFile::remove(fuori);
+        if (esiste) {
+            QFile altro(fuori);
+            QVERIFY(altro.open(QIODevice::WriteOnly));
+            altro.write("altrove");
+        }
+        const QString collegamento = cartella + QStringLiteral("/collegamento.pdf");
+        QFile::remove(collegamento);
+        QVERIFY(QFile::link(fuori, collegamento));
+        QVERIFY(!CopiaDocumento(sorgente, cartella, QStringLiteral("collegamento.pdf"), true, &errore));
+        QVERIFY2(errore.contains(QStringLiteral("collegamento")), qPrintable(errore));
+        QFile altro(fuori);
+        QCOMPARE(altro.open(QIODevice::ReadOnly) ? altro.readAll() : QByteArray("<assente>"),
+                 esiste ? QByteArray("altrove") : QByteArray("<assente>"));
+    }
 }
 
 QTEST_MAIN(TestDocumenti)

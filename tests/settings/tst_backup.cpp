@@ -4,26 +4,34 @@
 #include "data/Orologio.h"
 #include "data/Query.h"
 #include "settings/Backup.h"
+#include "settings/CifraturaBackup.h"
 #include "settings/Impostazioni.h"
 #include "settings/frmBackup.h"
 #include "shell/Impostazioni.h"
 #include "shell/MLMessage.h"
+#include "shell/ML_Edit.h"
 #include "shell/SceltaFile.h"
 #include "support/DatabaseDiProva.h"
+#include "support/FinestraModale.h"
 #include "support/ServerDiProva.h"
 
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
+#include <QtEndian>
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <tuple>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -122,6 +130,72 @@ QMap<QString, QByteArray> Albero(const QString& radice)
     return albero;
 }
 
+// True when no one but the owner may read any file or folder under (and including) the path.
+bool Riservato(const QString& percorso)
+{
+    constexpr auto Altri =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (QFileInfo(percorso).permissions() & Altri)
+        return false;
+    QDirIterator it(percorso, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (QFileInfo(it.next()).permissions() & Altri)
+            return false;
+    }
+    return true;
+}
+
+// The names a file or folder holds, hidden ones too.
+QStringList Voci(const QString& cartella)
+{
+    return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The paths of the work files noted as in progress (by any process of the program).
+QStringList LavoriNotati()
+{
+    const QDir note(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u"/lavori-in-corso"_s);
+    QStringList percorsi;
+    for (const QString& nome : note.entryList(QDir::Files))
+        percorsi << QString::fromUtf8(Contenuto(note.filePath(nome)));
+    return percorsi;
+}
+
+// A zip of one entry named nome (a run of zeros, so that it compresses well), with the uncompressed size it
+// declares, in its local header and in the central directory alike, set to dichiarata. Also the database copy.
+bool ZipConDimensione(const QString& archivio, const char* nome, qint64 vera, quint32 dichiarata)
+{
+    QString errore;
+    const QString copia = archivio + u".fbk"_s;
+    if (!CopiaDatabase(DataModule().parametri(), copia, &errore))
+        return false;
+    int codice = 0;
+    zip_t* z = zip_open(QFile::encodeName(archivio).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codice);
+    if (!z)
+        return false;
+    const QByteArray zeri(vera, '\0');
+    zip_file_add(z, nome, zip_source_buffer(z, zeri.constData(), zip_uint64_t(zeri.size()), 0), 0);
+    zip_file_add(z, NomeCopiaDatabase, zip_source_file(z, QFile::encodeName(copia).constData(), 0, -1), 0);
+    if (zip_close(z) != 0)
+        return false;
+    QFile::remove(copia);
+    QByteArray dati = Contenuto(archivio);
+    const QByteArray nomeB(nome);
+    int cambiati = 0;
+    // Local header: size at 22, name at 30; central directory entry: size at 24, name at 46.
+    for (const auto& [firma, campo, inizioNome] :
+         {std::tuple{QByteArray("PK\x03\x04", 4), 22, 30}, std::tuple{QByteArray("PK\x01\x02", 4), 24, 46}}) {
+        for (qsizetype i = dati.indexOf(firma); i >= 0; i = dati.indexOf(firma, i + 4)) {
+            if (dati.mid(i + inizioNome, nomeB.size()) != nomeB)
+                continue;
+            qToLittleEndian(dichiarata, dati.data() + i + campo);
+            ++cambiati;
+        }
+    }
+    QFile f(archivio);
+    return cambiati == 2 && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(dati) == dati.size();
+}
+
 ParametriBackup Parametri(const QString& destinazione, const QString& radice, const QString& password = QString())
 {
     ParametriBackup p;
@@ -151,6 +225,12 @@ private slots:
     void promemoria();
     void giroCompleto();
     void conPassword();
+    void annullato();
+    void limitiRipristino_data();
+    void limitiRipristino();
+    void backupInterrotto();
+    void sostituzioneInterrotta_data();
+    void sostituzioneInterrotta();
     void scrittureConcorrenti();
     void dalServer();
     void nomeFuoriCartella();
@@ -229,10 +309,26 @@ void TestBackup::giroCompleto()
     int file = 0;
     QString errore;
     QList<int> avanzamento;
-    QVERIFY2(EseguiBackup(Parametri(archivio, radice), file, &errore, [&](int p) { avanzamento << p; }),
+    // While it is written, what lies beside the destination, and every work file, is its owner's only.
+    bool privato = true;
+    QVERIFY2(EseguiBackup(Parametri(archivio, radice), file, &errore,
+                          [&](int p) {
+                              avanzamento << p;
+                              QStringList lavori = LavoriNotati();
+                              for (const QString& n : Voci(lavoro.path())) {
+                                  if (n != u"Ergalon"_s)
+                                      lavori << lavoro.filePath(n);
+                              }
+                              for (const QString& l : std::as_const(lavori))
+                                  privato = privato && Riservato(l);
+                              return true;
+                          }),
              qPrintable(errore));
     QCOMPARE(file, 11);
-    QVERIFY(!avanzamento.isEmpty() && avanzamento.last() == 100);
+    QVERIFY(privato);
+    QVERIFY(avanzamento.size() > 2 && avanzamento.last() == 100);
+    QVERIFY(std::ranges::is_sorted(avanzamento));
+    QVERIFY(Riservato(archivio));
 
     int codice = 0;
     zip_t* z = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &codice);
@@ -265,43 +361,265 @@ void TestBackup::giroCompleto()
     const QStringList originali = Righe(DataModule().dbErgalon());
     QVERIFY(originali.size() > 1000); // the towns and countries are there too
     QCOMPARE(RigheRipristinate(nuova + u"/Ergalon.fdb"_s), originali);
+    // The restored database and documents are their owner's only.
+    QVERIFY(Riservato(nuova));
 
     // Restoring again into the same, no longer empty, folder is refused.
     QVERIFY(!RipristinaBackup(archivio, QString(), nuova, DataModule().parametri(), ripristinati, &errore));
     QVERIFY2(errore.contains(u"non è vuota"_s), qPrintable(errore));
 }
 
-// With a password every entry is AES-256; without it, or with another, the archive does not restore.
+// With a password the whole archive is one sealed container: no entry names, no count, nothing of the database;
+// without the password, with another, or changed by one byte or cut short, it does not open and says why in
+// Italian; opened (as the command line does) it is the zip of every file.
 void TestBackup::conPassword()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QTemporaryDir lavoro;
     const QString radice = lavoro.filePath(u"Ergalon"_s);
-    QCOMPARE(CreaAlbero(radice).size(), 10);
+    QStringList nomi = CreaAlbero(radice);
+    QCOMPARE(nomi.size(), 10);
     const QString archivio = lavoro.filePath(u"cifrato.zip"_s);
     int file = 0;
     QString errore;
-    QVERIFY2(EseguiBackup(Parametri(archivio, radice, u"sEgreta'1"_s), file, &errore), qPrintable(errore));
+    const QString password = u"sEgreta'1 è"_s;
+    QVERIFY2(EseguiBackup(Parametri(archivio, radice, password), file, &errore), qPrintable(errore));
+    QVERIFY(EBackupCifrato(archivio));
+    QVERIFY(Riservato(archivio));
     int codice = 0;
-    zip_t* z = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &codice);
-    QVERIFY(z);
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(z, zip_uint64_t(i), 0, &st);
-        QCOMPARE(int(st.encryption_method), int(ZIP_EM_AES_256));
+    QVERIFY(!zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &codice));
+    const QByteArray dati = Contenuto(archivio);
+    for (const char* rivelatore : {"ROSSI", "Documenti", "Ergalon.fbk", "TABELLABASE", "PK\x01\x02"})
+        QVERIFY2(!dati.contains(rivelatore), rivelatore);
+
+    struct Caso
+    {
+        QString password;
+        QByteArray dati;
+        QString motivo;
+    };
+    QByteArray cambiato = dati;
+    cambiato[cambiato.size() / 2] = char(cambiato.at(cambiato.size() / 2) ^ 1);
+    const QList<Caso> casi = {{QString(), dati, u"serve la sua password"_s},
+                              {u"sbagliata"_s, dati, u"password errata"_s},
+                              {password, cambiato, u"danneggiato o è stato modificato"_s},
+                              // Cut after the header (104 bytes): no block at all.
+                              {password, dati.left(104), u"incompleto"_s}};
+    const QString guasto = lavoro.filePath(u"guasto.zip"_s);
+    for (const Caso& c : casi) {
+        QFile f(guasto);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.dati);
+        f.close();
+        const QString cartella = lavoro.filePath(u"no"_s);
+        QVERIFY(!RipristinaBackup(guasto, c.password, cartella, DataModule().parametri(), file, &errore));
+        QVERIFY2(errore.contains(c.motivo), qPrintable(c.motivo + u" / "_s + errore));
+        QVERIFY(!QFileInfo::exists(cartella));
     }
-    zip_discard(z);
-    // The database copy's plain text (a table name) is nowhere in the file.
-    QVERIFY(!Contenuto(archivio).contains("TABELLABASE"));
-    for (const QString& password : {QString(), u"sbagliata"_s}) {
-        QVERIFY(!RipristinaBackup(archivio, password, lavoro.filePath(u"no"_s + password), DataModule().parametri(),
-                                  file, &errore));
-    }
-    QVERIFY2(
-        RipristinaBackup(archivio, u"sEgreta'1"_s, lavoro.filePath(u"si"_s), DataModule().parametri(), file, &errore),
-        qPrintable(errore));
+    QVERIFY2(RipristinaBackup(archivio, password, lavoro.filePath(u"si"_s), DataModule().parametri(), file, &errore),
+             qPrintable(errore));
     QCOMPARE(file, 11);
+
+    const QString chiaro = lavoro.filePath(u"chiaro.zip"_s);
+    QVERIFY2(DecifraBackup(archivio, chiaro, password, &errore), qPrintable(errore));
+    QVERIFY(Riservato(chiaro));
+    zip_t* z = zip_open(QFile::encodeName(chiaro).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codice);
+    QVERIFY(z);
+    QStringList voci;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        voci << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+    zip_discard(z);
+    nomi << QString::fromLatin1(NomeCopiaDatabase);
+    nomi.sort();
+    voci.sort();
+    QCOMPARE(voci, nomi);
+}
+
+// Stopped by the user: the previous archive stays whole, the restore folder as it was, no work file anywhere.
+void TestBackup::annullato()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QTemporaryDir lavoro;
+    const QString radice = lavoro.filePath(u"Ergalon"_s);
+    QCOMPARE(CreaAlbero(radice).size(), 10);
+    const QString archivio = lavoro.filePath(u"b.zip"_s);
+    int file = 0;
+    QString errore;
+    QVERIFY2(EseguiBackup(Parametri(archivio, radice), file, &errore), qPrintable(errore));
+    const QByteArray precedente = Contenuto(archivio);
+    const QStringList prima = Voci(lavoro.path());
+    for (const QString& password : {QString(), u"x"_s}) {
+        for (const int fermo : {1, 50, 90}) {
+            QVERIFY(
+                !EseguiBackup(Parametri(archivio, radice, password), file, &errore, [&](int p) { return p < fermo; }));
+            QVERIFY2(errore.contains(u"annullata"_s), qPrintable(errore));
+            QCOMPARE(Contenuto(archivio), precedente);
+            QCOMPARE(Voci(lavoro.path()), prima);
+        }
+    }
+    const QString cartella = lavoro.filePath(u"ripristino"_s);
+    QVERIFY(QDir().mkdir(cartella));
+    QVERIFY(!RipristinaBackup(archivio, QString(), cartella, DataModule().parametri(), file, &errore,
+                              [](int p) { return p < 50; }));
+    QVERIFY2(errore.contains(u"annullata"_s), qPrintable(errore));
+    QCOMPARE(Voci(cartella), QStringList());
+    const QDir note(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u"/lavori-in-corso"_s);
+    QVERIFY(note.entryList({QString::number(QCoreApplication::applicationPid()) + u"-*"_s}, QDir::Files).isEmpty());
+}
+
+// Hostile archives made here: an entry declaring a size no compression reaches, one giving more than it declares.
+// Refused before (or while) writing, and the folder is left as it was.
+void TestBackup::limitiRipristino_data()
+{
+    QTest::addColumn<qint64>("vera");
+    QTest::addColumn<quint32>("dichiarata");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("rapporto impossibile") << qint64(64 * 1024) << quint32(2000000000) << u"dimensione impossibile"_s;
+    QTest::newRow("oltre il dichiarato") << qint64(2 * 1024 * 1024) << quint32(1000) << u"bomba.txt"_s;
+}
+
+void TestBackup::limitiRipristino()
+{
+    QFETCH(qint64, vera);
+    QFETCH(quint32, dichiarata);
+    QFETCH(QString, motivo);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QTemporaryDir lavoro;
+    const QString archivio = lavoro.filePath(u"bomba.zip"_s);
+    QVERIFY(ZipConDimensione(archivio, "bomba.txt", vera, dichiarata));
+    int file = 0;
+    QString errore;
+    const QString cartella = lavoro.filePath(u"r"_s);
+    QVERIFY(!RipristinaBackup(archivio, QString(), cartella, DataModule().parametri(), file, &errore));
+    QVERIFY2(errore.contains(motivo), qPrintable(errore));
+    QVERIFY(!QFileInfo::exists(cartella));
+}
+
+namespace {
+// Runs the child on the database in use (the program's connection closed meanwhile); its exit code.
+int Figlio(const QString& database, const QStringList& argomenti, QString* uscita = nullptr)
+{
+    DataModule().chiudi();
+    QProcess figlio;
+    figlio.start(QStringLiteral(FIGLIO_BACKUP), QStringList{database} + argomenti);
+    const bool finito = figlio.waitForFinished(120000) && figlio.exitStatus() == QProcess::NormalExit;
+    if (uscita)
+        *uscita = QString::fromUtf8(figlio.readAllStandardError());
+    DataModule().apri();
+    return finito ? figlio.exitCode() : -1;
+}
+} // namespace
+
+// A backup killed half-way leaves nothing anyone else can read, and what it left (the partial archive, the
+// database copy) goes at the next start; an earlier archive of that name stays whole.
+void TestBackup::backupInterrotto()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QTemporaryDir lavoro;
+    const QString radice = lavoro.filePath(u"Ergalon"_s);
+    QCOMPARE(CreaAlbero(radice).size(), 10);
+    const QString archivio = lavoro.filePath(u"b.zip"_s);
+    int file = 0;
+    QString errore;
+    QVERIFY2(EseguiBackup(Parametri(archivio, radice), file, &errore), qPrintable(errore));
+    const QByteArray precedente = Contenuto(archivio);
+    const QStringList notatiPrima = LavoriNotati();
+    QString uscita;
+    QCOMPARE(Figlio(db.percorso(), {radice, archivio, u"backup"_s}, &uscita), 9);
+    QStringList lasciati = LavoriNotati();
+    for (const QString& l : notatiPrima)
+        lasciati.removeAll(l);
+    QVERIFY2(lasciati.size() >= 2, qPrintable(lasciati.join(u", "_s))); // the partial archive, the work folder
+    for (const QString& l : lasciati)
+        QVERIFY2(QFileInfo::exists(l) && Riservato(l), qPrintable(l));
+    for (const QString& n : Voci(lavoro.path())) // libzip's own work file beside the partial archive too
+        QVERIFY2(n == u"Ergalon"_s || Riservato(lavoro.filePath(n)), qPrintable(n));
+    QCOMPARE(Contenuto(archivio), precedente);
+    RimuoviLavoriInterrotti();
+    for (const QString& l : lasciati)
+        QVERIFY2(!QFileInfo::exists(l), qPrintable(l));
+    QStringList rimasti = Voci(lavoro.path());
+    rimasti.sort();
+    QCOMPARE(rimasti, QStringList({u"Ergalon"_s, u"b.zip"_s}));
+}
+
+// The replace killed at each step of its switch, then the program started again: the archive is wholly the
+// backup's (or, killed before the switch, wholly the previous one), the start says which, and nothing is left
+// beside. When what was prepared has gone, the start puts the previous state back.
+void TestBackup::sostituzioneInterrotta_data()
+{
+    QTest::addColumn<int>("passo");
+    QTest::addColumn<bool>("tolto"); // the prepared database removed before the start
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("durante la preparazione") << 0 << false << QString();
+    QTest::newRow("registro scritto") << 1 << false << u"completata"_s;
+    QTest::newRow("primo documento da parte") << 2 << false << u"completata"_s;
+    QTest::newRow("documenti a posto") << 3 << false << u"completata"_s;
+    QTest::newRow("database a posto") << 4 << false << u"completata"_s;
+    QTest::newRow("in pulizia") << 5 << false << u"completata"_s;
+    QTest::newRow("preparato perduto") << 3 << true << u"rimesso l'archivio precedente"_s;
+}
+
+void TestBackup::sostituzioneInterrotta()
+{
+    QFETCH(int, passo);
+    QFETCH(bool, tolto);
+    QFETCH(QString, messaggio);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QTemporaryDir lavoro;
+    const QString radice = lavoro.filePath(u"Ergalon"_s);
+    QCOMPARE(CreaAlbero(radice).size(), 10);
+    QVERIFY_SQL(db, u"INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (7, 'NEL BACKUP')"_s);
+    const QString archivio = lavoro.filePath(u"b.zip"_s);
+    int file = 0;
+    QString errore;
+    QVERIFY2(EseguiBackup(Parametri(archivio, radice), file, &errore), qPrintable(errore));
+    const QMap<QString, QByteArray> documentiBackup = Albero(radice);
+    const QStringList righeBackup = Righe(DataModule().dbErgalon());
+    // After the backup: a doctor changed, a document changed, one removed, one added.
+    QVERIFY_SQL(db, u"UPDATE DOTTORI SET NOMINATIVO = 'DOPO' WHERE ID = 7"_s);
+    {
+        QFile f(radice + u"/Prototipi/Ricevuta.xml"_s);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("cambiato");
+    }
+    QVERIFY(QFile::remove(radice + u"/leggimi.txt"_s));
+    {
+        QFile f(radice + u"/Documenti/nuovo.txt"_s);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("nuovo");
+    }
+    const QMap<QString, QByteArray> documentiPrima = Albero(radice);
+    const QStringList righePrima = Righe(DataModule().dbErgalon());
+    const QStringList cartellaDatabase = Voci(db.cartella());
+
+    QString uscita;
+    QCOMPARE(Figlio(db.percorso(), {radice, archivio, u"sostituisci"_s, QString::number(passo)}, &uscita), 9);
+    DataModule().chiudi();
+    if (tolto) {
+        const QStringList preparati = QDir(db.cartella()).entryList({u"*.ripristino-*"_s}, QDir::Files);
+        QCOMPARE(preparati.size(), 1);
+        QVERIFY(QFile::remove(db.cartella() + u'/' + preparati.first()));
+    }
+    QString detto;
+    QVERIFY2(ConcludiSostituzioneInterrotta(db.percorso(), detto), qPrintable(detto));
+    RimuoviLavoriInterrotti();
+    QVERIFY2(messaggio.isEmpty() ? detto.isEmpty() : detto.contains(messaggio), qPrintable(detto));
+    QVERIFY(DataModule().apri());
+    const bool completata = passo > 0 && !tolto;
+    QMap<QString, QByteArray> attesi = completata ? documentiBackup : documentiPrima;
+    if (completata)
+        attesi.insert(u"Documenti/nuovo.txt"_s, "nuovo"); // added since: stays
+    QCOMPARE(Albero(radice), attesi);
+    QCOMPARE(Righe(DataModule().dbErgalon()), completata ? righeBackup : righePrima);
+    // Nothing left beside: no hidden folder in the central folder, no journal or prepared file by the database.
+    QCOMPARE(Voci(radice), QDir(radice).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+    QCOMPARE(Voci(db.cartella()), cartellaDatabase);
 }
 
 // Another connection commits pairs of rows (a doctor and a sport in one transaction) while the backup runs: the
@@ -516,7 +834,8 @@ void TestBackup::sostituzioneFallita_data()
     QTest::newRow("documento danneggiato") << u"danneggiato"_s << u"scansione.jpg"_s;
     QTest::newRow("nome fuori dalla cartella") << u"fuori"_s << u"../fuori.txt"_s;
     QTest::newRow("senza database") << u"senzadb"_s << u"non contiene la copia del database"_s;
-    QTest::newRow("non è un archivio") << u"testo"_s << u"Not a zip archive"_s;
+    QTest::newRow("non è un archivio") << u"testo"_s << u"non è un archivio di backup"_s;
+    QTest::newRow("file al posto di una cartella") << u"cartella"_s << u"\"Documenti\" è un file"_s;
 }
 
 void TestBackup::sostituzioneFallita()
@@ -554,8 +873,10 @@ void TestBackup::sostituzioneFallita()
         zip_t* z = zip_open(QFile::encodeName(archivio).constData(), ZIP_CREATE, &codice);
         QVERIFY(z);
         static const char testo[] = "x";
-        if (guasto == u"fuori"_s)
+        if (guasto == u"fuori"_s || guasto == u"cartella"_s)
             zip_file_add(z, NomeCopiaDatabase, zip_source_file(z, QFile::encodeName(copia).constData(), 0, -1), 0);
+        if (guasto == u"cartella"_s)
+            zip_file_add(z, "Documenti", zip_source_buffer(z, testo, 1, 0), 0);
         zip_file_add(z, "Prototipi/Ricevuta.xml", zip_source_buffer(z, testo, 1, 0), 0);
         if (guasto == u"fuori"_s)
             zip_file_add(z, "../fuori.txt", zip_source_buffer(z, testo, 1, 0), 0);
@@ -576,8 +897,9 @@ void TestBackup::sostituzioneFallita()
     QVERIFY(!QFile::exists(lavoro.filePath(u"fuori.txt"_s)));
 }
 
-// From the tab: "No" first and then nothing is done; "Sì" replaces, names the safety copy beside the backup
-// destination, and the window that holds the tab is told.
+// From the tab, with an encrypted backup: the password is asked for the archive (whatever the tab holds); "No"
+// first and then nothing is done; "Sì" replaces, names the safety copy beside the backup destination (encrypted
+// with the same password), and the window that holds the tab is told.
 void TestBackup::schedaSostituisci()
 {
     DatabaseDiProva db;
@@ -589,22 +911,32 @@ void TestBackup::schedaSostituisci()
     const QString archivio = lavoro.filePath(u"Ergalon_Backup.zip"_s);
     int file = 0;
     QString errore;
-    QVERIFY2(EseguiBackup(Parametri(archivio, radice), file, &errore), qPrintable(errore));
+    QVERIFY2(EseguiBackup(Parametri(archivio, radice, u"chiave"_s), file, &errore), qPrintable(errore));
     QVERIFY_SQL(db, u"INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (8, 'DOPO IL BACKUP')"_s);
 
     QWidget finestra;
     auto* tab = new TTabBackup([&] { return radice; }, &finestra);
     tab->findChild<QLineEdit*>(u"MLE_DestBackup"_s)->setText(lavoro.filePath(u"backup/Ergalon.zip"_s));
+    tab->findChild<QLineEdit*>(u"MLE_PasswordBackup"_s)->setText(u"altra"_s);
     QVERIFY(QDir().mkpath(lavoro.filePath(u"backup"_s)));
     int avvisi = 0;
     connect(tab, &TTabBackup::archivioSostituito, [&] { ++avvisi; });
     const QString copia = lavoro.filePath(u"backup/Ergalon_Sicurezza_2025_03_09_180507.zip"_s);
+    const auto password = [](TDialogPasswordBackup* d) {
+        QTest::keyClicks(d->MLE_PasswordArchivio, u"chiave"_s);
+        QTest::keyClick(d->MLE_PasswordArchivio, Qt::Key_Return);
+    };
 
     TestSceltaFile::rispondi(archivio);
     TestMessaggi::rispondi(IDB_NO);
-    QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_Sostituisci"_s), Qt::LeftButton);
+    {
+        FinestraModale<TDialogPasswordBackup> chiesta(password);
+        QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_Sostituisci"_s), Qt::LeftButton);
+        ATTENDI_FINESTRA(chiesta);
+    }
     QCOMPARE(TestMessaggi::testi().size(), 1);
-    QVERIFY2(TestMessaggi::testi().at(0).contains(copia) && TestMessaggi::testi().at(0).contains(db.percorso()),
+    QVERIFY2(TestMessaggi::testi().at(0).contains(copia) && TestMessaggi::testi().at(0).contains(db.percorso()) &&
+                 TestMessaggi::testi().at(0).contains(u"cifrata con la stessa password"_s),
              qPrintable(TestMessaggi::testi().at(0)));
     QCOMPARE(db.conta(u"SELECT COUNT(*) FROM DOTTORI WHERE ID = 8"_s), 1);
     QVERIFY(!QFile::exists(copia));
@@ -613,14 +945,19 @@ void TestBackup::schedaSostituisci()
     TestMessaggi::svuota();
     TestSceltaFile::rispondi(archivio);
     TestMessaggi::rispondi(IDB_SI);
-    QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_Sostituisci"_s), Qt::LeftButton);
+    {
+        FinestraModale<TDialogPasswordBackup> chiesta(password);
+        QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_Sostituisci"_s), Qt::LeftButton);
+        ATTENDI_FINESTRA(chiesta);
+    }
     QCOMPARE(TestMessaggi::testi().size(), 2);
     QVERIFY2(TestMessaggi::testi().at(1).startsWith(u"Totale file ripristinati 11 files "_s) &&
                  TestMessaggi::testi().at(1).contains(copia),
              qPrintable(TestMessaggi::testi().at(1)));
-    QVERIFY(QFile::exists(copia));
+    QVERIFY(EBackupCifrato(copia));
     QCOMPARE(db.conta(u"SELECT COUNT(*) FROM DOTTORI WHERE ID = 8"_s), 0);
     QCOMPARE(avvisi, 1);
+    QCOMPARE(tab->findChild<QProgressBar*>(u"ProgressBar1"_s)->value(), 100);
 }
 
 // The tab as the user meets it: no destination, a folder chosen, the backup with its final count, the date kept.
@@ -643,6 +980,16 @@ void TestBackup::scheda()
     destinazione->clear();
     QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_Backup"_s), Qt::LeftButton);
     QCOMPARE(TestMessaggi::testi(), QStringList{u"Destinazione backup non impostata."_s});
+    // The password is typed twice; two that differ write nothing.
+    destinazione->setText(lavoro.filePath(u"mai.zip"_s));
+    tab->findChild<QLineEdit*>(u"MLE_PasswordBackup"_s)->setText(u"una"_s);
+    tab->findChild<QLineEdit*>(u"MLE_ConfermaPassword"_s)->setText(u"unA"_s);
+    TestMessaggi::svuota();
+    QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_Backup"_s), Qt::LeftButton);
+    QCOMPARE(TestMessaggi::testi(), QStringList{u"La password dell'archivio e la sua ripetizione non coincidono."_s});
+    QVERIFY(!QFile::exists(lavoro.filePath(u"mai.zip"_s)));
+    tab->findChild<QLineEdit*>(u"MLE_PasswordBackup"_s)->clear();
+    tab->findChild<QLineEdit*>(u"MLE_ConfermaPassword"_s)->clear();
 
     TestSceltaFile::rispondi(lavoro.path());
     tab->PBB_DestBackupClick();
@@ -661,7 +1008,7 @@ void TestBackup::scheda()
     TestMessaggi::svuota();
     QTest::mouseClick(tab->findChild<QPushButton*>(u"PSB_Backup"_s), Qt::LeftButton);
     QCOMPARE(TestMessaggi::testi(), QStringList{u"Totale file compressi 11 files "_s});
-    QCOMPARE(QDir(lavoro.path()).entryList({u"*.zip"_s, u"*.tmp"_s}), QStringList{u"Ergalon09032025.zip"_s});
+    QCOMPARE(Voci(lavoro.path()), QStringList({u"Ergalon"_s, u"Ergalon09032025.zip"_s}));
 }
 
 QTEST_MAIN(TestBackup)

@@ -204,6 +204,13 @@ void TestPosizione::rigaComando_data()
                                               QStringLiteral("a.xml")}
                                << false << int(RigaComando::Prepara) << QStringLiteral("a.xml") << QString();
     const QString errore = QStringLiteral("ergalon: ");
+    // Opening an encrypted backup needs no display: answered before the window system starts.
+    QTest::newRow("--apri-backup") << QStringList{QStringLiteral("--apri-backup"), QStringLiteral("b.zip"),
+                                                  QStringLiteral("chiaro.zip")}
+                                   << true << int(RigaComando::ApriBackup) << QString() << QString();
+    QTest::newRow("--apri-backup senza uscita")
+        << QStringList{QStringLiteral("--apri-backup"), QStringLiteral("b.zip")} << true << int(RigaComando::Errore)
+        << QString() << errore + QStringLiteral("--apri-backup vuole l'archivio e il file da scrivere");
     QTest::newRow("opzione sconosciuta") << QStringList{QStringLiteral("--boh")} << false << int(RigaComando::Errore)
                                          << QString() << errore + QStringLiteral("opzione sconosciuta: boh\n");
     // Before the window system: Qt's own options pass, any other is an error already (no display needed).
