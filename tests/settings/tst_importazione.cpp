@@ -1,7 +1,8 @@
 // The import of an archive kept by the previous version: an old-style archive built here with isql-fb (no character
 // set, Windows-1252 bytes in every kind of text column, a 16-character password column, whole-number echocardiogram
 // measures, an older SETTINGS, a table and a column the program does not have, a duplicate key), imported from its
-// database file and from a gbak backup; the old password logging in; an interrupted import; the two ways in.
+// database file and from a gbak backup; the old password, stored as its hash, logging in; an interrupted import; the two
+// ways in; an attacking archive whose triggers never run, imported or checked as a restore checks it.
 #include "data/Aggiornamento.h"
 #include "data/ArchivioEstraneo.h"
 #include "data/Orologio.h"
@@ -475,8 +476,8 @@ void TestImportazione::archivioOstile_data()
     QTest::addColumn<int>("intrusi"); // administrators the attacking archive wrote into the archive in use
     // The control: attached as Qt's driver does, the archive does attack.
     QTest::newRow("aperto da QtSql") << u"qtsql"_s << 1;
-    QTest::newRow("importato dal file") << u"file"_s << 0;
-    QTest::newRow("importato dal backup") << u"backup"_s << 0;
+    QTest::newRow("importato") << u"importazione"_s << 0;
+    // Restored from its backup (which fires nothing) and checked as a restore checks it.
     QTest::newRow("verificato nel ripristino") << u"verifica"_s << 0;
 }
 
@@ -516,7 +517,7 @@ void TestImportazione::archivioOstile()
     } else {
         const QString nuovo = m_lavoro->filePath(u"Archivi/Ergalon.fdb"_s);
         ResocontoImportazione resoconto;
-        QVERIFY(Importa(come == u"file"_s ? m_ostile : m_backupOstile, nuovo, resoconto));
+        QVERIFY(Importa(m_ostile, nuovo, resoconto));
         // Its table was read as the triggers left it: untouched.
         QVERIFY2(resoconto.rifiuti.contains(u"Tabella TRACCIA (0 righe): non usata dal programma."_s),
                  qPrintable(resoconto.rifiuti.join(u'|')));

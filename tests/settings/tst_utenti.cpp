@@ -254,7 +254,7 @@ void TestUtenti::elimina_data()
     QTest::addColumn<QString>("eliminato");
     QTest::addColumn<QString>("messaggio"); // after the question; empty: deleted
     QTest::newRow("un altro utente") << u"admin"_s << u"segreteria"_s << QString();
-    QTest::newRow("se stesso") << u"segreteria"_s << u"segreteria"_s
+    QTest::newRow("se stesso") << u"admin"_s << u"admin"_s
                                << u"Non è possibile eliminare l'utente con cui si è entrati nel programma."_s;
 }
 
