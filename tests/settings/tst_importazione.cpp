@@ -1,8 +1,8 @@
 // The import of an archive kept by the previous version: an old-style archive built here with isql-fb (no character
 // set, Windows-1252 bytes in every kind of text column, a 16-character password column, whole-number echocardiogram
 // measures, an older SETTINGS, a table and a column the program does not have, a duplicate key), imported from its
-// database file and from a gbak backup; the old password, stored as its hash, logging in; an interrupted import; the two
-// ways in; an attacking archive whose triggers never run, imported or checked as a restore checks it.
+// database file and from a gbak backup; the old password, stored as its hash, logging in; an interrupted import; the
+// two ways in; an attacking archive whose triggers never run, imported or checked as a restore checks it.
 #include "data/Aggiornamento.h"
 #include "data/ArchivioEstraneo.h"
 #include "data/Orologio.h"
