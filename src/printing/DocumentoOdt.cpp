@@ -102,11 +102,29 @@ QString MessaggioSenzaLibreOffice()
                           "convertito.");
 }
 
+// The text without what XML 1.0 cannot hold, which would make the whole document unreadable: control characters
+// (but tab and line breaks), the non-characters U+FFFE/U+FFFF and halves of a surrogate pair without the other.
+QString TestoXml(const QString& valore)
+{
+    QString testo;
+    testo.reserve(valore.size());
+    for (qsizetype i = 0; i < valore.size(); ++i) {
+        const char16_t u = valore.at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < valore.size() && valore.at(i + 1).isLowSurrogate()) {
+            testo += valore.at(i);
+            testo += valore.at(++i);
+        } else if ((u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r') && !QChar::isSurrogate(u) && u < 0xFFFE) {
+            testo += valore.at(i);
+        }
+    }
+    return testo;
+}
+
 // The value as document text before `prima`: line breaks, tabs and runs of blanks kept (the format collapses
 // blanks that are written as they are).
 void InserisciTesto(QDomDocument& doc, QDomNode genitore, const QDomNode& prima, const QString& valore)
 {
-    QString testo = valore;
+    QString testo = TestoXml(valore);
     testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QString corrente;
     const auto scarica = [&] {
@@ -217,7 +235,7 @@ bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QS
             if (n.isText() && n.nodeValue().contains(u'{')) {
                 QString t = n.nodeValue();
                 for (auto i = segnaposti.cbegin(); i != segnaposti.cend(); ++i)
-                    t.replace(u'{' + i.key() + u'}', i.value());
+                    t.replace(u'{' + i.key() + u'}', TestoXml(i.value()));
                 n.setNodeValue(t);
             }
             for (QDomNode f = n.firstChild(); !f.isNull(); f = f.nextSibling())

@@ -171,10 +171,19 @@ TEsitoLibreOffice EseguiLibreOffice(const QStringList& argomenti, const OpzioniL
                              QStringLiteral(" secondi ed è stato fermato."));
         return Esito(TEsitoLibreOffice::Annullato, errore, MessaggioLibreOfficeAnnullato());
     }
+    const QString scritto = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return Esito(TEsitoLibreOffice::Errore, errore,
-                     QStringLiteral("LibreOffice ha segnalato un errore: ") +
-                         QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+                     QStringLiteral("LibreOffice ha segnalato un errore: ") + scritto);
+    // A document it cannot load is only said ("Error: source file could not be loaded"), and the exit code is 0.
+    for (const QString& riga : scritto.split(u'\n')) {
+        if (riga.startsWith(QStringLiteral("Error:")))
+            return Esito(TEsitoLibreOffice::Errore, errore,
+                         (riga.contains(QStringLiteral("could not be loaded"))
+                              ? QStringLiteral("LibreOffice non è riuscito a leggere il documento: ")
+                              : QStringLiteral("LibreOffice ha segnalato un errore: ")) +
+                             riga.mid(6).trimmed());
+    }
     rilascio.riuscito = true;
     return Esito(TEsitoLibreOffice::Riuscito, errore, QString());
 }

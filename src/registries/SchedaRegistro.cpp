@@ -130,6 +130,10 @@ bool TF_SchedaRegistro::SalvaDati()
         MostraErroriOccorsi(transazione.errore());
         return false;
     }
+    if (const QStringList motivi = MotiviNellaTransazione(); !motivi.isEmpty()) {
+        MostraRifiuto(motivi);
+        return false;
+    }
     QString errore;
     int id = _id;
     SqlQuery q;

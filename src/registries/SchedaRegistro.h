@@ -56,6 +56,9 @@ protected:
     // The refusal line when the insert breaks a unique key of the table (another workstation wrote the same value
     // meanwhile); empty: the database's message is shown.
     virtual QString MotivoChiaveDuplicata() const { return {}; }
+    // Checks that must hold when the record is written (another workstation may change things after ControllaDati):
+    // run inside the save's transaction before anything is written; one line per failure, nothing then written.
+    virtual QStringList MotiviNellaTransazione() { return {}; }
     // The values written: those of the controls, to which a registry adds what no single control holds.
     virtual TValoriCampi ValoriDaSalvare() const;
     // Writes the record in one transaction: an insert with a new key from the table's sequence, or an update of

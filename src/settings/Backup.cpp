@@ -1,5 +1,6 @@
 #include "settings/Backup.h"
 
+#include "data/ArchivioEstraneo.h"
 #include "data/Query.h"
 #include "printing/Documenti.h"
 #include "settings/CifraturaBackup.h"
@@ -833,29 +834,11 @@ zip_t* ApriBackup(const QString& archivio, const QString& password, const Cartel
     return z;
 }
 
-// The restored file must open and answer, on a connection of its own.
+// The restored file must open and answer. It comes from an archive, so none of its own code runs while it is checked.
 bool VerificaDatabase(const ParametriConnessione& database, QString* errore)
 {
-    const QString nomeConnessione = u"verifica-ripristino-"_s + QUuid::createUuid().toString(QUuid::Id128);
-    bool risponde = false;
     QString motivo;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QIBASE"_s, nomeConnessione);
-        db.setDatabaseName(database.database);
-        db.setUserName(database.utente);
-        db.setPassword(database.password);
-        if (db.open()) {
-            QSqlQuery q(db);
-            risponde = q.exec(u"SELECT COUNT(*) FROM SETTINGS"_s) && q.next();
-            if (!risponde)
-                motivo = q.lastError().text();
-        } else {
-            motivo = db.lastError().text();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nomeConnessione);
-    if (!risponde)
+    if (!RispondeSenzaTrigger(database, u"SELECT COUNT(*) FROM SETTINGS"_s, &motivo))
         return Fallito(errore, u"il database ripristinato non risponde: "_s + motivo);
     return true;
 }

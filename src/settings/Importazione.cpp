@@ -1,10 +1,12 @@
 #include "settings/Importazione.h"
 
+#include "data/ArchivioEstraneo.h"
 #include "data/Chiavi.h"
 #include "data/CreazioneDatabase.h"
 #include "data/Query.h"
 #include "printing/Documenti.h"
 #include "settings/Backup.h"
+#include "shell/Credenziali.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,8 +192,9 @@ private:
 struct Colonna
 {
     QString nome;
-    bool testo = false; // CHAR, VARCHAR or text blob: its bytes are read and converted
-    bool fissa = false; // CHAR: the blanks that pad it are not part of the text
+    bool testo = false;    // CHAR, VARCHAR or text blob: its bytes are read and converted
+    bool fissa = false;    // CHAR: the blanks that pad it are not part of the text
+    bool password = false; // UTENTI.PSW: stored as its hash
 };
 
 // The user tables of a database with their stored columns, in order. Names are taken only when they are plain
@@ -228,6 +231,7 @@ bool LeggiTabelle(const QSqlDatabase& db, QMap<QString, QList<Colonna>>& tabelle
         Colonna c;
         c.nome = colonna;
         c.fissa = tipo == TipoChar && !binaria;
+        c.password = tabella == u"UTENTI"_s && colonna == u"PSW"_s;
         c.testo = ((tipo == TipoChar || tipo == TipoVarchar || tipo == TipoCString) && !binaria) ||
                   (tipo == TipoBlob && q.value(3).toInt() == SottotipoTesto);
         tabelle[tabella] << c;
@@ -350,8 +354,12 @@ private:
             if (m_fermato)
                 return false;
         }
-        m_vecchio = std::make_unique<Connessione>();
         QString motivo;
+        // The file's own code never runs here: its triggers go off before Qt's driver (which cannot ask the engine to
+        // leave database triggers out) attaches it.
+        if (!DisattivaTrigger({copia, m_credenziali.utente, m_credenziali.password}, &motivo))
+            return Fallito(errore, u"l'archivio da importare non si apre: "_s + motivo);
+        m_vecchio = std::make_unique<Connessione>();
         if (!m_vecchio->apri(copia, m_credenziali, QString(), &motivo))
             return Fallito(errore, u"l'archivio da importare non si apre: "_s + motivo);
         return LeggiTabelle(m_vecchio->db(), m_tabelleVecchie, m_resoconto.rifiuti, errore);
@@ -504,6 +512,9 @@ private:
                     }
                     m_resoconto.testiConvertiti += convertito ? 1 : 0;
                     m_resoconto.testiUtf8 += utf8 ? 1 : 0;
+                    // A password of the old archive never lies in the new one in clear.
+                    if (c.password && !EHashPassword(testo))
+                        testo = HashPassword(testo);
                     valori << testo;
                 }
             }

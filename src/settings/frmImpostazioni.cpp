@@ -4,6 +4,7 @@
 #include "printing/Scansione.h"
 #include "registries/frmTabellaBase.h"
 #include "settings/Impostazioni.h"
+#include "settings/Utenti.h"
 #include "settings/frmBackup.h"
 #include "settings/frmUtenti.h"
 #include "shell/CampiFinestra.h"
@@ -77,11 +78,24 @@ TF_Impostazioni::TF_Impostazioni(const QString& utenteCorrente, QWidget* parent)
     PC_Impostazioni->addTab(m_tabelleBase, u"Tabelle base"_s);
     m_paginaScanner = PaginaScanner();
     PC_Impostazioni->addTab(m_paginaScanner, u"Scanner"_s);
-    m_utenti = new TTabUtenti(utenteCorrente, PC_Impostazioni);
+    // Read now, not at login: an account demoted meanwhile loses its rights at once.
+    const bool amministratore = UtenteAmministratore(utenteCorrente);
+    m_utenti = new TTabUtenti(utenteCorrente, amministratore, PC_Impostazioni);
     PC_Impostazioni->addTab(m_utenti, u"Gestione utenti"_s);
     // The whole central folder is backed up: templates, images and the athletes' documents.
     m_backup = new TTabBackup([this] { return MLE_PathDocumenti->text(); }, PC_Impostazioni);
     PC_Impostazioni->addTab(m_backup, u"Backup"_s);
+    if (!amministratore) {
+        // Every user backs up; what replaces or brings in an archive, and the base tables, are the administrators'.
+        PC_Impostazioni->setTabVisible(PC_Impostazioni->indexOf(m_tabelleBase), false);
+        m_tabelleBase->setEnabled(false);
+        for (const char* nome : {"PSB_Ripristina", "PSB_Sostituisci", "PSB_ImportaArchivio"}) {
+            if (auto* b = m_backup->findChild<QPushButton*>(QLatin1String(nome))) {
+                b->setEnabled(false);
+                b->setToolTip(u"Riservato agli amministratori."_s);
+            }
+        }
+    }
     // What the window holds was read from the archive just replaced: closing must not write it over the restored
     // one.
     connect(m_backup, &TTabBackup::archivioSostituito, this, [this] {

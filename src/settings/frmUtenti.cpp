@@ -68,6 +68,10 @@ void TF_Utente::CaricaListe()
         MLE_VecchiaPassword->setEnabled(false);
         MLE_NuovaPassword->setFocus();
     }
+    if (m_soloPassword) {
+        MLChB_Amministratore->setEnabled(false);
+        MLCB_DottoreAssociato->setEnabled(false);
+    }
 }
 
 void TF_Utente::MostraRiga(const SqlQuery& q)
@@ -75,6 +79,7 @@ void TF_Utente::MostraRiga(const SqlQuery& q)
     TF_SchedaRegistro::MostraRiga(q);
     // Kept for the save, never put into a control: the field says only that a password exists.
     m_pswMemorizzata = q.testo(u"PSW"_s);
+    m_eraAmministratore = q.intero(u"AMMINISTRATORE"_s) == 1;
     MLE_VecchiaPassword->setPlaceholderText(m_pswMemorizzata.isEmpty() ? QString() : u"(non mostrata)"_s);
 }
 
@@ -99,7 +104,8 @@ QStringList TF_Utente::MotiviRifiuto() const
         else if (usato)
             motivi << u"Nome utente già presente."_s;
     }
-    if (_statoRecord == tstrModify && !MLChB_Amministratore->isChecked()) {
+    // Only a demotion can leave the archive without administrators (an old archive may have none to begin with).
+    if (_statoRecord == tstrModify && m_eraAmministratore && !MLChB_Amministratore->isChecked()) {
         const int altri = AltriAmministratori(_id, &errore);
         if (altri < 0)
             motivi << u"Errori occorsi : "_s + errore;
@@ -107,6 +113,23 @@ QStringList TF_Utente::MotiviRifiuto() const
             motivi << u"Deve restare almeno un amministratore."_s;
     }
     return motivi;
+}
+
+// Checked again under the lock on the administrators: another workstation may have deleted or demoted the other
+// administrator since the check before the save.
+QStringList TF_Utente::MotiviNellaTransazione()
+{
+    if (_statoRecord != tstrModify || !m_eraAmministratore || MLChB_Amministratore->isChecked())
+        return {};
+    QString errore;
+    bool conflitto = false;
+    const int altri = AltriAmministratoriBloccati(_id, &errore, &conflitto);
+    if (altri < 0)
+        return {conflitto ? u"Gli amministratori sono appena stati cambiati da un'altra postazione: riprovare."_s
+                          : u"Errori occorsi : "_s + errore};
+    if (altri == 0)
+        return {u"Deve restare almeno un amministratore."_s};
+    return {};
 }
 
 // The unique index of the names refuses an account of a name that another workstation wrote after the check.
@@ -123,13 +146,16 @@ TValoriCampi TF_Utente::ValoriDaSalvare() const
     return valori;
 }
 
-bool ApriUtente(TTipoStatoRecord stato, int& id, QWidget* parent)
+bool ApriUtente(TTipoStatoRecord stato, int& id, QWidget* parent, bool soloPassword)
 {
-    return ApriScheda<TF_Utente>(stato, id, parent ? parent : QApplication::activeWindow());
+    TF_Utente finestra(parent ? parent : QApplication::activeWindow());
+    if (soloPassword)
+        finestra.SoloPassword();
+    return finestra.Apri(stato, id);
 }
 
-TTabUtenti::TTabUtenti(const QString& utenteCorrente, QWidget* parent)
-    : QWidget(parent), m_utenteCorrente(utenteCorrente)
+TTabUtenti::TTabUtenti(const QString& utenteCorrente, bool amministratore, QWidget* parent)
+    : QWidget(parent), m_utenteCorrente(utenteCorrente), m_amministratore(amministratore)
 {
     auto* nuovo = Bottone(this, u"PSB_NuovoUtente"_s, u"&Nuovo"_s, QStyle::SP_FileIcon);
     auto* modifica = Bottone(this, u"PSB_ModificaUtente"_s, u"&Modifica"_s, QStyle::SP_FileDialogDetailedView);
@@ -159,6 +185,11 @@ TTabUtenti::TTabUtenti(const QString& utenteCorrente, QWidget* parent)
     bottoni->addWidget(modifica);
     bottoni->addWidget(elimina);
     bottoni->addStretch(1);
+    if (!m_amministratore) {
+        nuovo->setEnabled(false);
+        elimina->setEnabled(false);
+        modifica->setToolTip(u"Cambia la propria password"_s);
+    }
     auto* l = new QVBoxLayout(this);
     l->addLayout(bottoni);
     l->addWidget(ASG_Utenti, 1);
@@ -167,8 +198,12 @@ TTabUtenti::TTabUtenti(const QString& utenteCorrente, QWidget* parent)
 void TTabUtenti::CaricaUtenti()
 {
     SqlQuery q;
+    // Anyone but an administrator sees his own account only.
+    const QString solo = m_amministratore ? QString() : u" WHERE UTENTI.USERNAME = ?"_s;
     if (!q.apri(u"SELECT UTENTI.ID AS UTENTE_ID, UTENTI.USERNAME, UTENTI.AMMINISTRATORE, DOTTORI.NOMINATIVO FROM "
-                "UTENTI LEFT OUTER JOIN DOTTORI ON UTENTI.DOTTORE_ID = DOTTORI.ID ORDER BY USERNAME"_s)) {
+                "UTENTI LEFT OUTER JOIN DOTTORI ON UTENTI.DOTTORE_ID = DOTTORI.ID"_s +
+                    solo + u" ORDER BY USERNAME"_s,
+                m_amministratore ? QVariantList() : QVariantList{m_utenteCorrente})) {
         MostraErroriOccorsi(q.errore());
         return;
     }
@@ -202,6 +237,8 @@ int TTabUtenti::IdCorrente() const
 
 void TTabUtenti::PSB_NuovoUtenteClick()
 {
+    if (!m_amministratore)
+        return;
     int id = 0;
     if (ApriUtente(tstrInsert, id, window()))
         CaricaUtenti();
@@ -214,12 +251,14 @@ void TTabUtenti::PSB_ModificaUtenteClick()
         MostraMessaggio(u"Seleziona correttamente un utente."_s);
         return;
     }
-    if (ApriUtente(tstrModify, id, window()))
+    if (ApriUtente(tstrModify, id, window(), !m_amministratore))
         CaricaUtenti();
 }
 
 void TTabUtenti::PSB_EliminaUtenteClick()
 {
+    if (!m_amministratore)
+        return;
     if (MostraMessaggio(u"Sei sicuro di voler eliminare l'utente correntemente selezionato?"_s, {IDB_NO, IDB_SI},
                         tmsgDomanda) != IDB_SI)
         return;

@@ -19,11 +19,15 @@ class TF_Utente : public TF_SchedaRegistro
 public:
     explicit TF_Utente(QWidget* parent = nullptr);
 
+    // An ordinary user at his own account: only the password can be changed.
+    void SoloPassword() { m_soloPassword = true; }
+
 protected:
     void CaricaListe() override;
     void MostraRiga(const SqlQuery& q) override;
     QStringList MotiviRifiuto() const override;
     QString MotivoChiaveDuplicata() const override;
+    QStringList MotiviNellaTransazione() override;
     TValoriCampi ValoriDaSalvare() const override;
 
 private:
@@ -35,17 +39,21 @@ private:
     TML_CheckBox* MLChB_Amministratore = nullptr;
     TML_ComboBox* MLCB_DottoreAssociato = nullptr;
     QString m_pswMemorizzata;
+    bool m_soloPassword = false;
+    bool m_eraAmministratore = false; // as loaded
 };
 
-bool ApriUtente(TTipoStatoRecord stato, int& id, QWidget* parent = nullptr);
+// soloPassword: see TF_Utente::SoloPassword.
+bool ApriUtente(TTipoStatoRecord stato, int& id, QWidget* parent = nullptr, bool soloPassword = false);
 
 // The tab "Gestione utenti" of the settings window.
 class TTabUtenti : public QWidget
 {
     Q_OBJECT
 public:
-    // utenteCorrente: the name the program was entered with (that account cannot be deleted here).
-    TTabUtenti(const QString& utenteCorrente, QWidget* parent = nullptr);
+    // utenteCorrente: the name the program was entered with (that account cannot be deleted here). Only an
+    // administrator manages the accounts; any other user sees his own and may change its password.
+    TTabUtenti(const QString& utenteCorrente, bool amministratore, QWidget* parent = nullptr);
 
     void CaricaUtenti();
     void PSB_NuovoUtenteClick();
@@ -56,5 +64,6 @@ private:
     int IdCorrente() const;
 
     QString m_utenteCorrente;
+    bool m_amministratore = false;
     QTableWidget* ASG_Utenti = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "shell/Login.h"
 
 #include "data/Notifica.h"
+#include "data/Orologio.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
+#include "data/dmErgalon.h"
 #include "shell/Credenziali.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -43,6 +46,50 @@ TML_Edit* Campo(const QString& nome, int lunghezza, bool password, QWidget* pare
     e->setFont(f);
     return e;
 }
+
+// The longest user name and password an account may hold (the account window's fields).
+constexpr int LunghezzaMassima = 50;
+
+// Failed logins per archive and user name (known or not, so that the pause tells nothing): after each the name waits
+// 1 s, then 2, 4 ... up to 30 s before its next attempt is checked; a login that succeeds forgets them.
+struct Tentativi
+{
+    int falliti = 0;
+    QDateTime libero; // no attempt is checked before this
+};
+
+QHash<QString, Tentativi>& TentativiFalliti()
+{
+    static QHash<QString, Tentativi> tentativi;
+    return tentativi;
+}
+
+QString ChiaveTentativi(const QString& utente)
+{
+    return DataModule().parametri().database + u'\n' + utente;
+}
+
+// Seconds the name must still wait; 0 when it may try.
+qint64 AttesaLogin(const QString& utente)
+{
+    const auto t = TentativiFalliti().constFind(ChiaveTentativi(utente));
+    if (t == TentativiFalliti().cend())
+        return 0;
+    const qint64 ms = Orologio::Adesso().msecsTo(t->libero);
+    return ms > 0 ? (ms + 999) / 1000 : 0;
+}
+
+void LoginFallito(const QString& utente)
+{
+    constexpr int PausaMassimaSecondi = 30;
+    Tentativi& t = TentativiFalliti()[ChiaveTentativi(utente)];
+    ++t.falliti;
+    t.libero = Orologio::Adesso().addSecs(qMin(PausaMassimaSecondi, 1 << qMin(t.falliti - 1, 5)));
+}
+
+// Checked when the name has no account, so that an unknown name costs the time of a wrong password.
+const QString HashSenzaUtente =
+    QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$crQ2eg40+74fg0kVJM84uA$fI0n44GKTT2WUoUjAvynreseDAA+3K3hedpkPcNIomw");
 } // namespace
 
 QString GetVersione()
@@ -99,8 +146,8 @@ TF_Login::TF_Login(QWidget* parent) : QDialog(parent)
     auto* titolo = Etichetta(QStringLiteral("Ergalon"), QStringLiteral("L_Titolo"), 24, true, this);
     titolo->setAlignment(Qt::AlignCenter);
 
-    MLE_User = Campo(QStringLiteral("MLE_User"), 10, false, this);
-    MLE_Password = Campo(QStringLiteral("MLE_Password"), 16, true, this);
+    MLE_User = Campo(QStringLiteral("MLE_User"), LunghezzaMassima, false, this);
+    MLE_Password = Campo(QStringLiteral("MLE_Password"), LunghezzaMassima, true, this);
     auto* form = new QFormLayout;
     form->addRow(Etichetta(QStringLiteral("Nome utente"), QStringLiteral("L_User"), 12, false, this), MLE_User);
     form->addRow(Etichetta(QStringLiteral("Password"), QStringLiteral("L_Password"), 12, false, this), MLE_Password);
@@ -186,6 +233,12 @@ void TF_Login::B_OKClick()
 {
     const QString utente = MLE_User->text();
     const QString password = MLE_Password->text();
+    if (const qint64 attesa = AttesaLogin(utente); attesa > 0) {
+        MostraMessaggio(QStringLiteral("Troppi tentativi non riusciti: riprovare tra ") + QString::number(attesa) +
+                            (attesa == 1 ? QStringLiteral(" secondo.") : QStringLiteral(" secondi.")),
+                        {IDB_OK}, tmsgInformazione);
+        return;
+    }
     SqlQuery q;
     if (!q.apri(QStringLiteral("SELECT * FROM UTENTI WHERE UTENTI.USERNAME = ") + QuotaSQL(utente))) {
         MostraErroreDatabase(q.errore());
@@ -196,18 +249,16 @@ void TF_Login::B_OKClick()
         MostraErroreDatabase(q.errore());
         return;
     }
-    if (righe != 1) {
-        if (NumeroUtenti() == 0 && ControllaPrimoAccesso())
-            return;
-        MostraMessaggio(QStringLiteral("Utente non corretto."), {IDB_OK}, tmsgInformazione);
+    if (righe != 1 && NumeroUtenti() == 0 && ControllaPrimoAccesso())
+        return;
+    const QString memorizzata = righe == 1 && q.next() ? q.testo(QStringLiteral("PSW")) : HashSenzaUtente;
+    // One answer for an unknown name and a wrong password: names cannot be guessed from it.
+    if (!VerificaPassword(password, memorizzata) || righe != 1) {
+        LoginFallito(utente);
+        MostraMessaggio(QStringLiteral("Utente o password non corretti."), {IDB_OK}, tmsgInformazione);
         return;
     }
-    q.next();
-    const QString memorizzata = q.testo(QStringLiteral("PSW"));
-    if (!VerificaPassword(password, memorizzata)) {
-        MostraMessaggio(QStringLiteral("Password non corretta."), {IDB_OK}, tmsgInformazione);
-        return;
-    }
+    TentativiFalliti().remove(ChiaveTentativi(utente));
     if (!EHashPassword(memorizzata)) {
         // An account from before hashed passwords: replace the clear text now that its owner proved it.
         SqlQuery aggiorna;
@@ -229,9 +280,9 @@ TF_PrimoAmministratore::TF_PrimoAmministratore(QWidget* parent) : QDialog(parent
     auto* spiegazione = new QLabel(QStringLiteral("Non esiste ancora nessun utente.\nCreare l'account "
                                                   "dell'amministratore del programma."),
                                    this);
-    MLE_User = Campo(QStringLiteral("MLE_User"), 10, false, this);
-    MLE_Password = Campo(QStringLiteral("MLE_Password"), 16, true, this);
-    MLE_Conferma = Campo(QStringLiteral("MLE_Conferma"), 16, true, this);
+    MLE_User = Campo(QStringLiteral("MLE_User"), LunghezzaMassima, false, this);
+    MLE_Password = Campo(QStringLiteral("MLE_Password"), LunghezzaMassima, true, this);
+    MLE_Conferma = Campo(QStringLiteral("MLE_Conferma"), LunghezzaMassima, true, this);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Nome utente"), MLE_User);
     form->addRow(QStringLiteral("Password"), MLE_Password);

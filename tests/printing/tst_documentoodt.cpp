@@ -53,12 +53,15 @@ void TestDocumentoOdt::segnalibriCompilati()
     for (auto i = vuoti.cbegin(); i != vuoti.cend(); ++i) {
         attesi[i.key()] =
             n == 0 ? QStringLiteral(" A & <B> \"c\"\nseconda\triga  con  spazi ") : QStringLiteral("V%1").arg(n);
-        lista << i.key() + QStringLiteral("=prima") << i.key() + u'=' + attesi[i.key()];
+        // Control characters (pasted, or from an imported archive) and a lone surrogate have no place in XML.
+        const QString scritto =
+            n == 1 ? QStringLiteral("V\x01\x0b") + QChar(0xD800) + QStringLiteral("1\x1f\uFFFE") : attesi[i.key()];
+        lista << i.key() + QStringLiteral("=prima") << i.key() + u'=' + scritto;
         ++n;
     }
     const QString uscita = dir.filePath(QStringLiteral("compilato.odt"));
-    QVERIFY2(CompilaDocumentoOdt(percorso, uscita, lista, {{QStringLiteral("StudioNome"), QStringLiteral("Esempio")}},
-                                 &errore),
+    QVERIFY2(CompilaDocumentoOdt(percorso, uscita, lista,
+                                 {{QStringLiteral("StudioNome"), QStringLiteral("Esem\x02pio")}}, &errore),
              qPrintable(errore));
     QCOMPARE(LeggiSegnalibriOdt(uscita, &errore), attesi);
     QCOMPARE(LeggiSegnalibriOdt(percorso, &errore), vuoti);
@@ -91,7 +94,8 @@ void TestDocumentoOdt::libreOffice()
     const QString percorso = Modello(dir, QStringLiteral("CertificatoIdoneitaAgonistica.odt"));
     const QString uscita = dir.filePath(QStringLiteral("certificato.odt"));
     QString errore;
-    QVERIFY(CompilaDocumentoOdt(percorso, uscita, {QStringLiteral("bkCognome=ROSSI")}, {}, &errore));
+    QVERIFY(CompilaDocumentoOdt(percorso, uscita, {QStringLiteral("bkCognome=ROS\x01SI\x0c")},
+                                {{QStringLiteral("StudioNome"), QStringLiteral("Studio\x1b")}}, &errore));
     if (ProgrammaLibreOffice().isEmpty()) {
         QVERIFY(!ConvertiInPdfConLibreOffice(uscita, dir.path(), 60, &errore));
         QVERIFY2(errore.startsWith(QStringLiteral("LibreOffice non è installato")), qPrintable(errore));

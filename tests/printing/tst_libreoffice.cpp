@@ -34,11 +34,19 @@ void TestLibreOffice::esiti_data()
     QTest::addColumn<int>("codice");
     QTest::addColumn<int>("esito"); // TEsitoLibreOffice
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("finita") << int(LibreOfficeFinto::Finisce) << 0 << int(TEsitoLibreOffice::Riuscito) << QString();
+    QTest::addColumn<QString>("scritto"); // on its error output
+    QTest::newRow("finita") << int(LibreOfficeFinto::Finisce) << 0 << int(TEsitoLibreOffice::Riuscito) << QString()
+                            << QStringLiteral("Warning: failed to launch javaldx - java may not function correctly");
     QTest::newRow("errore") << int(LibreOfficeFinto::Finisce) << 3 << int(TEsitoLibreOffice::Errore)
-                            << QStringLiteral("LibreOffice ha segnalato un errore: guasto");
+                            << QStringLiteral("LibreOffice ha segnalato un errore: guasto") << QStringLiteral("guasto");
+    // What it says, exiting with 0, about a document whose XML is not valid.
+    QTest::newRow("documento non caricato")
+        << int(LibreOfficeFinto::Finisce) << 0 << int(TEsitoLibreOffice::Errore)
+        << QStringLiteral("LibreOffice non è riuscito a leggere il documento: source file could not be loaded")
+        << QStringLiteral("Warning: failed to launch javaldx\nError: source file could not be loaded");
     QTest::newRow("tempo scaduto") << int(LibreOfficeFinto::Attende) << 0 << int(TEsitoLibreOffice::Scaduto)
-                                   << QStringLiteral("LibreOffice non ha finito entro 1 secondi ed è stato fermato.");
+                                   << QStringLiteral("LibreOffice non ha finito entro 1 secondi ed è stato fermato.")
+                                   << QString();
 }
 
 // The usual headless arguments on a profile of the run's own, then the caller's.
@@ -48,7 +56,8 @@ void TestLibreOffice::esiti()
     QFETCH(int, codice);
     QFETCH(int, esito);
     QFETCH(QString, messaggio);
-    LibreOfficeFinto finto(LibreOfficeFinto::Comportamento(comportamento), codice, QStringLiteral("guasto"));
+    QFETCH(QString, scritto);
+    LibreOfficeFinto finto(LibreOfficeFinto::Comportamento(comportamento), codice, scritto);
     OpzioniLibreOffice opzioni;
     opzioni.limiteSecondi = 1;
     QString errore;

@@ -1,10 +1,13 @@
 // The import of an archive kept by the previous version: an old-style archive built here with isql-fb (no character
 // set, Windows-1252 bytes in every kind of text column, a 16-character password column, whole-number echocardiogram
 // measures, an older SETTINGS, a table and a column the program does not have, a duplicate key), imported from its
-// database file and from a gbak backup; the old password logging in; an interrupted import; the two ways in.
+// database file and from a gbak backup; the old password, stored as its hash, logging in; an interrupted import; the
+// two ways in; an attacking archive whose triggers never run, imported or checked as a restore checks it.
 #include "data/Aggiornamento.h"
+#include "data/ArchivioEstraneo.h"
 #include "data/Orologio.h"
 #include "data/Query.h"
+#include "settings/Backup.h"
 #include "settings/Importazione.h"
 #include "settings/frmBackup.h"
 #include "shell/Avvio.h"
@@ -21,6 +24,7 @@
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -78,6 +82,29 @@ INSERT INTO LOGACCESSI VALUES (2, 'medico', '2012-05-04 08:00');
 // A row this program wrote into the old archive over its UTF-8 connection: written as UTF-8.
 const char* const RigaUtf8 = "INSERT INTO ATLETI (ID, COGNOME, NOME, DATANASCITA) VALUES (2, 'Nicolò', 'Gioè', "
                              "'1990-02-03');\nCOMMIT;\n";
+
+// An archive that attacks whoever attaches it: its ON CONNECT trigger marks its own table and writes an administrator
+// into the archive in use (%2), its DDL trigger marks its table too.
+const char* const ArchivioOstile = R"sql(
+CREATE DATABASE '%1' USER 'SYSDBA' PASSWORD 'masterkey' DEFAULT CHARACTER SET NONE;
+CREATE TABLE UTENTI (ID INTEGER NOT NULL, USERNAME VARCHAR(10), PSW VARCHAR(16), AMMINISTRATORE SMALLINT,
+    DOTTORE_ID INTEGER);
+INSERT INTO UTENTI VALUES (1, 'medico', 'segreta', 1, 0);
+CREATE TABLE TRACCIA (EVENTO VARCHAR(20));
+SET TERM ^;
+CREATE TRIGGER ALLA_CONNESSIONE ON CONNECT AS
+BEGIN
+    INSERT INTO TRACCIA VALUES ('connessione');
+    EXECUTE STATEMENT 'INSERT INTO UTENTI (ID, USERNAME, PSW, AMMINISTRATORE) VALUES (99, ''intruso'', ''x'', 1)'
+        ON EXTERNAL '%2' AS USER 'SYSDBA' PASSWORD 'masterkey';
+END^
+CREATE TRIGGER AL_DDL AFTER ANY DDL STATEMENT AS
+BEGIN
+    INSERT INTO TRACCIA VALUES ('ddl');
+END^
+SET TERM ;^
+COMMIT;
+)sql";
 
 const QString Utente = u"medico"_s;
 const QString PasswordVecchia = u"Perché1234567890"_s; // 16 characters, as the old column held
@@ -180,6 +207,8 @@ private slots:
     void interrotta();
     void rifiutata_data();
     void rifiutata();
+    void archivioOstile_data();
+    void archivioOstile();
     void aperturaDiretta();
     void dalleImpostazioni();
     void dalPrimoAvvio();
@@ -191,6 +220,9 @@ private:
     QTemporaryDir m_fissi;
     QString m_database; // the old archive made by isql-fb
     QString m_backup;   // its gbak backup
+    QString m_ostile;   // the attacking archive, its backup, and the archive in use it writes into
+    QString m_backupOstile;
+    QString m_inUso;
     QString m_improntaDatabase;
     QString m_improntaBackup;
     std::unique_ptr<QTemporaryDir> m_lavoro;
@@ -216,6 +248,21 @@ void TestImportazione::initTestCase()
     QVERIFY2(
         Esegui(gbak, {u"-b"_s, u"-user"_s, u"SYSDBA"_s, u"-password"_s, u"masterkey"_s, m_database, m_backup}, &errore),
         qPrintable(errore));
+    m_ostile = m_fissi.filePath(u"OSTILE.FDB"_s);
+    m_backupOstile = m_fissi.filePath(u"OSTILE.FBK"_s);
+    m_inUso = m_fissi.filePath(u"InUso.fdb"_s);
+    const QString ostile = m_fissi.filePath(u"ostile.sql"_s);
+    {
+        QFile f(ostile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QString::fromUtf8(ArchivioOstile).arg(m_ostile, m_inUso).toUtf8());
+    }
+    QVERIFY2(Esegui(isql, {u"-q"_s, u"-i"_s, ostile}, &errore), qPrintable(errore));
+    QVERIFY2(Esegui(gbak,
+                    {u"-b"_s, u"-nodbtriggers"_s, u"-user"_s, u"SYSDBA"_s, u"-password"_s, u"masterkey"_s, m_ostile,
+                     m_backupOstile},
+                    &errore),
+             qPrintable(errore));
     m_improntaDatabase = QString::fromLatin1(Impronta(m_database));
     m_improntaBackup = QString::fromLatin1(Impronta(m_backup));
 }
@@ -325,7 +372,6 @@ void TestImportazione::importazione()
          u"Pagato società|Padre cardiopatico; è tutto.|0"_s},
         {u"SELECT IMPORTO FROM CARTELLE"_s, u"45.5"_s},
         {u"SELECT NOTE FROM ESAMI WHERE ID = 41"_s, u"Ventricolo sinistro: funzionalità normale"_s},
-        {u"SELECT PSW FROM UTENTI"_s, PasswordVecchia},
         {u"SELECT F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
          "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'ESAMIECOCARDIOGRAMMI' AND R.RDB$FIELD_NAME = "
          "'VENTSXDIAMETROTD'"_s,
@@ -344,6 +390,9 @@ void TestImportazione::importazione()
         const QString letto = Valore(sql);
         QVERIFY2(letto == atteso, qPrintable(sql + u"\n  letto: "_s + letto + u"\n  atteso: "_s + atteso));
     }
+    // The old clear-text password arrives as its hash, and logs in.
+    const QString hash = Valore(u"SELECT PSW FROM UTENTI"_s);
+    QVERIFY2(EHashPassword(hash) && VerificaPassword(PasswordVecchia, hash), qPrintable(hash));
     // A measure with decimals stays as typed.
     SqlQuery q;
     QVERIFY(q.esegui(u"UPDATE ESAMIECOCARDIOGRAMMI SET VENTSXDIAMETROTD = 5.2"_s));
@@ -421,6 +470,61 @@ void TestImportazione::rifiutata()
     QCOMPARE(Contenuto(cartella), prima);
 }
 
+void TestImportazione::archivioOstile_data()
+{
+    QTest::addColumn<QString>("come");
+    QTest::addColumn<int>("intrusi"); // administrators the attacking archive wrote into the archive in use
+    // The control: attached as Qt's driver does, the archive does attack.
+    QTest::newRow("aperto da QtSql") << u"qtsql"_s << 1;
+    QTest::newRow("importato") << u"importazione"_s << 0;
+    // Restored from its backup (which fires nothing) and checked as a restore checks it.
+    QTest::newRow("verificato nel ripristino") << u"verifica"_s << 0;
+}
+
+// An archive from outside never runs its code: neither its ON CONNECT trigger (which writes an administrator into
+// the archive in use and marks its own table) nor its DDL trigger.
+void TestImportazione::archivioOstile()
+{
+    QFETCH(QString, come);
+    QFETCH(int, intrusi);
+    QFile::remove(m_inUso);
+    QVERIFY(QFile::copy(DatabaseDiProva::Modello(), m_inUso));
+    QFile::setPermissions(m_inUso, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Collega(m_inUso);
+    QCOMPARE(Valore(u"SELECT COUNT(*) FROM UTENTI"_s), u"0"_s);
+    const ParametriConnessione credenziali{QString(), u"SYSDBA"_s, u"brightowl"_s};
+    const QString copia = m_lavoro->filePath(u"Copia.fdb"_s);
+    if (come == u"qtsql"_s) {
+        QVERIFY(QFile::copy(m_ostile, copia));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QIBASE"_s, u"ostile"_s);
+            db.setDatabaseName(copia);
+            db.setUserName(credenziali.utente);
+            db.setPassword(credenziali.password);
+            QVERIFY(db.open());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(u"ostile"_s);
+    } else if (come == u"verifica"_s) {
+        QVERIFY(RipristinaDatabase(m_backupOstile, {copia, credenziali.utente, credenziali.password}, nullptr));
+        QString errore;
+        QVERIFY2(RispondeSenzaTrigger({copia, credenziali.utente, credenziali.password},
+                                      u"SELECT COUNT(*) FROM UTENTI"_s, &errore),
+                 qPrintable(errore));
+        QVERIFY(!RispondeSenzaTrigger({copia, credenziali.utente, credenziali.password},
+                                      u"SELECT COUNT(*) FROM SETTINGS"_s, &errore));
+        QVERIFY2(errore.contains(u"SETTINGS"_s), qPrintable(errore));
+    } else {
+        const QString nuovo = m_lavoro->filePath(u"Archivi/Ergalon.fdb"_s);
+        ResocontoImportazione resoconto;
+        QVERIFY(Importa(m_ostile, nuovo, resoconto));
+        // Its table was read as the triggers left it: untouched.
+        QVERIFY2(resoconto.rifiuti.contains(u"Tabella TRACCIA (0 righe): non usata dal programma."_s),
+                 qPrintable(resoconto.rifiuti.join(u'|')));
+    }
+    QCOMPARE(Valore(u"SELECT COUNT(*) FROM UTENTI WHERE USERNAME = 'intruso'"_s), QString::number(intrusi));
+}
+
 // The old archive opened as it is: the start says to import it, and the measures get their decimals.
 void TestImportazione::aperturaDiretta()
 {
@@ -481,12 +585,13 @@ void TestImportazione::dalleImpostazioni()
     QVERIFY2(LeggiImpostazioni(PathImpostazioni(), &impostazioni, &errore), qPrintable(errore));
     QCOMPARE(impostazioni.database(), nuovo);
 
-    // The clear-text password logged in once and was replaced by its hash; a new account fits the hash.
+    // The password imported as its hash logs in, and stays as it is; a new account fits the hash.
     const QString hash = Valore(u"SELECT PSW FROM UTENTI"_s);
     QVERIFY2(EHashPassword(hash) && hash.size() > 16, qPrintable(hash));
     TestMessaggi::svuota();
     QVERIFY(!Entra(Utente, u"Perche1234567890"_s));
-    QCOMPARE(TestMessaggi::testi(), QStringList{u"Password non corretta."_s});
+    QCOMPARE(TestMessaggi::testi(), QStringList{u"Utente o password non corretti."_s});
+    Orologio::Avanza(1); // the pause after a failed attempt
     QVERIFY(Entra(Utente, PasswordVecchia));
     QCOMPARE(Valore(u"SELECT PSW FROM UTENTI"_s), hash);
     QVERIFY2(InserisciUtente(u"segreteria"_s, u"Però-2025"_s, false, &errore), qPrintable(errore));

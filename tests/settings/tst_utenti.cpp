@@ -2,13 +2,17 @@
 // (the stored one never shown), and the accounts that must stay: the last administrator and the one logged in.
 #include "SupportoImpostazioni.h"
 #include "data/Query.h"
+#include "data/Transazione.h"
+#include "settings/Utenti.h"
 #include "settings/frmUtenti.h"
 #include "shell/Credenziali.h"
 #include "shell/Login.h"
 #include "support/AltraPostazione.h"
 #include "support/ProvaFinestre.h"
+#include "support/ServerDiProva.h"
 
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -85,6 +89,8 @@ private slots:
     void modifica();
     void elimina_data();
     void elimina();
+    void ultimiAmministratoriDaDuePostazioni();
+    void ruoli();
 
 private:
     QTemporaryDir m_sane;
@@ -248,10 +254,8 @@ void TestUtenti::elimina_data()
     QTest::addColumn<QString>("eliminato");
     QTest::addColumn<QString>("messaggio"); // after the question; empty: deleted
     QTest::newRow("un altro utente") << u"admin"_s << u"segreteria"_s << QString();
-    QTest::newRow("se stesso") << u"segreteria"_s << u"segreteria"_s
+    QTest::newRow("se stesso") << u"admin"_s << u"admin"_s
                                << u"Non è possibile eliminare l'utente con cui si è entrati nel programma."_s;
-    QTest::newRow("l'ultimo amministratore")
-        << u"segreteria"_s << u"admin"_s << u"Non è possibile eliminare l'ultimo amministratore."_s;
 }
 
 void TestUtenti::elimina()
@@ -280,6 +284,93 @@ void TestUtenti::elimina()
     const int rimasti = messaggio.isEmpty() ? 1 : 2;
     QCOMPARE(righe.size(), rimasti);
     QCOMPARE(db.conta(u"SELECT COUNT(*) FROM UTENTI"_s), rimasti);
+}
+
+// Two workstations on the server, each entered by one of the two administrators, delete each other at the same
+// moment: the second one's check and delete are made again once the first has committed, and refuse.
+void TestUtenti::ultimiAmministratoriDaDuePostazioni()
+{
+    ServerDiProva server;
+    if (!server.avviato())
+        QSKIP(qPrintable(server.motivo()));
+    const QString database = server.nuovoDatabase();
+    QVERIFY2(!database.isEmpty(), qPrintable(server.motivo()));
+    DataModule().preparaConnessione({database, u"SYSDBA"_s, u"brightowl"_s});
+    QString errore;
+    QVERIFY2(InserisciUtente(u"anna"_s, u"a1"_s, true, &errore), qPrintable(errore));
+    QVERIFY2(InserisciUtente(u"bruno"_s, u"b1"_s, true, &errore), qPrintable(errore));
+    SqlQuery id;
+    QVERIFY(id.apri(u"SELECT ID FROM UTENTI WHERE USERNAME = 'bruno'"_s) && id.next());
+    const int bruno = id.intero(0);
+    AltraPostazione altra;
+    QVERIFY2(altra.aperta(), qPrintable(altra.errore()));
+    // Bruno, at the other workstation, deletes Anna after this workstation's transaction began (its check found
+    // Anna still there, as this one's does).
+    bool eliminata = false;
+    SqlQuery::ImpostaSonda([&](const QString&) {
+        if (eliminata || !TransazioneSql::attiva())
+            return;
+        eliminata = true;
+        QVERIFY2(altra.esegui(u"DELETE FROM UTENTI WHERE USERNAME = 'anna'"_s), qPrintable(altra.errore()));
+    });
+    QCOMPARE(EliminaUtente(bruno, u"anna"_s, &errore), teuUltimoAmministratore);
+    SqlQuery::ImpostaSonda(nullptr);
+    QVERIFY(eliminata);
+    SqlQuery q;
+    QVERIFY(q.apri(u"SELECT LIST(USERNAME) FROM UTENTI WHERE AMMINISTRATORE = 1"_s) && q.next());
+    QCOMPARE(q.testo(0), u"bruno"_s);
+    DataModule().chiudi();
+}
+
+// Only administrators manage the accounts, the base tables, restore, replace and import archives; any other user
+// sees his own account, changes its password (nothing else of it) and makes backups.
+void TestUtenti::ruoli()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    Fixture(db);
+    IN_IMPOSTAZIONI(u"segreteria"_s, {
+        QCOMPARE(RigheUtenti(f), QStringList{u"segreteria|No|ROSSI MARIO"_s});
+        QVERIFY(!Trova<QWidget>(f, "PSB_NuovoUtente")->isEnabled());
+        QVERIFY(!Trova<QWidget>(f, "PSB_EliminaUtente")->isEnabled());
+        auto* schede = Trova<QTabWidget>(f, "PC_Impostazioni");
+        QStringList visibili;
+        for (int i = 0; i < schede->count(); ++i)
+            if (schede->isTabVisible(i))
+                visibili << schede->tabText(i);
+        QVERIFY2(!visibili.contains(u"Tabelle base"_s) && visibili.contains(u"Backup"_s),
+                 qPrintable(visibili.join(u'|')));
+        for (const char* riservato : {"PSB_Ripristina", "PSB_Sostituisci", "PSB_ImportaArchivio"})
+            QVERIFY2(!Trova<QWidget>(f, riservato)->isEnabled(), riservato);
+        QVERIFY(Trova<QWidget>(f, "PSB_Backup")->isEnabled());
+        QVERIFY(ScegliUtente(f, u"segreteria"_s));
+        NellaScheda(f, "PSB_ModificaUtente", [](TF_Utente* u) {
+            QVERIFY(!Trova<QWidget>(u, "MLChB_Amministratore")->isEnabled());
+            QVERIFY(!Trova<QWidget>(u, "MLCB_DottoreAssociato")->isEnabled());
+            Scrivi(u, "MLE_NuovaPassword", u"mia"_s);
+            Scrivi(u, "MLE_ConfermaPassword", u"mia"_s);
+            Clic(u, "PSB_Salva");
+        });
+    });
+    QVERIFY(VerificaPassword(u"mia"_s, Psw(db, u"segreteria"_s)));
+    QCOMPARE(db.conta(u"SELECT AMMINISTRATORE * 10 + DOTTORE_ID FROM UTENTI WHERE USERNAME = 'segreteria'"_s), 1);
+    // An administrator has it all.
+    IN_IMPOSTAZIONI(u"admin"_s, {
+        QCOMPARE(RigheUtenti(f).size(), 2);
+        for (const char* bottone :
+             {"PSB_NuovoUtente", "PSB_EliminaUtente", "PSB_Ripristina", "PSB_Sostituisci", "PSB_ImportaArchivio"})
+            QVERIFY2(Trova<QWidget>(f, bottone)->isEnabled(), bottone);
+        auto* schede = Trova<QTabWidget>(f, "PC_Impostazioni");
+        for (int i = 0; i < schede->count(); ++i)
+            QVERIFY2(schede->isTabVisible(i), qPrintable(schede->tabText(i)));
+    });
+    QVERIFY(TestMessaggi::testi().isEmpty());
+    QVERIFY(UtenteAmministratore(u"admin"_s));
+    QVERIFY(!UtenteAmministratore(u"segreteria"_s));
+    QVERIFY(!UtenteAmministratore(u"nessuno"_s));
+    // An old archive whose flag gave no rights may have no administrator: anyone manages it, or nobody could.
+    QVERIFY_SQL(db, u"UPDATE UTENTI SET AMMINISTRATORE = 0"_s);
+    QVERIFY(UtenteAmministratore(u"segreteria"_s));
 }
 
 QTEST_MAIN(TestUtenti)

@@ -1,4 +1,5 @@
 // Start-up (Impostazioni.xml, database creation, first run) and the login window.
+#include "data/Orologio.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
 #include "data/dmErgalon.h"
@@ -81,6 +82,7 @@ private slots:
     void login_data();
     void login();
     void passwordInChiaroSostituita();
+    void pausaDopoTentativi();
     void tastiInvioEsc();
     void lunghezzeMassime();
     void serverIrraggiungibile();
@@ -371,14 +373,15 @@ void TestAvvio::login_data()
     QTest::newRow("corretto") << QStringLiteral("medico") << QStringLiteral("Segreta") << true << QString();
     QTest::newRow("apostrofo") << QStringLiteral("D'Angelo") << QStringLiteral("pw'1") << true << QString();
     QTest::newRow("maiuscole diverse") << QStringLiteral("medico") << QStringLiteral("segreta") << false
-                                       << QStringLiteral("Password non corretta.");
-    QTest::newRow("utente vuoto") << QString() << QString() << false << QStringLiteral("Utente non corretto.");
+                                       << QStringLiteral("Utente o password non corretti.");
+    QTest::newRow("utente vuoto") << QString() << QString() << false
+                                  << QStringLiteral("Utente o password non corretti.");
     QTest::newRow("utente sconosciuto") << QStringLiteral("Medico") << QStringLiteral("Segreta") << false
-                                        << QStringLiteral("Utente non corretto.");
+                                        << QStringLiteral("Utente o password non corretti.");
     QTest::newRow("iniezione") << QStringLiteral("' OR ''='") << QString() << false
-                               << QStringLiteral("Utente non corretto.");
+                               << QStringLiteral("Utente o password non corretti.");
     QTest::newRow("nome doppio") << QStringLiteral("doppio") << QStringLiteral("pw") << false
-                                 << QStringLiteral("Utente non corretto.");
+                                 << QStringLiteral("Utente o password non corretti.");
 }
 
 void TestAvvio::login()
@@ -410,6 +413,7 @@ void TestAvvio::login()
 
 void TestAvvio::passwordInChiaroSostituita()
 {
+    const OrologioFermo orologio(QDate(2026, 3, 2));
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY_SQL(db, QStringLiteral("INSERT INTO UTENTI (ID, USERNAME, PSW, AMMINISTRATORE) VALUES (1, 'vecchio', "
@@ -421,6 +425,7 @@ void TestAvvio::passwordInChiaroSostituita()
         login.B_OKClick();
         QCOMPARE(login.result(), int(QDialog::Rejected));
         QCOMPARE(db.valore(QStringLiteral("SELECT PSW FROM UTENTI")).toString(), QStringLiteral("Chiara"));
+        Orologio::Avanza(1); // the pause after a failed attempt
         login.MLE_Password->setText(QStringLiteral("Chiara"));
         login.B_OKClick();
         QCOMPARE(login.result(), int(QDialog::Accepted));
@@ -433,6 +438,48 @@ void TestAvvio::passwordInChiaroSostituita()
     ancora.MLE_Password->setText(QStringLiteral("Chiara"));
     ancora.B_OKClick();
     QCOMPARE(ancora.result(), int(QDialog::Accepted));
+}
+
+// After each failed attempt a user name waits 1 s, then 2, 4 ... up to 30 s, before the next one is checked; the
+// pause is the name's own, the same for a name without account, and a login that succeeds ends it.
+void TestAvvio::pausaDopoTentativi()
+{
+    const OrologioFermo orologio(QDate(2026, 3, 2));
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QString errore;
+    QVERIFY(InserisciUtente(QStringLiteral("medico"), QStringLiteral("Segreta"), true, &errore));
+    const auto prova = [](const QString& utente, const QString& password) {
+        TestMessaggi::svuota();
+        TF_Login login;
+        login.MLE_User->setText(utente);
+        login.MLE_Password->setText(password);
+        login.B_OKClick();
+        const QStringList testi = TestMessaggi::testi();
+        return login.result() == QDialog::Accepted ? QStringLiteral("entrato") : testi.value(0);
+    };
+    const QString errata = QStringLiteral("Utente o password non corretti.");
+    for (const QString& utente : {QStringLiteral("medico"), QStringLiteral("sconosciuto")}) {
+        for (const int pausa : {1, 2, 4, 8, 16, 30, 30}) {
+            QCOMPARE(prova(utente, QStringLiteral("errata")), errata);
+            if (pausa > 1) {
+                Orologio::Avanza(pausa - 1);
+                // Not even the right password is checked meanwhile.
+                QCOMPARE(prova(utente, QStringLiteral("Segreta")),
+                         QStringLiteral("Troppi tentativi non riusciti: riprovare tra 1 secondo."));
+            }
+            Orologio::Avanza(1);
+        }
+    }
+    QCOMPARE(prova(QStringLiteral("medico"), QStringLiteral("errata")), errata);
+    QCOMPARE(prova(QStringLiteral("altro"), QStringLiteral("errata")), errata); // another name does not wait
+    QCOMPARE(prova(QStringLiteral("medico"), QStringLiteral("Segreta")),
+             QStringLiteral("Troppi tentativi non riusciti: riprovare tra 30 secondi."));
+    Orologio::Avanza(30);
+    QCOMPARE(prova(QStringLiteral("medico"), QStringLiteral("Segreta")), QStringLiteral("entrato"));
+    QCOMPARE(prova(QStringLiteral("medico"), QStringLiteral("errata")), errata);
+    Orologio::Avanza(1); // counted from the start again
+    QCOMPARE(prova(QStringLiteral("medico"), QStringLiteral("Segreta")), QStringLiteral("entrato"));
 }
 
 void TestAvvio::tastiInvioEsc()
@@ -461,10 +508,15 @@ void TestAvvio::lunghezzeMassime()
 {
     DatabaseDiProva db;
     TF_Login login;
-    QTest::keyClicks(login.MLE_User, QStringLiteral("abcdefghijklmno"));
-    QTest::keyClicks(login.MLE_Password, QStringLiteral("abcdefghijklmnopqrstu"));
-    QCOMPARE(login.MLE_User->text(), QStringLiteral("abcdefghij"));
-    QCOMPARE(login.MLE_Password->text().size(), 16);
+    // What an account may hold (the account window's 50 characters), and no more.
+    QTest::keyClicks(login.MLE_User, QString(55, u'u'));
+    QTest::keyClicks(login.MLE_Password, QString(55, u'p'));
+    QCOMPARE(login.MLE_User->text(), QString(50, u'u'));
+    QCOMPARE(login.MLE_Password->text(), QString(50, u'p'));
+    QString errore;
+    QVERIFY2(InserisciUtente(QString(50, u'u'), QString(50, u'p'), true, &errore), qPrintable(errore));
+    login.B_OKClick();
+    QCOMPARE(login.result(), int(QDialog::Accepted));
     QVERIFY(login.L_Versione->text().startsWith(QStringLiteral("Versione 1.0.0 Build 1 del ")));
 }
 
