@@ -4,8 +4,8 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <zip.h>
 
 namespace {

@@ -109,7 +109,7 @@ constexpr double PuntiMinimi = 6.0;
 
 // Lays the text out in the font; true when every line fits the width without breaking a word.
 bool Disponi(RigheTesto& r, const QString& t, const QFont& carattere, const TOggettoModello& o,
-            QPaintDevice* dispositivo, double k, bool spezzaParole)
+             QPaintDevice* dispositivo, double k, bool spezzaParole)
 {
     r.layout = std::make_unique<QTextLayout>(t, carattere, dispositivo);
     QTextOption opzioni(o.allineamento & Qt::AlignHorizontal_Mask);

@@ -530,8 +530,8 @@ bool PreparaSegnalibriRicevuta(const TDatiStampaCartella& d, QStringList& lista,
     const qsizetype virgola = cifre.indexOf(u',');
     const qint64 centesimi = (virgola < 0 ? cifre : cifre.left(virgola)).toLongLong() * 100 +
                              (virgola < 0 ? 0 : (cifre.mid(virgola + 1) + u'0').left(2).toInt());
-    const QString bollo = centesimi > 7747 ? QStringLiteral("Imposta di bollo di € 2,00 assolta sull'originale.")
-                                           : QString();
+    const QString bollo =
+        centesimi > 7747 ? QStringLiteral("Imposta di bollo di € 2,00 assolta sull'originale.") : QString();
     const QString oggi = DataInTesto(Orologio::Oggi());
 
     AggiungiLogo(d, lista);

@@ -55,10 +55,10 @@ void TF_SelezionaStampe::CaricaStampe()
     for (int r = 0; r < NumeroPrototipi; ++r) {
         const TTipo_Prototipi tipo = TTipo_Prototipi(r);
         const DatiPrototipo& p = PrototipoStampa(tipo);
-        const bool proposto = tipo == tproIdoneitaAgonistica || tipo == tproNonIdoneitaAgonistica ||
-                                      tipo == tproIdoneitaNonAgonistica
-                                  ? conCertificato && tipo == certificato
-                                  : p.selezionato;
+        const bool proposto =
+            tipo == tproIdoneitaAgonistica || tipo == tproNonIdoneitaAgonistica || tipo == tproIdoneitaNonAgonistica
+                ? conCertificato && tipo == certificato
+                : p.selezionato;
         auto* scelta = new QTableWidgetItem;
         scelta->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         scelta->setCheckState(proposto ? Qt::Checked : Qt::Unchecked);

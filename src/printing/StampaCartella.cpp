@@ -122,7 +122,8 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
             contrasti << contrasto;
     }
     if (!contrasti.isEmpty()) {
-        MostraMessaggio(contrasti.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nNessun documento è stato stampato."),
+        MostraMessaggio(contrasti.join(QStringLiteral("\r\n")) +
+                            QStringLiteral("\r\nNessun documento è stato stampato."),
                         {IDB_OK}, tmsgInformazione);
         return prodotti;
     }

@@ -18,11 +18,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QImage>
-#include <QPixmap>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -355,8 +355,8 @@ void TF_Impostazioni::MostraLogo()
         L_Logo->setPixmap(QPixmap());
         L_Logo->setText(u"Nessun logo: i documenti si stampano senza."_s);
     } else {
-        L_Logo->setPixmap(QPixmap::fromImage(figura.scaled(L_Logo->size() - QSize(4, 4), Qt::KeepAspectRatio,
-                                                           Qt::SmoothTransformation)));
+        L_Logo->setPixmap(QPixmap::fromImage(
+            figura.scaled(L_Logo->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
     PSB_TogliLogo->setEnabled(!figura.isNull());
 }

@@ -657,7 +657,8 @@ bool AggiungiFoglioAlleParti(QByteArray& cartella, QByteArray& relazioni, QByteA
         id = std::max(id, cartella.mid(i + 9, cartella.indexOf('"', i + 9) - i - 9).toInt());
     const QByteArray rid = "rIdErgalon" + QByteArray::number(id + 1);
     cartella.insert(fineFogli, "<sheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-                               "name=\"" + nomeXml + "\" sheetId=\"" + QByteArray::number(id + 1) + "\" r:id=\"" + rid +
+                               "name=\"" +
+                                   nomeXml + "\" sheetId=\"" + QByteArray::number(id + 1) + "\" r:id=\"" + rid +
                                    "\"/>");
     relazioni.insert(fineRelazioni, "<Relationship Id=\"" + rid + "\" Type=\"" + RelazioneFoglio + "\" Target=\"" +
                                         parte.mid(3) + "\"/>");

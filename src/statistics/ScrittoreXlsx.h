@@ -56,7 +56,7 @@ private:
     // cells, which a node and an allocation each made slower to gather than to read from the archive.
     std::vector<Cella> m_celle;
     QByteArray m_contenuti;
-    bool m_inOrdine = true; // each cell after the one before, by row then column (as a list is written)
+    bool m_inOrdine = true;    // each cell after the one before, by row then column (as a list is written)
     QString m_nomeNuovoFoglio; // a further sheet to add (empty: none)
     QList<QStringList> m_righeNuovoFoglio;
 };

@@ -118,11 +118,16 @@ QString RiepilogoStatistica(const ContatoriStatistica& contatori)
         .arg(contatori.escluse.size());
 }
 
-QString NotaStatistica(const QString& asl)
+QString NotaStatistica(TTabellaStatistica tabella, const QString& asl)
 {
-    return (asl.isEmpty() ? QStringLiteral("Cartelle di tutte le AUSL") : QStringLiteral("Cartelle dell'AUSL di ") + asl) +
-           QStringLiteral(". L'età dell'atleta è quella alla data della visita, così che una nuova elaborazione del "
-                          "trimestre dia la stessa tabella.");
+    return QStringLiteral(
+               "Certificati di idoneità rilasciati nel trimestre per esito, sesso, fascia di età e gruppo di "
+               "sport (sport della tabella %1), ")
+               .arg(LetteraTabella(tabella)) +
+           (asl.isEmpty() ? QStringLiteral("cartelle di tutte le AUSL")
+                          : QStringLiteral("cartelle dell'AUSL di ") + asl) +
+           QStringLiteral(". L'età è quella dell'atleta alla data della visita: una nuova elaborazione del trimestre "
+                          "dà la stessa tabella.");
 }
 
 TEsitoStatistica GeneraStatisticaTrimestrale(TTabellaStatistica tabella, int trimestre, int anno,
@@ -206,14 +211,14 @@ LayoutStatistica Layout(TTabellaStatistica tabella)
                 QStringLiteral("G2"),
                 QStringLiteral("A30"),
                 QStringLiteral("J30"),
-                QStringLiteral("A5")};
+                QStringLiteral("A4")};
     return {24,
             QStringLiteral("A2"),
             QStringLiteral("B2"),
             QStringLiteral("G2"),
             QStringLiteral("A36"),
             QStringLiteral("J36"),
-            QStringLiteral("A5")};
+            QStringLiteral("A4")};
 }
 
 QString LettereColonna(int colonna)

@@ -47,8 +47,8 @@ struct ContatoriStatistica
 {
     TTabellaStatistica tabella = ttstA;
     std::array<int, NumeroIdoneita * NumeroSessi * NumeroFasce * MassimoGruppi> conta{};
-    int righeLette = 0;   // records of the quarter and table read
-    int righeContate = 0; // of them, those that fell into a counter
+    int righeLette = 0;             // records of the quarter and table read
+    int righeContate = 0;           // of them, those that fell into a counter
     QList<CartellaEsclusa> escluse; // the others, in the order read
 
     int& operator()(int idoneita, int sesso, int fascia, int gruppo)
@@ -83,18 +83,19 @@ enum TEsitoStatistica
 // Called every so many rows with the rows read so far; returning false stops the run.
 using AvanzamentoStatistica = std::function<bool(int righe)>;
 
-// Counts the records of the quarter into contatori (reset first): those of the health authority idAsl (CARTELLE.ASL_ID),
-// or of every authority with idAsl 0. The age is taken at the visit date, so that a statistic run again later gives
-// the same counts. A record whose verdict, sex or sport group is none of the counted ones is listed in
-// contatori.escluse with the reason.
+// Counts the records of the quarter into contatori (reset first): those of the health authority idAsl
+// (CARTELLE.ASL_ID), or of every authority with idAsl 0. The age is taken at the visit date, so that a statistic run
+// again later gives the same counts. A record whose verdict, sex or sport group is none of the counted ones is listed
+// in contatori.escluse with the reason.
 TEsitoStatistica GeneraStatisticaTrimestrale(TTabellaStatistica tabella, int trimestre, int anno,
                                              ContatoriStatistica& contatori, QString& errore,
                                              const AvanzamentoStatistica& avanzamento = {}, int idAsl = 0);
 
 // The run's account: records read, counted and left out.
 QString RiepilogoStatistica(const ContatoriStatistica& contatori);
-// The note under a table's heading: whose records it counts and how the age is taken.
-QString NotaStatistica(const QString& asl);
+// The note under a table's heading: what it counts, whose records (asl empty: every authority's) and how the age is
+// taken.
+QString NotaStatistica(TTabellaStatistica tabella, const QString& asl);
 
 // The worksheet layout of the two tables: row of the first group, and the cells of the heading texts.
 struct LayoutStatistica
@@ -105,7 +106,7 @@ struct LayoutStatistica
     QString cellaDipartimento;
     QString cellaData;
     QString cellaResponsabile;
-    QString cellaNota; // under the heading: whose records, and the age at the visit
+    QString cellaNota; // the note under the heading: whose records, and the age at the visit
 };
 LayoutStatistica Layout(TTabellaStatistica tabella);
 
