@@ -69,8 +69,8 @@ void TestStampaCartella::cleanup()
     ProvaFinestre::cleanup();
 }
 
-// The defaults (clinical file and competitive fitness checked, the configured copies), a further document checked
-// by the user, a copies cell that is not a number, and "Annulla".
+// The defaults for a fit athlete (clinical file and competitive fitness checked, the configured copies), a further
+// document checked by the user, a copies cell that is not a number, and "Annulla".
 void TestStampaCartella::selezione()
 {
     DatabaseDiProva db;
@@ -97,7 +97,7 @@ void TestStampaCartella::selezione()
         Clicca(f, "PSB_Conferma");
     });
     QList<TObjSelezioneStampe> scelte;
-    QVERIFY(ScegliStampe(scelte));
+    QVERIFY(ScegliStampe(scelte, nullptr, QStringLiteral("Idoneo")));
     ATTENDI_FINESTRA(finestra);
     QCOMPARE(Scelte(scelte), QStringList({QStringLiteral("0:2"), QStringLiteral("1:3"), QStringLiteral("4:0")}));
 
