@@ -24,12 +24,13 @@ private slots:
     void valori();
     void importoNonValido_data();
     void importoNonValido();
-    void giudizio_data();
     void giudizio();
-    void postiNeiModelli_data();
     void postiNeiModelli();
 
 private:
+    // One template against the list its document writes.
+    void ConfrontaPosti(TTipo_Prototipi tipo, bool testo, const QTemporaryDir& dir);
+
     std::unique_ptr<DatabaseDiProva> m_db;
     TDatiStampaCartella m_dati;
     OrologioFermo m_orologio{QDate(2026, 12, 13)};
@@ -507,65 +508,47 @@ void TestSegnalibri::importoNonValido()
     QVERIFY(PreparaSegnalibriCertificato(m_dati, lista, &errore));
 }
 
-void TestSegnalibri::giudizio_data()
-{
-    QTest::addColumn<QString>("idoneita");
-    QTest::addColumn<QStringList>("attese"); // premise, period caption, period, conclusion
-    QTest::newRow("idoneo") << QStringLiteral("Idoneo")
-                            << QStringList{QStringLiteral("non presenta controindicazioni in atto"),
-                                           QStringLiteral("per un periodo di"), QStringLiteral("12 mesi"),
-                                           QStringLiteral("e pertanto viene dichiarato IDONEO")};
-    QTest::newRow("non idoneo") << QStringLiteral("Non Idoneo")
-                                << QStringList{QStringLiteral("presenta controindicazioni alla pratica"), QString(),
-                                               QString(), QStringLiteral("e pertanto viene dichiarato NON IDONEO")};
-    QTest::newRow("sospeso") << QStringLiteral("Sospeso")
-                             << QStringList{QStringLiteral("Il giudizio sull'idoneità"), QString(), QString(),
-                                            QStringLiteral("è SOSPESO in attesa di ulteriori accertamenti")};
-    QTest::newRow("senza giudizio") << QString() << QStringList{QString(), QString(), QString(), QString()};
-}
-
 // The clinical file's closing judgement says what the record's verdict says, and nothing before there is one.
+// (One database for every verdict: a table of rows would make one each.)
 void TestSegnalibri::giudizio()
 {
-    QFETCH(QString, idoneita);
-    QFETCH(QStringList, attese);
-    m_dati.idoneita = idoneita;
-    QStringList lista;
-    QString errore;
-    QVERIFY2(PreparaSegnalibriCartellaSanitaria(m_dati, lista, &errore), qPrintable(errore));
+    const QList<std::pair<QString, QStringList>> casi = {
+        // premise, period caption, period, conclusion
+        {QStringLiteral("Idoneo"),
+         {QStringLiteral("non presenta controindicazioni in atto"), QStringLiteral("per un periodo di"),
+          QStringLiteral("12 mesi"), QStringLiteral("e pertanto viene dichiarato IDONEO")}},
+        {QStringLiteral("Non Idoneo"),
+         {QStringLiteral("presenta controindicazioni alla pratica"), QString(), QString(),
+          QStringLiteral("e pertanto viene dichiarato NON IDONEO")}},
+        {QStringLiteral("Sospeso"),
+         {QStringLiteral("Il giudizio sull'idoneità"), QString(), QString(),
+          QStringLiteral("è SOSPESO in attesa di ulteriori accertamenti")}},
+        {QString(), {QString(), QString(), QString(), QString()}},
+    };
     const QStringList nomi = {QStringLiteral("bkGiudizioPremessa"), QStringLiteral("bkGiudizioPeriodo"),
                               QStringLiteral("bkPeriodoValidita"), QStringLiteral("bkGiudizioConclusivo")};
-    for (qsizetype i = 0; i < nomi.size(); ++i) {
-        const QStringList v = Valori(lista, nomi.at(i));
-        QCOMPARE(v.size(), 1);
-        if (attese.at(i).isEmpty())
-            QCOMPARE(v.first(), QString());
-        else
-            QVERIFY2(v.first().contains(attese.at(i)), qPrintable(v.first()));
+    for (const auto& [idoneita, attese] : casi) {
+        m_dati.idoneita = idoneita;
+        QStringList lista;
+        QString errore;
+        QVERIFY2(PreparaSegnalibriCartellaSanitaria(m_dati, lista, &errore), qPrintable(errore));
+        for (qsizetype i = 0; i < nomi.size(); ++i) {
+            const QStringList v = Valori(lista, nomi.at(i));
+            QCOMPARE(v.size(), 1);
+            if (attese.at(i).isEmpty())
+                QVERIFY2(v.first().isEmpty(), qPrintable(idoneita + u' ' + nomi.at(i)));
+            else
+                QVERIFY2(v.first().contains(attese.at(i)), qPrintable(idoneita + u' ' + v.first()));
+        }
+        if (idoneita != QStringLiteral("Idoneo"))
+            QVERIFY(!lista.join(u'\n').contains(QStringLiteral("dichiarato IDONEO")));
     }
-    const QString tutto = lista.join(u'\n');
-    if (idoneita != QStringLiteral("Idoneo"))
-        QVERIFY(!tutto.contains(QStringLiteral("dichiarato IDONEO")));
-}
-
-void TestSegnalibri::postiNeiModelli_data()
-{
-    QTest::addColumn<int>("prototipo");
-    QTest::addColumn<bool>("testo"); // the word processor's template
-    for (int t = 0; t < NumeroPrototipi; ++t)
-        for (const bool testo : {false, true})
-            QTest::newRow(qPrintable(testo ? PrototipoStampa(TTipo_Prototipi(t)).modelloTesto
-                                           : PrototipoStampa(TTipo_Prototipi(t)).modello))
-                << t << testo;
 }
 
 // Every bookmark a document's list writes (with every exam of the record there) has its place in the shipped
 // template, and the template has no place the list never fills: nothing written is lost on paper.
 void TestSegnalibri::postiNeiModelli()
 {
-    QFETCH(int, prototipo);
-    QFETCH(bool, testo);
-    const TTipo_Prototipi tipo = TTipo_Prototipi(prototipo);
     int id = 800;
     for (const char* esame :
          {"EEG Prima Visita", "Elettrocardiogramma", "Esame neurologico", "Esame Otorinolangoiatrico",
@@ -580,6 +563,14 @@ void TestSegnalibri::postiNeiModelli()
     QTemporaryDir dir;
     m_dati.percorsoLogo = dir.filePath(QStringLiteral("logo.png"));
     QImage(4, 4, QImage::Format_RGB32).save(m_dati.percorsoLogo);
+    for (int t = 0; t < NumeroPrototipi; ++t)
+        for (const bool testo : {false, true})
+            ConfrontaPosti(TTipo_Prototipi(t), testo, dir);
+}
+
+void TestSegnalibri::ConfrontaPosti(TTipo_Prototipi tipo, bool testo, const QTemporaryDir& dir)
+{
+    const QString modello = testo ? PrototipoStampa(tipo).modelloTesto : PrototipoStampa(tipo).modello;
     m_dati.utilizzaWord = testo;
     QStringList lista;
     QString errore;
@@ -594,8 +585,8 @@ void TestSegnalibri::postiNeiModelli()
     if (testo) {
         // The logo is the document's own picture, not a text: the word processor's route leaves its line out.
         scritti.remove(QStringLiteral("bkLogo"));
-        const QString copia = dir.filePath(QStringLiteral("modello.odt"));
-        QVERIFY(QFile::copy(risorsa, copia));
+        const QString copia = dir.filePath(modello);
+        QVERIFY(QFile::exists(copia) || QFile::copy(risorsa, copia));
         const QHash<QString, QString> segnalibri = LeggiSegnalibriOdt(copia, &errore);
         QVERIFY2(!segnalibri.isEmpty(), qPrintable(errore));
         for (auto i = segnalibri.cbegin(); i != segnalibri.cend(); ++i)
@@ -616,8 +607,8 @@ void TestSegnalibri::postiNeiModelli()
     maiScritti.removeIf([&](const QString& n) { return scritti.contains(n); });
     senzaPosto.sort();
     maiScritti.sort();
-    QVERIFY2(senzaPosto.isEmpty(), qPrintable(senzaPosto.join(u' ')));
-    QVERIFY2(maiScritti.isEmpty(), qPrintable(maiScritti.join(u' ')));
+    QVERIFY2(senzaPosto.isEmpty(), qPrintable(modello + QStringLiteral(" senza posto: ") + senzaPosto.join(u' ')));
+    QVERIFY2(maiScritti.isEmpty(), qPrintable(modello + QStringLiteral(" mai scritti: ") + maiScritti.join(u' ')));
 }
 
 QTEST_MAIN(TestSegnalibri)
