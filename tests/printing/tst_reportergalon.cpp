@@ -232,6 +232,7 @@ void TestReportErgalon::nienteTagliato()
         {QStringLiteral("bkDocumentoIdentita"), QStringLiteral("Carta Identità CA12345AB")},
         {QStringLiteral("bkCognome"), QStringLiteral("ROSSI")},
         {QStringLiteral("bkNumeroCartella"), QStringLiteral("1234")},
+        {QStringLiteral("bkGiudizioConclusivo"), QStringLiteral("e pertanto viene dichiarato NON IDONEO")},
         // Far too long for its box at any size: the box grows instead.
         {QStringLiteral("bkSocieta"), QStringLiteral("ASSOCIAZIONE SPORTIVA DILETTANTISTICA POLISPORTIVA GIOVANILE "
                                                      "SALESIANA DI SANTA MARIA DELLE GRAZIE IN CORIGLIANO")},
@@ -241,7 +242,10 @@ void TestReportErgalon::nienteTagliato()
         lista << i.key() + u'=' + i.value();
     TReportErgalon report(ScriviModello(dir, f.readAll()), lista);
     QVERIFY2(report.ok(), qPrintable(report.GetErrore()));
-    const QString pdf = dir.filePath(QStringLiteral("cartella.pdf"));
+    // Kept beside the test, to be looked at.
+    const QString cartella = QDir::current().filePath(QStringLiteral("artefatti"));
+    QVERIFY(QDir().mkpath(cartella));
+    const QString pdf = cartella + QStringLiteral("/CartellaSanitariaValoriLunghi.pdf");
     QString errore;
     QVERIFY2(report.SaveToPdf(pdf, &errore), qPrintable(errore));
     const QList<Parola> parole = ParoleDelPdf(pdf, &errore);
