@@ -3,7 +3,9 @@
 # "user" folder it leaves lavoro.json:
 #   {"file": workbook path,
 #    "blocchi": [{"colonna": c, "riga": r, "valori": [[value, ...], ...]}, ...],   (0-based, row by row)
-#    "formati": [{"colonna1": c, "riga1": r, "colonna2": c, "riga2": r, "formato": "0"}, ...]}
+#    "formati": [{"colonna1": c, "riga1": r, "colonna2": c, "riga2": r, "formato": "0"}, ...],
+#    "fogli": [{"nome": name, "valori": [[text, ...], ...]}, ...]}   (further sheets, added after the others
+#    unless the workbook has one of that name)
 # Texts are set as texts (never read as numbers, dates or formulas), numbers as numbers, on the first sheet. Every
 # formula is then recalculated and the workbook stored in its own format. The outcome goes to esito.json
 # ({"ok": true} or {"errore": text}): LibreOffice itself has no way to hand it back.
@@ -53,6 +55,13 @@ def _scrivi(ctx, lavoro):
         for f in lavoro["formati"]:
             area = foglio.getCellRangeByPosition(f["colonna1"], f["riga1"], f["colonna2"], f["riga2"])
             area.NumberFormat = _chiave_formato(doc, f["formato"])
+        for nuovo in lavoro.get("fogli", []):
+            righe = tuple(tuple(riga) for riga in nuovo["valori"])
+            if doc.Sheets.hasByName(nuovo["nome"]) or not righe or not righe[0]:
+                continue
+            doc.Sheets.insertNewByName(nuovo["nome"], doc.Sheets.getCount())
+            altro = doc.Sheets.getByName(nuovo["nome"])
+            altro.getCellRangeByPosition(0, 0, len(righe[0]) - 1, len(righe) - 1).setDataArray(righe)
         doc.calculateAll()
         doc.store()
     finally:

@@ -209,6 +209,17 @@ QString DescrizioneStatoPagamento(const QString& memorizzato)
     return memorizzato;
 }
 
+QStringList CodiciStatoPagamento(const QString& mostrato)
+{
+    QStringList codici = {mostrato};
+    for (const char* vecchio : {"NonPagato", "PagaSocietà", "PagatoSocietà"}) {
+        const QString codice = QString::fromUtf8(vecchio);
+        if (DescrizioneStatoPagamento(codice) == mostrato)
+            codici << codice;
+    }
+    return codici;
+}
+
 QString DescrizioneIdoneita(const QString& memorizzato)
 {
     // "Nullo", "Sospeso" and "Idoneo" are the older codes; only "Nullo" reads differently.

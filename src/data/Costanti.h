@@ -109,6 +109,8 @@ QString CodiceDaDescrizione(const ListaCodificata& lista, const QString& mostrat
 // Stored payment status and verdict texts (older codes included) to the texts shown.
 QString DescrizioneStatoPagamento(const QString& memorizzato);
 QString DescrizioneIdoneita(const QString& memorizzato);
+// Every stored text that shows as this payment status: the text itself and the older codes read as it.
+QStringList CodiciStatoPagamento(const QString& mostrato);
 
 // Default texts of a new record and of a new medical visit (SETTINGS.DEF_ columns; null when NULL).
 struct TSettingsDefault

@@ -4,6 +4,8 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <zip.h>
 
 namespace {
@@ -199,6 +201,29 @@ QString TestoDi(const QDomNode& n)
     return t;
 }
 
+// The parser drops text made only of blanks, and with it the blank between two bookmarks side by side ("2023
+// CENTRO" printed "2023CENTRO"): after an element of a line, such blanks are written as the format's counted
+// blank, which the parser keeps.
+QByteArray BlanchiTraElementi(const QByteArray& xml)
+{
+    static const QRegularExpression blanchi(
+        QStringLiteral("(</text:span>|</text:a>|<text:(?:bookmark|bookmark-end|s|tab|line-break)\\b[^>]*/>)( +)(?=<)"));
+    QString testo = QString::fromUtf8(xml);
+    if (!testo.contains(blanchi))
+        return xml;
+    QString uscita;
+    uscita.reserve(testo.size() + 256);
+    qsizetype da = 0;
+    for (auto i = blanchi.globalMatch(testo); i.hasNext();) {
+        const QRegularExpressionMatch m = i.next();
+        uscita += QStringView(testo).mid(da, m.capturedEnd(1) - da);
+        uscita += QStringLiteral("<text:s text:c=\"") + QString::number(m.capturedLength(2)) + QStringLiteral("\"/>");
+        da = m.capturedEnd(2);
+    }
+    uscita += QStringView(testo).mid(da);
+    return uscita.toUtf8();
+}
+
 bool LeggiContenuto(const QString& percorso, QDomDocument& doc, QString* errore)
 {
     Pacchetto p(percorso, ZIP_RDONLY, errore);
@@ -210,7 +235,7 @@ bool LeggiContenuto(const QString& percorso, QDomDocument& doc, QString* errore)
                                   QStringLiteral(" non è un testo OpenDocument (manca content.xml)."));
     QString messaggio;
     int riga = 0;
-    if (!doc.setContent(xml, true, &messaggio, &riga))
+    if (!doc.setContent(BlanchiTraElementi(xml), true, &messaggio, &riga))
         return Errore(errore, QStringLiteral("Il documento ") + percorso + QStringLiteral(" non è valido: ") +
                                   messaggio + QStringLiteral(" (riga ") + QString::number(riga) + u')');
     return true;
@@ -219,7 +244,7 @@ bool LeggiContenuto(const QString& percorso, QDomDocument& doc, QString* errore)
 } // namespace
 
 bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QStringList& segnalibri,
-                         const QHash<QString, QString>& segnaposti, QString* errore)
+                         const QHash<QString, QString>& segnaposti, QString* errore, QStringList* senzaPosto)
 {
     if (!QFileInfo(modello).isFile())
         return Errore(errore, QStringLiteral("Il file ") + modello + QStringLiteral(" non è stato trovato."));
@@ -248,10 +273,12 @@ bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QS
         if (uguale > 0)
             valori.insert(riga.left(uguale), riga.mid(uguale + 1)); // a later line overwrites an earlier one
     }
+    QSet<QString> trovati;
     for (const QDomElement& inizio : Elementi(doc, "bookmark-start")) {
         const auto v = valori.constFind(Nome(inizio));
         if (v == valori.cend())
             continue;
+        trovati.insert(v.key());
         const QDomElement fine = FineNelloStessoParagrafo(inizio);
         if (fine.isNull()) {
             InserisciTesto(doc, inizio.parentNode(), inizio.nextSibling(), *v);
@@ -263,8 +290,18 @@ bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QS
     }
     for (const QDomElement& punto : Elementi(doc, "bookmark")) {
         const auto v = valori.constFind(Nome(punto));
-        if (v != valori.cend())
+        if (v != valori.cend()) {
+            trovati.insert(v.key());
             InserisciTesto(doc, punto.parentNode(), punto.nextSibling(), *v);
+        }
+    }
+    if (senzaPosto) {
+        senzaPosto->clear();
+        for (const QString& riga : segnalibri) {
+            const QString nome = riga.left(riga.indexOf(u'='));
+            if (!nome.isEmpty() && !trovati.contains(nome) && !senzaPosto->contains(nome))
+                *senzaPosto << nome;
+        }
     }
 
     // Built beside the output and put in its place when complete.

@@ -14,9 +14,11 @@
 // value of its line (a range bookmark loses what it held; a point bookmark gets the value after it). Line breaks
 // of a value become line breaks of the document. A bookmark without a line, and a line without a bookmark, are
 // left alone. In the template's own texts "{Nome}" takes the value of Nome in segnaposti (the practice's header).
+// senzaPosto receives the names of the lines the template has no bookmark for (their values are not written).
 // False with the reason.
 bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QStringList& segnalibri,
-                         const QHash<QString, QString>& segnaposti = {}, QString* errore = nullptr);
+                         const QHash<QString, QString>& segnaposti = {}, QString* errore = nullptr,
+                         QStringList* senzaPosto = nullptr);
 
 // The text each bookmark of a document holds (line breaks as "\n"; "" for a point bookmark).
 QHash<QString, QString> LeggiSegnalibriOdt(const QString& percorso, QString* errore = nullptr);

@@ -64,7 +64,7 @@ QStringList StampaLettereScadenze(const QList<RigaScadenza>& righe, const QDate&
         errore(u"Le lettere non sono state scritte.\r\n"_s + motivo);
         return scritte;
     }
-    bool stampa = impostazioni.StampaDiretta;
+    bool stampa = StampaDirettaAmmessa(impostazioni);
     if (stampa && QPrinterInfo::defaultPrinter().isNull()) {
         errore(u"Nessuna stampante predefinita: le lettere saranno salvate nella cartella "_s + cartella +
                u" ma non stampate."_s);
@@ -101,7 +101,7 @@ QStringList StampaLettereScadenze(const QList<RigaScadenza>& righe, const QDate&
     if (!falliti.isEmpty())
         MostraMessaggio(u"Le lettere alle seguenti società non sono state scritte:\r\n"_s + falliti.join(u"\r\n"_s),
                         {IDB_OK}, tmsgErrore, motivi.join(u"\r\n"_s));
-    if (!impostazioni.StampaDiretta && !scritte.isEmpty() && !ApriDocumentoStampato(cartella))
+    if (!StampaDirettaAmmessa(impostazioni) && !scritte.isEmpty() && !ApriDocumentoStampato(cartella))
         MostraMessaggio(u"Errore nell'apertura del file: "_s + cartella, {IDB_OK}, tmsgInformazione);
     return scritte;
 }

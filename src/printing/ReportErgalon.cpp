@@ -11,6 +11,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextLayout>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -86,11 +87,13 @@ QImage SuBianco(const QImage& immagine)
     return piatta;
 }
 
-// A text object's lines as laid out for a device: the layout (to draw them) and each line's height in mm.
+// A text object's lines as laid out for a device: the layout (to draw them), each line's height in mm, and whether
+// the box grows to hold them.
 struct RigheTesto
 {
     std::unique_ptr<QTextLayout> layout;
     QList<double> altezze;
+    bool cresce = false;
     double totale(int da = 0, int n = -1) const
     {
         double t = 0;
@@ -101,25 +104,57 @@ struct RigheTesto
     }
 };
 
-RigheTesto Righe(const TOggettoModello& o, const QString& testo, QPaintDevice* dispositivo, double k)
+// The smallest size a text is shrunk to before its box grows instead: still readable on paper.
+constexpr double PuntiMinimi = 6.0;
+
+// Lays the text out in the font; true when every line fits the width without breaking a word.
+bool Disponi(RigheTesto& r, const QString& t, const QFont& carattere, const TOggettoModello& o,
+             QPaintDevice* dispositivo, double k, bool spezzaParole)
 {
-    RigheTesto r;
-    QString t = testo;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\n', QChar::LineSeparator);
-    r.layout = std::make_unique<QTextLayout>(t, o.carattere, dispositivo);
+    r.layout = std::make_unique<QTextLayout>(t, carattere, dispositivo);
     QTextOption opzioni(o.allineamento & Qt::AlignHorizontal_Mask);
-    opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opzioni.setWrapMode(spezzaParole ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
     r.layout->setTextOption(opzioni);
     const double larghezza = std::max(1.0, (o.rettangolo.width() - 2 * o.rientro) * k);
     double y = 0;
+    bool entra = true;
+    r.altezze.clear();
     r.layout->beginLayout();
     for (QTextLine riga = r.layout->createLine(); riga.isValid(); riga = r.layout->createLine()) {
         riga.setLineWidth(larghezza);
         riga.setPosition(QPointF(0, y));
         y += riga.height();
         r.altezze << riga.height() / k;
+        if (riga.naturalTextWidth() > larghezza + 0.5)
+            entra = false;
     }
     r.layout->endLayout();
+    return entra;
+}
+
+// A text that does not fit its fixed box is shrunk until it does (down to PuntiMinimi); one that would still not
+// fit makes its box grow, as a growing box does: nothing is ever cut off.
+RigheTesto Righe(const TOggettoModello& o, const QString& testo, QPaintDevice* dispositivo, double k)
+{
+    RigheTesto r;
+    r.cresce = o.cresce;
+    QString t = testo;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\n', QChar::LineSeparator);
+    if (o.cresce) {
+        Disponi(r, t, o.carattere, o, dispositivo, k, true);
+        return r;
+    }
+    const double spazio = o.rettangolo.height() - 2 * o.rientro + Tolleranza;
+    if (Disponi(r, t, o.carattere, o, dispositivo, k, false) && r.totale() <= spazio)
+        return r;
+    QFont carattere = o.carattere;
+    for (double punti = o.carattere.pointSizeF() - 0.5; punti >= PuntiMinimi - Tolleranza; punti -= 0.5) {
+        carattere.setPointSizeF(punti);
+        if (Disponi(r, t, carattere, o, dispositivo, k, false) && r.totale() <= spazio)
+            return r;
+    }
+    Disponi(r, t, o.carattere, o, dispositivo, k, true);
+    r.cresce = true;
     return r;
 }
 
@@ -312,6 +347,22 @@ void TReportErgalon::ApplicaSegnalibro(const QString& valore, const QString& nom
     }
 }
 
+QStringList TReportErgalon::SegnalibriSenzaPosto(const QStringList& segnalibri) const
+{
+    QSet<QString> nomi;
+    for (const TPaginaModello& p : m_modello.pagine())
+        for (const TOggettoModello& o : p.oggetti)
+            if (!o.nome.isEmpty() && (o.tipo == TTipoOggettoModello::Testo || o.tipo == TTipoOggettoModello::Immagine))
+                nomi.insert(o.nome);
+    QStringList senzaPosto;
+    for (const QString& riga : segnalibri) {
+        const QString nome = riga.left(riga.indexOf(u'='));
+        if (!nome.isEmpty() && !nomi.contains(nome) && !senzaPosto.contains(nome))
+            senzaPosto << nome;
+    }
+    return senzaPosto;
+}
+
 void TReportErgalon::ImpostaSegnaposti(const QHash<QString, QString>& valori)
 {
     m_segnaposti = valori;
@@ -334,14 +385,17 @@ QList<TPaginaPosata> TReportErgalon::Impagina(QPaintDevice* dispositivo) const
     for (const TPaginaModello& pagina : m_modello.pagine()) {
         // What each text needs, measured once: the growth of each original bottom pushes what lies below it.
         QHash<const TOggettoModello*, QList<double>> misure;
+        QSet<const TOggettoModello*> crescenti; // growing boxes, and fixed ones whose text would not fit
         QMap<double, double> crescite;
         for (const TOggettoModello& o : pagina.oggetti) {
             if (o.tipo != TTipoOggettoModello::Testo)
                 continue;
             const RigheTesto righe = Righe(o, TestoOggetto(o), dispositivo, k);
             misure.insert(&o, righe.altezze);
+            if (righe.cresce)
+                crescenti.insert(&o);
             const double delta = righe.totale() + 2 * o.rientro - o.rettangolo.height();
-            if (o.cresce && delta > Tolleranza) {
+            if (righe.cresce && delta > Tolleranza) {
                 double& c = crescite[o.rettangolo.bottom()];
                 c = std::max(c, delta);
             }
@@ -379,7 +433,8 @@ QList<TPaginaPosata> TReportErgalon::Impagina(QPaintDevice* dispositivo) const
             double altezzaTesto = 0;
             for (const double h : altezze)
                 altezzaTesto += h;
-            if (o->tipo == TTipoOggettoModello::Testo && o->cresce)
+            const bool cresce = crescenti.contains(o);
+            if (o->tipo == TTipoOggettoModello::Testo && cresce)
                 r.setHeight(std::max(r.height(), altezzaTesto + 2 * o->rientro));
 
             const double logica = r.normalized().top();
@@ -392,7 +447,7 @@ QList<TPaginaPosata> TReportErgalon::Impagina(QPaintDevice* dispositivo) const
                 uscita.last().oggetti << TOggettoPosato{o, r.translated(0, y - logica), 0, -1};
                 continue;
             }
-            if (o->tipo != TTipoOggettoModello::Testo || !o->cresce || altezze.isEmpty()) {
+            if (o->tipo != TTipoOggettoModello::Testo || !cresce || altezze.isEmpty()) {
                 // Whole, on a new page.
                 uscita << TPaginaPosata{pagina.formato, {}};
                 continuazione = true;
@@ -494,7 +549,7 @@ bool TReportErgalon::Disegna(QPagedPaintDevice* dispositivo, QString* errore) co
                 p.setPen(Qt::black);
                 p.save();
                 // A fixed box clips what does not fit rather than printing over its neighbours.
-                if (!o.cresce)
+                if (!righe.cresce)
                     p.setClipRect(r);
                 for (int i = da; i < da + quante; ++i) {
                     const QTextLine riga = righe.layout->lineAt(i);

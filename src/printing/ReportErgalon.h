@@ -105,6 +105,8 @@ public:
     // overwrites an earlier one.
     void ApplicaSegnalibri(const QStringList& segnalibri);
     void ApplicaSegnalibro(const QString& valore, const QString& nome);
+    // The names of the lines that no object of the template takes (their values are not printed), once each.
+    QStringList SegnalibriSenzaPosto(const QStringList& segnalibri) const;
     // Values for the "{Nome}" places of the designed texts (the practice's header), never for filled values.
     void ImpostaSegnaposti(const QHash<QString, QString>& valori);
 

@@ -258,6 +258,31 @@ double CalcolaBMI(double peso, int statura)
     return peso / (metri * metri);
 }
 
+// The closing judgement of the clinical file says what the record's verdict says: the period of validity only
+// for a fit athlete, and nothing at all before the verdict is given.
+void AggiungiGiudizio(const TDatiStampaCartella& d, QStringList& lista)
+{
+    const bool idoneo = d.idoneita == QLatin1String("Idoneo");
+    QString premessa;
+    QString conclusione;
+    if (idoneo) {
+        premessa = QStringLiteral("Il soggetto, sulla base degli accertamenti eseguiti, non presenta "
+                                  "controindicazioni in atto alla pratica agonistica dello sport:");
+        conclusione = QStringLiteral("e pertanto viene dichiarato IDONEO");
+    } else if (d.idoneita == QLatin1String("Non Idoneo")) {
+        premessa = QStringLiteral("Il soggetto, sulla base degli accertamenti eseguiti, presenta controindicazioni "
+                                  "alla pratica agonistica dello sport:");
+        conclusione = QStringLiteral("e pertanto viene dichiarato NON IDONEO");
+    } else if (d.idoneita == QLatin1String("Sospeso")) {
+        premessa = QStringLiteral("Il giudizio sull'idoneità del soggetto alla pratica agonistica dello sport:");
+        conclusione = QStringLiteral("è SOSPESO in attesa di ulteriori accertamenti");
+    }
+    Aggiungi(lista, "bkPeriodoValidita", idoneo ? d.mesiValidita + QStringLiteral(" mesi") : QString());
+    Aggiungi(lista, "bkGiudizioPremessa", premessa);
+    Aggiungi(lista, "bkGiudizioPeriodo", idoneo ? QStringLiteral("per un periodo di") : QString());
+    Aggiungi(lista, "bkGiudizioConclusivo", conclusione);
+}
+
 QString DataScadenza(const TDatiStampaCartella& d)
 {
     // The same expiry as the list of the certificates about to expire.
@@ -273,6 +298,43 @@ const DatiPrototipo& PrototipoStampa(TTipo_Prototipi tipo)
 QString NomeFileStampa(TTipo_Prototipi tipo, const QDate& data, const QString& estensione)
 {
     return PrototipoStampa(tipo).uscita.arg(data.toString(QStringLiteral("dd-MM-yyyy")), estensione);
+}
+
+bool CertificatoDelGiudizio(const QString& idoneita, TTipo_Prototipi& tipo)
+{
+    if (idoneita == QLatin1String("Idoneo"))
+        tipo = tproIdoneitaAgonistica;
+    else if (idoneita == QLatin1String("Non Idoneo"))
+        tipo = tproNonIdoneitaAgonistica;
+    else
+        return false;
+    return true;
+}
+
+QString CertificatoInContrasto(TTipo_Prototipi tipo, const QString& idoneita)
+{
+    bool contrasto = false;
+    switch (tipo) {
+    case tproIdoneitaAgonistica:
+    case tproIdoneitaNonAgonistica:
+        contrasto = idoneita != QLatin1String("Idoneo");
+        break;
+    case tproNonIdoneitaAgonistica:
+        contrasto = idoneita != QLatin1String("Non Idoneo");
+        break;
+    case tproCartellaSanitaria:
+    case tproRicevuta:
+        break;
+    }
+    if (!contrasto)
+        return QString();
+    const QString documento = u'"' + PrototipoStampa(tipo).descrizione + u'"';
+    if (idoneita.isEmpty())
+        return QStringLiteral("Il documento ") + documento +
+               QStringLiteral(" non può essere stampato: la cartella non ha ancora un giudizio di idoneità.");
+    return QStringLiteral("Il documento ") + documento +
+           QStringLiteral(" non può essere stampato: contraddice il giudizio della cartella, \"") + idoneita +
+           QStringLiteral("\".");
 }
 
 QString NomeSegnalibro(const QString& riga)
@@ -338,7 +400,8 @@ bool PreparaSegnalibriCartellaSanitaria(const TDatiStampaCartella& d, QStringLis
     Aggiungi(lista, "bkNumeroCartella", d.numero);
     Aggiungi(lista, "bkAnnoCartella", d.anno);
     AggiungiAtleta(a, lista);
-    Aggiungi(lista, "bkTelefono", a.Telefono);
+    // One telephone box: the mobile number when there is no other.
+    Aggiungi(lista, "bkTelefono", a.Telefono.trimmed().isEmpty() ? a.Cellulare : a.Telefono);
     Aggiungi(lista, "bkCellulare", a.Cellulare);
     Aggiungi(lista, "bkSport", TestoSport(d));
     Aggiungi(lista, "bkSocieta", d.societa);
@@ -390,7 +453,7 @@ bool PreparaSegnalibriCartellaSanitaria(const TDatiStampaCartella& d, QStringLis
         !AggiungiAltriEsami(d, lista, errore) || !AggiungiSpirometria(d, lista, errore))
         return false;
     Aggiungi(lista, "bkSport1", TestoSport(d));
-    Aggiungi(lista, "bkPeriodoValidita", d.mesiValidita + QStringLiteral(" mesi"));
+    AggiungiGiudizio(d, lista);
     return true;
 }
 
@@ -452,19 +515,38 @@ bool PreparaSegnalibriRicevuta(const TDatiStampaCartella& d, QStringList& lista,
             pagante = u'"' + c("RAGIONESOCIALE") + u'"' + QStringLiteral(" - ") + c("COMUNESEDELEGALE") + u' ' +
                       c("INDIRIZZOSEDELEGALE") + QStringLiteral(" P.IVA: ") + c("PARTITAIVA");
     }
+    // Paid by the club: the receipt says whose visit it was.
+    QString motivazione = QStringLiteral("visita medica sportiva");
+    if (d.statoPagamento == 3) {
+        TDatiAtleta a;
+        if (!LeggiDatiAtleta(d.idAtleta, a, errore))
+            return false;
+        const QString atleta = (a.Cognome + u' ' + a.Nome).trimmed();
+        if (!atleta.isEmpty())
+            motivazione += QStringLiteral(" dell'atleta ") + atleta;
+    }
+    // Stamp duty is owed only above 77,47 euros (in cents, so that 77,47 itself owes none).
+    const QString cifre = d.importo.trimmed();
+    const qsizetype virgola = cifre.indexOf(u',');
+    const qint64 centesimi = (virgola < 0 ? cifre : cifre.left(virgola)).toLongLong() * 100 +
+                             (virgola < 0 ? 0 : (cifre.mid(virgola + 1) + u'0').left(2).toInt());
+    const QString bollo =
+        centesimi > 7747 ? QStringLiteral("Imposta di bollo di € 2,00 assolta sull'originale.") : QString();
     const QString oggi = DataInTesto(Orologio::Oggi());
 
     AggiungiLogo(d, lista);
     Aggiungi(lista, "bkCognome1", pagante);
     Aggiungi(lista, "bkCognome2", pagante);
-    Aggiungi(lista, "bkMotivazione1", QStringLiteral("visita medica sportiva"));
-    Aggiungi(lista, "bkMotivazione2", QStringLiteral("visita medica sportiva"));
+    Aggiungi(lista, "bkMotivazione1", motivazione);
+    Aggiungi(lista, "bkMotivazione2", motivazione);
     Aggiungi(lista, "bkData1", oggi);
     Aggiungi(lista, "bkData2", oggi);
     Aggiungi(lista, "bkImportoInLettere1", lettere);
     Aggiungi(lista, "bkImportoInLettere2", lettere);
     Aggiungi(lista, "bkImportoInCifre1", d.importo);
     Aggiungi(lista, "bkImportoInCifre2", d.importo);
+    Aggiungi(lista, "bkBollo1", bollo);
+    Aggiungi(lista, "bkBollo2", bollo);
     return true;
 }
 
@@ -475,8 +557,22 @@ bool PreparaSegnalibri(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, QS
         return PreparaSegnalibriCartellaSanitaria(dati, lista, errore);
     case tproIdoneitaAgonistica:
     case tproNonIdoneitaAgonistica:
-    case tproIdoneitaNonAgonistica:
-        return PreparaSegnalibriCertificato(dati, lista, errore);
+    case tproIdoneitaNonAgonistica: {
+        // Each certificate gets what it states: no validity for a non-fitness one, no health authority on the
+        // non-competitive one, which the family doctor may also issue; no telephone on any.
+        QStringList certificato;
+        if (!PreparaSegnalibriCertificato(dati, certificato, errore))
+            return false;
+        QStringList esclusi = {QStringLiteral("bkTelefono"), QStringLiteral("bkCellulare"), QStringLiteral("bkSport")};
+        if (tipo == tproNonIdoneitaAgonistica)
+            esclusi << QStringLiteral("bkMesivalidita") << QStringLiteral("bkDataScadenza");
+        if (tipo == tproIdoneitaNonAgonistica)
+            esclusi << QStringLiteral("bkNomeASL");
+        for (const QString& riga : std::as_const(certificato))
+            if (!esclusi.contains(NomeSegnalibro(riga)))
+                lista << riga;
+        return true;
+    }
     case tproRicevuta:
         return PreparaSegnalibriRicevuta(dati, lista, errore);
     }

@@ -68,6 +68,7 @@ struct TDatiStampaCartella
     QString importo;        // MLE_Importo as typed
     QString percorsoLogo;   // the logo line is added only when a file is there
     bool utilizzaWord = false;
+    QString idoneita; // MLCB_Idoneita's text: "Idoneo", "Sospeso", "Non Idoneo", or empty before the verdict
 };
 
 struct TDatiAtleta
@@ -95,6 +96,13 @@ bool PreparaSegnalibriCartellaSanitaria(const TDatiStampaCartella& dati, QString
 bool PreparaSegnalibriCertificato(const TDatiStampaCartella& dati, QStringList& lista, QString* errore);
 bool PreparaSegnalibriRicevuta(const TDatiStampaCartella& dati, QStringList& lista, QString* errore);
 bool PreparaSegnalibri(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, QStringList& lista, QString* errore);
+
+// The certificate that states a verdict ("Idoneo" the fitness one, "Non Idoneo" the non-fitness one); false for a
+// suspended judgement and before the verdict, when no certificate states it.
+bool CertificatoDelGiudizio(const QString& idoneita, TTipo_Prototipi& tipo);
+// Why a document may not be printed for the record's verdict (a certificate that says otherwise, or a certificate
+// before the verdict), naming both; empty when it may.
+QString CertificatoInContrasto(TTipo_Prototipi tipo, const QString& idoneita);
 
 // Name and value of a line, split at its first "=".
 QString NomeSegnalibro(const QString& riga);

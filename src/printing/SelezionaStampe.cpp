@@ -3,6 +3,7 @@
 #include "data/Settings.h"
 #include "data/Utilita.h"
 #include "shell/ControlliFinestra.h"
+#include "shell/MLMessage.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TF_SelezionaStampe::TF_SelezionaStampe(QWidget* parent) : QDialog(parent)
+TF_SelezionaStampe::TF_SelezionaStampe(QWidget* parent, const QString& idoneita) : QDialog(parent), m_idoneita(idoneita)
 {
     setObjectName(QStringLiteral("TF_SelezionaStampe"));
     setWindowTitle(QStringLiteral("Seleziona Stampe"));
@@ -47,12 +48,20 @@ void TF_SelezionaStampe::CaricaStampe()
 {
     TSettingStampe impostazioni;
     CaricaSettingStampe(impostazioni);
+    // The certificate of the verdict; none before the verdict or with the judgement suspended.
+    TTipo_Prototipi certificato = tproCartellaSanitaria;
+    const bool conCertificato = CertificatoDelGiudizio(m_idoneita, certificato);
     ASG_Stampe->setRowCount(NumeroPrototipi);
     for (int r = 0; r < NumeroPrototipi; ++r) {
-        const DatiPrototipo& p = PrototipoStampa(TTipo_Prototipi(r));
+        const TTipo_Prototipi tipo = TTipo_Prototipi(r);
+        const DatiPrototipo& p = PrototipoStampa(tipo);
+        const bool proposto =
+            tipo == tproIdoneitaAgonistica || tipo == tproNonIdoneitaAgonistica || tipo == tproIdoneitaNonAgonistica
+                ? conCertificato && tipo == certificato
+                : p.selezionato;
         auto* scelta = new QTableWidgetItem;
         scelta->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        scelta->setCheckState(p.selezionato ? Qt::Checked : Qt::Unchecked);
+        scelta->setCheckState(proposto ? Qt::Checked : Qt::Unchecked);
         auto* descrizione = new QTableWidgetItem(p.descrizione);
         descrizione->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         descrizione->setData(Qt::UserRole, r);
@@ -75,9 +84,27 @@ void TF_SelezionaStampe::LeggiSelezione(QList<TObjSelezioneStampe>& lista) const
     }
 }
 
-bool ScegliStampe(QList<TObjSelezioneStampe>& lista, QWidget* parent)
+void TF_SelezionaStampe::accept()
 {
-    TF_SelezionaStampe finestra(parent);
+    QList<TObjSelezioneStampe> scelte;
+    LeggiSelezione(scelte);
+    QStringList contrasti;
+    for (const TObjSelezioneStampe& s : std::as_const(scelte)) {
+        const QString contrasto = CertificatoInContrasto(s.prototipo, m_idoneita);
+        if (!contrasto.isEmpty())
+            contrasti << contrasto;
+    }
+    // The window stays open so that the choice can be mended.
+    if (!contrasti.isEmpty()) {
+        MostraMessaggio(contrasti.join(QStringLiteral("\r\n")), {IDB_OK}, tmsgInformazione);
+        return;
+    }
+    QDialog::accept();
+}
+
+bool ScegliStampe(QList<TObjSelezioneStampe>& lista, QWidget* parent, const QString& idoneita)
+{
+    TF_SelezionaStampe finestra(parent, idoneita);
     finestra.CaricaStampe();
     if (finestra.exec() != QDialog::Accepted)
         return false;

@@ -50,8 +50,13 @@ QHash<QString, QString> SegnapostiStudio(const TSettingStampe& impostazioni)
             {QStringLiteral("StudioTelefono"), impostazioni.StudioTelefono}};
 }
 
+bool StampaDirettaAmmessa(const TSettingStampe& impostazioni)
+{
+    return impostazioni.StampaDiretta && impostazioni.UtilizzaWord;
+}
+
 bool CreaPdfDaModello(const QString& modello, const QStringList& segnalibri, const TSettingStampe& impostazioni,
-                      const QString& percorso, QString* errore, int copieStampate)
+                      const QString& percorso, QString* errore, int copieStampate, QStringList* senzaPosto)
 {
     TReportErgalon report(modello, segnalibri);
     if (!report.ok()) {
@@ -59,6 +64,8 @@ bool CreaPdfDaModello(const QString& modello, const QStringList& segnalibri, con
             *errore = report.GetErrore();
         return false;
     }
+    if (senzaPosto)
+        *senzaPosto = report.SegnalibriSenzaPosto(segnalibri);
     report.ImpostaSegnaposti(SegnapostiStudio(impostazioni));
     if (!report.SaveToPdf(percorso, errore))
         return false;
@@ -77,23 +84,25 @@ bool CreaPdfDaModello(const QString& modello, const QStringList& segnalibri, con
 }
 
 bool CreaDocumentoPdf(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
-                      const QString& percorso, QString* errore, int copieStampate)
+                      const QString& percorso, QString* errore, int copieStampate, QStringList* senzaPosto)
 {
     QStringList lista;
     if (!PreparaSegnalibri(tipo, dati, lista, errore))
         return false;
     return CreaPdfDaModello(IncludiBarraFinale(impostazioni.PathPrototipi) + PrototipoStampa(tipo).modello, lista,
-                            impostazioni, percorso, errore, copieStampate);
+                            impostazioni, percorso, errore, copieStampate, senzaPosto);
 }
 
 bool CreaDocumentoOdt(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, const TSettingStampe& impostazioni,
-                      const QString& percorso, QString* errore, int copieStampate, const TAnnullamento* annullamento)
+                      const QString& percorso, QString* errore, int copieStampate, const TAnnullamento* annullamento,
+                      QStringList* senzaPosto)
 {
     QStringList lista;
     if (!PreparaSegnalibri(tipo, dati, lista, errore))
         return false;
+    lista.removeIf([](const QString& riga) { return riga.startsWith(QLatin1String("bkLogo=")); });
     if (!CompilaDocumentoOdt(IncludiBarraFinale(impostazioni.PathPrototipi) + PrototipoStampa(tipo).modelloTesto,
-                             percorso, lista, SegnapostiStudio(impostazioni), errore))
+                             percorso, lista, SegnapostiStudio(impostazioni), errore, senzaPosto))
         return false;
     return copieStampate <= 0 ||
            StampaConLibreOffice(percorso, copieStampate, LimiteLibreOfficeSecondi, errore, annullamento);
@@ -105,6 +114,19 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
     QStringList prodotti;
     if (scelte.isEmpty())
         return prodotti;
+    // A certificate that says otherwise than the verdict is never written, not even beside the others.
+    QStringList contrasti;
+    for (const TObjSelezioneStampe& s : scelte) {
+        const QString contrasto = CertificatoInContrasto(s.prototipo, dati.idoneita);
+        if (!contrasto.isEmpty() && !contrasti.contains(contrasto))
+            contrasti << contrasto;
+    }
+    if (!contrasti.isEmpty()) {
+        MostraMessaggio(contrasti.join(QStringLiteral("\r\n")) +
+                            QStringLiteral("\r\nNessun documento è stato stampato."),
+                        {IDB_OK}, tmsgInformazione);
+        return prodotti;
+    }
     QString errore;
     // The record's folder first: without it there is nowhere safe to write (never the program's working folder).
     AnagraficaAtleta atleta;
@@ -127,7 +149,8 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
     // The word processor's templates have places of their own for the exams' notes.
     const bool testo = impostazioni.UtilizzaWord;
     dati.utilizzaWord = testo;
-    bool stampa = impostazioni.StampaDiretta;
+    const bool diretta = StampaDirettaAmmessa(impostazioni);
+    bool stampa = diretta;
     if (stampa && !testo && QPrinterInfo::defaultPrinter().isNull()) {
         Errore(QStringLiteral("Nessuna stampante predefinita: i documenti saranno salvati nella cartella ") + cartella +
                QStringLiteral(" ma non stampati."));
@@ -142,6 +165,7 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
     // Told after the progress window is gone, which holds the user's clicks while it shows.
     QStringList falliti;
     QString annullata;
+    QStringList senzaPosto; // "template: names" for each template that lacks places
     {
         ApriCaricamento(int(scelte.size()), QStringLiteral("Elaborazione documenti in corso"), true);
         ChiusuraCaricamento chiusura;
@@ -151,10 +175,19 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
             const QString percorso =
                 cartella + NomeFileStampa(tipo, oggi, testo ? QStringLiteral("odt") : QStringLiteral("pdf"));
             QString motivo;
+            QStringList mancanti;
             // Printed directly when the settings say so, with at least one copy.
             const int copie = stampa ? std::max(1, scelte.at(i).nr_copie) : 0;
-            if (testo ? CreaDocumentoOdt(tipo, dati, impostazioni, percorso, &motivo, copie, AnnullamentoCaricamento())
-                      : CreaDocumentoPdf(tipo, dati, impostazioni, percorso, &motivo, copie))
+            const bool fatto = testo ? CreaDocumentoOdt(tipo, dati, impostazioni, percorso, &motivo, copie,
+                                                        AnnullamentoCaricamento(), &mancanti)
+                                     : CreaDocumentoPdf(tipo, dati, impostazioni, percorso, &motivo, copie, &mancanti);
+            if (!mancanti.isEmpty()) {
+                const QString riga = (testo ? PrototipoStampa(tipo).modelloTesto : PrototipoStampa(tipo).modello) +
+                                     QStringLiteral(": ") + mancanti.join(QStringLiteral(", "));
+                if (!senzaPosto.contains(riga))
+                    senzaPosto << riga;
+            }
+            if (fatto)
                 prodotti << percorso;
             else if (CaricamentoAnnullato())
                 // Stopped while LibreOffice printed it: the document is written, its printing not done.
@@ -175,11 +208,20 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
     }
     for (const QString& testo : std::as_const(falliti))
         Errore(testo);
+    if (!senzaPosto.isEmpty())
+        MostraMessaggio(QStringLiteral("Alcuni dati non sono stati stampati: i modelli dello studio non hanno il posto "
+                                       "per questi segnalibri.\r\n") +
+                            senzaPosto.join(QStringLiteral("\r\n")) +
+                            QStringLiteral("\r\nPer riavere il modello fornito con il programma, cancellarlo dalla "
+                                           "cartella dei modelli (") +
+                            IncludiBarraFinale(impostazioni.PathPrototipi) +
+                            QStringLiteral("): alla stampa successiva viene ricopiato."),
+                        {IDB_OK}, tmsgInformazione);
     if (!annullata.isEmpty()) {
         MostraMessaggio(annullata, {IDB_OK}, tmsgInformazione);
         return prodotti;
     }
-    if (impostazioni.StampaDiretta)
+    if (diretta)
         return prodotti;
     for (const QString& percorso : std::as_const(prodotti))
         if (!ApriDocumentoStampato(percorso))

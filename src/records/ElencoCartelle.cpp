@@ -1,5 +1,6 @@
 #include "records/ElencoCartelle.h"
 
+#include "data/Costanti.h"
 #include "data/Utilita.h"
 
 namespace {
@@ -32,8 +33,19 @@ QString ClausolaCartelle(const FiltroCartelle& filtro)
                            condizione);
     if (!filtro.idoneita.isEmpty())
         AggiungiCondizione(QStringLiteral(" IDONEITASTRING = ") + QuotaSQL(filtro.idoneita), condizione);
-    if (!filtro.statoPagamento.isEmpty())
-        AggiungiCondizione(QStringLiteral(" STATOPAGAMENTOSTRING = ") + QuotaSQL(filtro.statoPagamento), condizione);
+    if (!filtro.statoPagamento.isEmpty()) {
+        // The list shows older codes ("NonPagato") as the status they mean: the filter finds them all.
+        const QStringList codici = CodiciStatoPagamento(filtro.statoPagamento);
+        if (codici.size() == 1) {
+            AggiungiCondizione(QStringLiteral(" STATOPAGAMENTOSTRING = ") + QuotaSQL(codici.first()), condizione);
+        } else {
+            QStringList quotati;
+            for (const QString& c : codici)
+                quotati << QuotaSQL(c);
+            AggiungiCondizione(QStringLiteral(" STATOPAGAMENTOSTRING IN (") + quotati.join(QStringLiteral(", ")) + u')',
+                               condizione);
+        }
+    }
     if (filtro.idAsl != 0)
         AggiungiCondizione(QStringLiteral(" CARTELLE.ASL_ID = ") + QString::number(filtro.idAsl), condizione);
     if (!filtro.siglaSport.isEmpty())

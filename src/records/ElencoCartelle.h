@@ -17,7 +17,7 @@ struct FiltroCartelle
     QDate dataChiusuraDa;
     QDate dataChiusuraA;
     QString idoneita;       // IDONEITASTRING as stored
-    QString statoPagamento; // STATOPAGAMENTOSTRING as stored
+    QString statoPagamento; // STATOPAGAMENTOSTRING as the list shows it (older codes of the same status match)
     int idAsl = 0;
     QString siglaSport; // prefix of SPORT.SIGLA
     // The record search only: the start of the athlete's surname, name, "surname name", "name surname" or tax

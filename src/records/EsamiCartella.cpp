@@ -183,8 +183,8 @@ int CreaEsameCartella(const QString& codice, bool obbligatorio, int numero, int 
         errore = prefisso + transazione.errore();
         return 0;
     }
-    const int id =
-        ScriviEsame(codice, obbligatorio, numero, anno, EsitoNonPatologico(), TestiPerEsami({codice}), errore);
+    // No outcome until the doctor gives one: a visit nobody recorded must not print as "Non patologico".
+    const int id = ScriviEsame(codice, obbligatorio, numero, anno, 0, TestiPerEsami({codice}), errore);
     if (id <= 0)
         return 0;
     if (!transazione.conferma()) {
@@ -206,10 +206,9 @@ bool CreaEsamiObbligatori(int numero, int anno, int idSport, QString& errore)
     EsamiObbligatoriSport(idSport, codici);
     if (codici.isEmpty())
         return true;
-    const int esito = EsitoNonPatologico();
     const TSettingsDefault testi = TestiPerEsami(codici);
     for (const QString& codice : codici) {
-        if (ScriviEsame(codice, true, numero, anno, esito, testi, errore) <= 0)
+        if (ScriviEsame(codice, true, numero, anno, 0, testi, errore) <= 0)
             return false;
     }
     if (!transazione.conferma()) {

@@ -566,13 +566,14 @@ TDatiStampaCartella TF_GestioneCartella::DatiStampa() const
     d.statoPagamento = GetIdCombo(MLCB_StatoPagamento);
     d.importo = MLE_Importo->text();
     d.utilizzaWord = _settingStampe.UtilizzaWord;
+    d.idoneita = MLCB_Idoneita->currentText();
     return d;
 }
 
 void TF_GestioneCartella::PSB_StampaClick()
 {
     QList<TObjSelezioneStampe> scelte;
-    if (!ScegliStampe(scelte, this) || scelte.isEmpty())
+    if (!ScegliStampe(scelte, this, MLCB_Idoneita->currentText()) || scelte.isEmpty())
         return;
     // The record's folder needs its athlete (the folder is named after him).
     if (GetIdCombo(MLCB_Atleta) == 0) {

@@ -1,6 +1,7 @@
 #include "settings/frmImpostazioni.h"
 
 #include "data/Transazione.h"
+#include "printing/Modelli.h"
 #include "printing/Scansione.h"
 #include "registries/frmTabellaBase.h"
 #include "settings/Impostazioni.h"
@@ -17,9 +18,12 @@
 #include "shell/SceltaFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -170,8 +174,27 @@ QWidget* TF_Impostazioni::PaginaStampe()
         gs->addWidget(e, riga++, 1);
     }
     g->addWidget(studio, 6, 0, 1, 3);
+
+    // No logo prints until the practice chooses one.
+    auto* logo = new QGroupBox(u"Logo"_s, p);
+    logo->setObjectName(u"GB_Logo"_s);
+    auto* gl = new QGridLayout(logo);
+    L_Logo = Controllo<QLabel>(logo, u"L_Logo"_s);
+    L_Logo->setFixedSize(340, 54);
+    L_Logo->setAlignment(Qt::AlignCenter);
+    L_Logo->setFrameShape(QFrame::StyledPanel);
+    PSB_ScegliLogo = Bottone(logo, u"PSB_ScegliLogo"_s, u"Scegli &logo..."_s, QStyle::SP_DialogOpenButton);
+    PSB_TogliLogo = Bottone(logo, u"PSB_TogliLogo"_s, u"&Togli logo"_s, QStyle::SP_DialogDiscardButton);
+    gl->addWidget(L_Logo, 0, 0, 2, 1);
+    gl->addWidget(PSB_ScegliLogo, 0, 1);
+    gl->addWidget(PSB_TogliLogo, 1, 1);
+    gl->setColumnStretch(2, 1);
+    g->addWidget(logo, 7, 0, 1, 3);
     g->setColumnStretch(1, 1);
-    g->setRowStretch(7, 1);
+    g->setRowStretch(8, 1);
+    connect(PSB_ScegliLogo, &QPushButton::clicked, this, &TF_Impostazioni::PSB_ScegliLogoClick);
+    connect(PSB_TogliLogo, &QPushButton::clicked, this, &TF_Impostazioni::PSB_TogliLogoClick);
+    connect(MLE_PathDocumenti, &QLineEdit::textChanged, this, &TF_Impostazioni::MostraLogo);
 
     connect(MLChB_UtilizzaStampeWord, &QCheckBox::clicked, this, &TF_Impostazioni::RegolaWord);
     connect(MLChB_ExcelStatisticheElenchi, &QCheckBox::clicked, this, &TF_Impostazioni::RegolaWord);
@@ -295,6 +318,7 @@ void TF_Impostazioni::CaricaImpostazioni()
     }
     m_utenti->CaricaUtenti();
     m_backup->MostraUltimoBackup();
+    MostraLogo();
 }
 
 void TF_Impostazioni::RegolaWord()
@@ -328,6 +352,51 @@ void TF_Impostazioni::PBB_SfogliaPathDocumentiClick()
     QString percorso = MLE_PathDocumenti->text();
     if (ScegliCartella(percorso, this))
         MLE_PathDocumenti->setText(percorso);
+}
+
+namespace {
+QString CartellaImmagini(const QString& centrale)
+{
+    return centrale.trimmed().isEmpty() ? QString() : QDir(centrale.trimmed()).filePath(u"Immagini"_s);
+}
+} // namespace
+
+void TF_Impostazioni::MostraLogo()
+{
+    const QString file = FileLogo(CartellaImmagini(MLE_PathDocumenti->text()));
+    const QImage figura = file.isEmpty() ? QImage() : QImage(file);
+    if (figura.isNull()) {
+        L_Logo->setPixmap(QPixmap());
+        L_Logo->setText(u"Nessun logo: i documenti si stampano senza."_s);
+    } else {
+        L_Logo->setPixmap(QPixmap::fromImage(
+            figura.scaled(L_Logo->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    PSB_TogliLogo->setEnabled(!figura.isNull());
+}
+
+void TF_Impostazioni::PSB_ScegliLogoClick()
+{
+    const QString cartella = CartellaImmagini(MLE_PathDocumenti->text());
+    if (cartella.isEmpty()) {
+        MostraMessaggio(u"Impostare prima il percorso dei documenti."_s, {IDB_OK}, tmsgInformazione);
+        return;
+    }
+    const QString immagine = ScegliFileDaAprire(this, u"Scegli il logo dello studio"_s);
+    if (immagine.isEmpty())
+        return;
+    QString errore;
+    if (!ImpostaLogo(cartella, immagine, &errore))
+        MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
+    MostraLogo();
+}
+
+void TF_Impostazioni::PSB_TogliLogoClick()
+{
+    QString errore;
+    if (!TogliLogo(CartellaImmagini(MLE_PathDocumenti->text()), &errore))
+        MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
+    MostraLogo();
 }
 
 void TF_Impostazioni::PBB_SfogliaPathPrototipiClick()

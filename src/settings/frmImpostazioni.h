@@ -40,6 +40,11 @@ public:
     void MLCB_ScannerCloseUp();
     void PBB_SfogliaPathDocumentiClick();
     void PBB_SfogliaPathPrototipiClick();
+    // The practice's logo: chosen (copied at once into the images folder of the central folder shown), taken away,
+    // and shown in the preview.
+    void PSB_ScegliLogoClick();
+    void PSB_TogliLogoClick();
+    void MostraLogo();
     // Lists the scanners SANE finds and selects the stored one among them (once, when the tab is first shown:
     // probing takes seconds even with no scanner attached).
     void ElencaScanner();
@@ -75,6 +80,9 @@ private:
     TML_Edit* MLE_DpiX = nullptr;
     TML_Edit* MLE_DpiY = nullptr;
     QLabel* L_ErroreScanner = nullptr;
+    QLabel* L_Logo = nullptr;
+    QPushButton* PSB_ScegliLogo = nullptr;
+    QPushButton* PSB_TogliLogo = nullptr;
     QWidget* m_paginaScanner = nullptr;
     // As loaded, until the list is made: shown and saved unchanged when the tab is never opened.
     QString m_scannerMemorizzato;

@@ -35,7 +35,10 @@ bool ScriviStatistica(TScrittoreFoglio& foglio, const QString& fileLavoro, const
     foglio.scriviTesto(layout.cellaTrimestre, intestazione.trimestre);
     foglio.scriviTesto(layout.cellaAnno, QStringLiteral("Anno ") + intestazione.anno);
     foglio.scriviTesto(layout.cellaDipartimento,
-                       QStringLiteral("DIPARTIMENTO DI SANITA' PUBBLICA - AUSL DI ") + intestazione.asl);
+                       intestazione.asl.isEmpty()
+                           ? QStringLiteral("DIPARTIMENTO DI SANITA' PUBBLICA - TUTTE LE AUSL")
+                           : QStringLiteral("DIPARTIMENTO DI SANITA' PUBBLICA - AUSL DI ") + intestazione.asl);
+    foglio.scriviTesto(layout.cellaNota, NotaStatistica(contatori.tabella, intestazione.asl));
     for (int g = 0; g < NumeroGruppi(contatori.tabella); ++g)
         for (int v = 0; v < NumeroIdoneita; ++v)
             for (int s = 0; s < NumeroSessi; ++s)
@@ -44,6 +47,13 @@ bool ScriviStatistica(TScrittoreFoglio& foglio, const QString& fileLavoro, const
     foglio.scriviTesto(layout.cellaData, QStringLiteral("Data ") + DataInTesto(intestazione.data));
     foglio.scriviTesto(layout.cellaResponsabile,
                        QStringLiteral("Il Responsabile del Centro di riferimento ") + intestazione.responsabile);
+    QList<QStringList> escluse = {
+        {RiepilogoStatistica(contatori)},
+        {},
+        {QStringLiteral("Numero"), QStringLiteral("Anno"), QStringLiteral("Atleta"), QStringLiteral("Motivo")}};
+    for (const CartellaEsclusa& c : contatori.escluse)
+        escluse << QStringList{QString::number(c.numero), QString::number(c.anno), c.atleta, c.motivo};
+    foglio.aggiungiFoglio(QStringLiteral("Cartelle non contate"), escluse);
     return foglio.salva(errore);
 }
 

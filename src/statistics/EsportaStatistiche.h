@@ -15,13 +15,14 @@ struct IntestazioneStatistica
 {
     QString trimestre;    // the quarter's text ("II Trimestre")
     QString anno;         // the year as typed
-    QString asl;          // the health authority's name
+    QString asl;          // the health authority's name; empty for every authority's records
     QString responsabile; // the person in charge
     QDate data;           // the day of the run
 };
 
-// Fills the work file of a table with the writer: heading texts, every counter of the table (zeros included) as a
-// number, date and person in charge. False with the reason (foglio.annullato() tells a stop on request).
+// Fills the work file of a table with the writer: heading texts and the note under them, every counter of the table
+// (zeros included) as a number, date and person in charge, and a sheet "Cartelle non contate" with the run's account
+// and the records left out. False with the reason (foglio.annullato() tells a stop on request).
 bool ScriviStatistica(TScrittoreFoglio& foglio, const QString& fileLavoro, const ContatoriStatistica& contatori,
                       const IntestazioneStatistica& intestazione, QString* errore = nullptr);
 // The same with the direct writer (.xlsx).

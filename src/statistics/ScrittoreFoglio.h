@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <memory>
 
@@ -30,6 +32,10 @@ public:
     // The number format of an area ("0", "@"), for the writer that sets formats (the spreadsheet application's);
     // the direct writer keeps every cell in the template's own style, which carries the template's format.
     virtual void impostaFormato(int colonnaDa, int rigaDa, int colonnaA, int rigaA, const QString& formato) {}
+
+    // A further worksheet of the name, after the others, holding these rows of texts from A1; saved with the cells.
+    // A workbook that already has a sheet of that name keeps it as it is.
+    virtual void aggiungiFoglio(const QString& nome, const QList<QStringList>& righe) = 0;
 
     // Writes the cells into the file. False with the reason; the file is then as it was.
     virtual bool salva(QString* errore = nullptr) = 0;

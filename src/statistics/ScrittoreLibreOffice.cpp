@@ -46,6 +46,7 @@ bool TScrittoreLibreOffice::apri(const QString& percorso, QString* errore)
     m_percorso = percorso;
     m_celle.clear();
     m_formati = QJsonArray();
+    m_fogli = QJsonArray();
     m_annullato = false;
     const QString estensione = QFileInfo(percorso).suffix().toLower();
     if (!QFileInfo(percorso).isFile())
@@ -73,6 +74,21 @@ void TScrittoreLibreOffice::impostaFormato(int colonnaDa, int rigaDa, int colonn
                                  {QStringLiteral("colonna2"), colonnaA},
                                  {QStringLiteral("riga2"), rigaA},
                                  {QStringLiteral("formato"), formato}});
+}
+
+void TScrittoreLibreOffice::aggiungiFoglio(const QString& nome, const QList<QStringList>& righe)
+{
+    QJsonArray valori;
+    int colonne = 0;
+    for (const QStringList& r : righe)
+        colonne = std::max(colonne, int(r.size()));
+    for (const QStringList& r : righe) {
+        QJsonArray riga;
+        for (int c = 0; c < colonne; ++c)
+            riga.append(r.value(c)); // a rectangle: short rows padded with empty texts
+        valori.append(riga);
+    }
+    m_fogli.append(QJsonObject{{QStringLiteral("nome"), nome}, {QStringLiteral("valori"), valori}});
 }
 
 QJsonArray TScrittoreLibreOffice::Blocchi() const
@@ -168,7 +184,8 @@ bool TScrittoreLibreOffice::salva(QString* errore)
     QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QJsonObject lavoro{{QStringLiteral("file"), QDir::toNativeSeparators(copia)},
                              {QStringLiteral("blocchi"), Blocchi()},
-                             {QStringLiteral("formati"), m_formati}};
+                             {QStringLiteral("formati"), m_formati},
+                             {QStringLiteral("fogli"), m_fogli}};
     if (!ScriviFile(fileLavoro, QJsonDocument(lavoro).toJson(QJsonDocument::Compact)))
         return Errore(errore, QStringLiteral("Impossibile preparare il lavoro di LibreOffice."));
 

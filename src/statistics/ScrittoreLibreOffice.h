@@ -27,6 +27,7 @@ public:
     void scriviTesto(int colonna, int riga, QStringView testo) override;
     void scriviNumero(int colonna, int riga, double numero) override;
     void impostaFormato(int colonnaDa, int rigaDa, int colonnaA, int rigaA, const QString& formato) override;
+    void aggiungiFoglio(const QString& nome, const QList<QStringList>& righe) override;
     // LibreOffice fills a copy of the workbook, which replaces it only when complete: stopped (time limit, request)
     // or failed, the workbook is left as it was.
     bool salva(QString* errore = nullptr) override;
@@ -42,6 +43,7 @@ private:
     QString m_percorso;
     std::map<int, std::map<int, QJsonValue>> m_celle; // row → column → value
     QJsonArray m_formati;
+    QJsonArray m_fogli;
     bool m_annullato = false;
 };
 

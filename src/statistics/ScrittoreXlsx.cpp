@@ -321,6 +321,8 @@ bool TScrittoreXlsx::apri(const QString& percorso, QString* errore)
     m_contenuti.clear();
     m_inOrdine = true;
     m_foglio.clear();
+    m_nomeNuovoFoglio.clear();
+    m_righeNuovoFoglio.clear();
     ZipPtr z = ApriZip(percorso, ZIP_RDONLY, errore);
     if (!z)
         return false;
@@ -608,6 +610,63 @@ QByteArray TScrittoreXlsx::RicalcoloAllApertura(const QByteArray& cartella)
     return cartella;
 }
 
+void TScrittoreXlsx::aggiungiFoglio(const QString& nome, const QList<QStringList>& righe)
+{
+    m_nomeNuovoFoglio = nome;
+    m_righeNuovoFoglio = righe;
+}
+
+namespace {
+const QByteArray TipoFoglio = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+const QByteArray RelazioneFoglio = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+
+// A worksheet of texts (inline strings) from A1.
+QByteArray FoglioDiTesti(const QList<QStringList>& righe)
+{
+    QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet "
+                   "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int r = 0; r < righe.size(); ++r) {
+        x += "<row r=\"" + QByteArray::number(r + 1) + "\">";
+        for (int c = 0; c < righe.at(r).size(); ++c) {
+            x += "<c r=\"" + NomeCella(c, r) + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+            AggiungiTestoXml(x, righe.at(r).at(c));
+            x += "</t></is></c>";
+        }
+        x += "</row>";
+    }
+    return x + "</sheetData></worksheet>";
+}
+
+// The parts that name a further sheet: the workbook's list of sheets, its relationships and the package's types.
+// False when the workbook already has a sheet of that name, or its parts are not as expected.
+bool AggiungiFoglioAlleParti(QByteArray& cartella, QByteArray& relazioni, QByteArray& tipi, const QString& nome,
+                             const QByteArray& parte)
+{
+    QByteArray nomeXml;
+    AggiungiTestoXml(nomeXml, nome);
+    nomeXml.replace("\"", "&quot;");
+    if (cartella.contains("name=\"" + nomeXml + "\""))
+        return false;
+    const qsizetype fineFogli = cartella.indexOf("</sheets>");
+    const qsizetype fineRelazioni = relazioni.lastIndexOf("</Relationships>");
+    const qsizetype fineTipi = tipi.lastIndexOf("</Types>");
+    if (fineFogli < 0 || fineRelazioni < 0 || fineTipi < 0)
+        return false;
+    int id = 0;
+    for (qsizetype i = cartella.indexOf("sheetId=\""); i >= 0; i = cartella.indexOf("sheetId=\"", i + 1))
+        id = std::max(id, cartella.mid(i + 9, cartella.indexOf('"', i + 9) - i - 9).toInt());
+    const QByteArray rid = "rIdErgalon" + QByteArray::number(id + 1);
+    cartella.insert(fineFogli, "<sheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                               "name=\"" +
+                                   nomeXml + "\" sheetId=\"" + QByteArray::number(id + 1) + "\" r:id=\"" + rid +
+                                   "\"/>");
+    relazioni.insert(fineRelazioni, "<Relationship Id=\"" + rid + "\" Type=\"" + RelazioneFoglio + "\" Target=\"" +
+                                        parte.mid(3) + "\"/>");
+    tipi.insert(fineTipi, "<Override PartName=\"/" + parte + "\" ContentType=\"" + TipoFoglio + "\"/>");
+    return true;
+}
+} // namespace
+
 bool TScrittoreXlsx::salva(QString* errore)
 {
     if (m_foglio.isEmpty()) {
@@ -644,10 +703,27 @@ bool TScrittoreXlsx::salva(QString* errore)
             *errore = QStringLiteral("Il foglio \"%1\" non è leggibile.").arg(m_foglio);
         return false;
     }
-    const QByteArray nuovaCartella = RicalcoloAllApertura(cartella);
+    QByteArray nuovaCartella = RicalcoloAllApertura(cartella);
     // The buffers must outlive zip_close, which writes them.
-    const std::pair<QString, const QByteArray*> parti[] = {{m_foglio, &nuovoFoglio},
-                                                           {QStringLiteral("xl/workbook.xml"), &nuovaCartella}};
+    std::vector<std::pair<QString, const QByteArray*>> parti = {{m_foglio, &nuovoFoglio},
+                                                                {QStringLiteral("xl/workbook.xml"), &nuovaCartella}};
+    QByteArray relazioni;
+    QByteArray tipi;
+    QByteArray altroFoglio;
+    if (!m_nomeNuovoFoglio.isEmpty()) {
+        QByteArray parte = "xl/worksheets/sheetErgalon.xml";
+        for (int n = 2; zip_name_locate(z.get(), parte.constData(), 0) >= 0; ++n)
+            parte = "xl/worksheets/sheetErgalon" + QByteArray::number(n) + ".xml";
+        if (!LeggiParte(z.get(), QStringLiteral("xl/_rels/workbook.xml.rels"), relazioni, errore) ||
+            !LeggiParte(z.get(), QStringLiteral("[Content_Types].xml"), tipi, errore))
+            return false;
+        if (AggiungiFoglioAlleParti(nuovaCartella, relazioni, tipi, m_nomeNuovoFoglio, parte)) {
+            altroFoglio = FoglioDiTesti(m_righeNuovoFoglio);
+            parti.push_back({QString::fromUtf8(parte), &altroFoglio});
+            parti.push_back({QStringLiteral("xl/_rels/workbook.xml.rels"), &relazioni});
+            parti.push_back({QStringLiteral("[Content_Types].xml"), &tipi});
+        }
+    }
     for (const auto& [nome, dati] : parti) {
         // Removed and added anew: libzip keeps a replaced entry's compression settings, and the level below would
         // not apply.

@@ -26,6 +26,7 @@ public:
 
     void scriviTesto(int colonna, int riga, QStringView testo) override;
     void scriviNumero(int colonna, int riga, double numero) override;
+    void aggiungiFoglio(const QString& nome, const QList<QStringList>& righe) override;
 
     // Writes the cells into the file (the package is rewritten whole or not at all). False with the reason.
     bool salva(QString* errore = nullptr) override;
@@ -55,7 +56,9 @@ private:
     // cells, which a node and an allocation each made slower to gather than to read from the archive.
     std::vector<Cella> m_celle;
     QByteArray m_contenuti;
-    bool m_inOrdine = true; // each cell after the one before, by row then column (as a list is written)
+    bool m_inOrdine = true;    // each cell after the one before, by row then column (as a list is written)
+    QString m_nomeNuovoFoglio; // a further sheet to add (empty: none)
+    QList<QStringList> m_righeNuovoFoglio;
 };
 
 // Reads one part of a zip package; false with the reason when it is missing or unreadable.

@@ -1,5 +1,6 @@
 #include "statistics/StatisticaTrimestrale.h"
 
+#include "data/Costanti.h"
 #include "data/Query.h"
 #include "statistics/Eta.h"
 
@@ -96,19 +97,42 @@ bool DateTrimestre(int trimestre, int anno, QDate& primo, QDate& ultimo)
     return primo.isValid() && ultimo.isValid();
 }
 
-QString ComponiQueryStatistica()
+QString ComponiQueryStatistica(bool perAsl)
 {
     // DATAVISITA is a timestamp: the half-open range keeps a visit stored with a time on the quarter's last day.
     return QStringLiteral(
-        "SELECT CARTELLE.DATAVISITA, CARTELLE.IDONEITASTRING, ATLETI.SESSOSTRING AS SESSO, ATLETI.DATANASCITA, "
-        "ATLETI.DISABILE, SPORT.SPORTSTATISTICHESTRING FROM CARTELLE LEFT OUTER JOIN ATLETI ON CARTELLE.ATLETA_ID = "
-        "ATLETI.ID LEFT OUTER JOIN SPORT ON CARTELLE.SPORT_ID = SPORT.ID WHERE CARTELLE.DATAVISITA >= ? AND "
-        "CARTELLE.DATAVISITA < ? AND SPORT.SIGLA LIKE ?");
+               "SELECT CARTELLE.NUMERO, CARTELLE.ANNO, CARTELLE.DATAVISITA, CARTELLE.IDONEITASTRING, ATLETI.COGNOME, "
+               "ATLETI.NOME, ATLETI.SESSOSTRING AS SESSO, ATLETI.DATANASCITA, ATLETI.DISABILE, SPORT.DESCRIZIONE AS "
+               "SPORT, SPORT.SPORTSTATISTICHESTRING FROM CARTELLE LEFT OUTER JOIN ATLETI ON CARTELLE.ATLETA_ID = "
+               "ATLETI.ID LEFT OUTER JOIN SPORT ON CARTELLE.SPORT_ID = SPORT.ID WHERE CARTELLE.DATAVISITA >= ? AND "
+               "CARTELLE.DATAVISITA < ? AND SPORT.SIGLA LIKE ?") +
+           (perAsl ? QStringLiteral(" AND CARTELLE.ASL_ID = ?") : QString()) +
+           QStringLiteral(" ORDER BY CARTELLE.ANNO, CARTELLE.NUMERO");
+}
+
+QString RiepilogoStatistica(const ContatoriStatistica& contatori)
+{
+    return QStringLiteral("Cartelle lette: %1; contate: %2; non contate: %3.")
+        .arg(contatori.righeLette)
+        .arg(contatori.righeContate)
+        .arg(contatori.escluse.size());
+}
+
+QString NotaStatistica(TTabellaStatistica tabella, const QString& asl)
+{
+    return QStringLiteral(
+               "Certificati di idoneità rilasciati nel trimestre per esito, sesso, fascia di età e gruppo di "
+               "sport (sport della tabella %1), ")
+               .arg(LetteraTabella(tabella)) +
+           (asl.isEmpty() ? QStringLiteral("cartelle di tutte le AUSL")
+                          : QStringLiteral("cartelle dell'AUSL di ") + asl) +
+           QStringLiteral(". L'età è quella dell'atleta alla data della visita: una nuova elaborazione del trimestre "
+                          "dà la stessa tabella.");
 }
 
 TEsitoStatistica GeneraStatisticaTrimestrale(TTabellaStatistica tabella, int trimestre, int anno,
                                              ContatoriStatistica& contatori, QString& errore,
-                                             const AvanzamentoStatistica& avanzamento)
+                                             const AvanzamentoStatistica& avanzamento, int idAsl)
 {
     contatori = ContatoriStatistica();
     contatori.tabella = tabella;
@@ -119,9 +143,11 @@ TEsitoStatistica GeneraStatisticaTrimestrale(TTabellaStatistica tabella, int tri
         return tstaParametriErrati;
 
     SqlQuery q;
-    const QVariantList valori = {QDateTime(primo, QTime(0, 0)), QDateTime(ultimo.addDays(1), QTime(0, 0)),
-                                 LetteraTabella(tabella) + u'%'};
-    if (!q.apriSequenziale(ComponiQueryStatistica(), valori)) {
+    QVariantList valori = {QDateTime(primo, QTime(0, 0)), QDateTime(ultimo.addDays(1), QTime(0, 0)),
+                           LetteraTabella(tabella) + u'%'};
+    if (idAsl > 0)
+        valori << idAsl;
+    if (!q.apriSequenziale(ComponiQueryStatistica(idAsl > 0), valori)) {
         errore = q.errore();
         return tstaErrore;
     }
@@ -131,6 +157,11 @@ TEsitoStatistica GeneraStatisticaTrimestrale(TTabellaStatistica tabella, int tri
     const int cNascita = q.indice(QStringLiteral("DATANASCITA"));
     const int cDisabile = q.indice(QStringLiteral("DISABILE"));
     const int cGruppo = q.indice(QStringLiteral("SPORTSTATISTICHESTRING"));
+    const int cNumero = q.indice(QStringLiteral("NUMERO"));
+    const int cAnno = q.indice(QStringLiteral("ANNO"));
+    const int cCognome = q.indice(QStringLiteral("COGNOME"));
+    const int cNome = q.indice(QStringLiteral("NOME"));
+    const int cSport = q.indice(QStringLiteral("SPORT"));
     while (q.next()) {
         ++contatori.righeLette;
         if (avanzamento && contatori.righeLette % PassoAvanzamento == 0 && !avanzamento(contatori.righeLette))
@@ -138,8 +169,26 @@ TEsitoStatistica GeneraStatisticaTrimestrale(TTabellaStatistica tabella, int tri
         const int v = IndiceIdoneita(q.testo(cIdoneita));
         const int s = IndiceSesso(q.testo(cSesso));
         const int g = IndiceGruppo(tabella, q.testo(cGruppo), q.intero(cDisabile) == 1);
-        if (v < 0 || s < 0 || g < 0)
+        if (v < 0 || s < 0 || g < 0) {
+            QStringList motivi;
+            const QString idoneita = q.testo(cIdoneita);
+            if (v < 0)
+                motivi << (DescrizioneIdoneita(idoneita).isEmpty()
+                               ? QStringLiteral("giudizio di idoneità non indicato")
+                               : QStringLiteral("giudizio di idoneità \"%1\" non previsto").arg(idoneita));
+            if (s < 0)
+                motivi << (q.testo(cSesso).isEmpty()
+                               ? QStringLiteral("sesso dell'atleta non indicato")
+                               : QStringLiteral("sesso dell'atleta \"%1\" non previsto").arg(q.testo(cSesso)));
+            if (g < 0)
+                motivi << QStringLiteral("lo sport \"%1\" non ha un gruppo della tabella %2 (gruppo statistico \"%3\")")
+                              .arg(q.testo(cSport), LetteraTabella(tabella),
+                                   q.testo(cGruppo).isEmpty() ? QStringLiteral("Nessuno") : q.testo(cGruppo));
+            contatori.escluse.append({q.intero(cNumero), q.intero(cAnno),
+                                      (q.testo(cCognome) + u' ' + q.testo(cNome)).trimmed(),
+                                      motivi.join(QStringLiteral("; "))});
             continue;
+        }
         const int a = FasciaEta(CalcolaEta(q.data(cVisita), q.data(cNascita)));
         ++contatori(v, s, a, g);
         ++contatori.righeContate;
@@ -161,13 +210,15 @@ LayoutStatistica Layout(TTabellaStatistica tabella)
                 QStringLiteral("B2"),
                 QStringLiteral("G2"),
                 QStringLiteral("A30"),
-                QStringLiteral("J30")};
+                QStringLiteral("J30"),
+                QStringLiteral("A4")};
     return {24,
             QStringLiteral("A2"),
             QStringLiteral("B2"),
             QStringLiteral("G2"),
             QStringLiteral("A36"),
-            QStringLiteral("J36")};
+            QStringLiteral("J36"),
+            QStringLiteral("A4")};
 }
 
 QString LettereColonna(int colonna)

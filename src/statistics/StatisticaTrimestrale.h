@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
@@ -32,13 +33,23 @@ int FasciaEta(int anni);
 // sport.
 int IndiceGruppo(TTabellaStatistica tabella, const QString& sportStatistiche, bool disabile);
 
+// A record of the quarter that no counter takes, and why (so that it can be mended and the run repeated).
+struct CartellaEsclusa
+{
+    int numero = 0;
+    int anno = 0;
+    QString atleta; // surname and name
+    QString motivo;
+};
+
 // The counters of one table, all 0 at the start.
 struct ContatoriStatistica
 {
     TTabellaStatistica tabella = ttstA;
     std::array<int, NumeroIdoneita * NumeroSessi * NumeroFasce * MassimoGruppi> conta{};
-    int righeLette = 0;   // records of the quarter and table read
-    int righeContate = 0; // of them, those that fell into a counter
+    int righeLette = 0;             // records of the quarter and table read
+    int righeContate = 0;           // of them, those that fell into a counter
+    QList<CartellaEsclusa> escluse; // the others, in the order read
 
     int& operator()(int idoneita, int sesso, int fascia, int gruppo)
     {
@@ -56,8 +67,9 @@ struct ContatoriStatistica
 bool DateTrimestre(int trimestre, int anno, QDate& primo, QDate& ultimo);
 
 // The one statement a table's statistic reads: the records whose visit falls in [first day, day after the last)
-// and whose sport's code begins with the table's letter. Three bound values: the two bounds and the prefix.
-QString ComponiQueryStatistica();
+// and whose sport's code begins with the table's letter, with perAsl of one health authority only. Three bound
+// values (the two bounds and the prefix), and the authority's key with perAsl.
+QString ComponiQueryStatistica(bool perAsl = false);
 
 enum TEsitoStatistica
 {
@@ -71,11 +83,19 @@ enum TEsitoStatistica
 // Called every so many rows with the rows read so far; returning false stops the run.
 using AvanzamentoStatistica = std::function<bool(int righe)>;
 
-// Counts the records of the quarter into contatori (reset first). The age is taken at the visit date, so that a
-// statistic run again later gives the same counts.
+// Counts the records of the quarter into contatori (reset first): those of the health authority idAsl
+// (CARTELLE.ASL_ID), or of every authority with idAsl 0. The age is taken at the visit date, so that a statistic run
+// again later gives the same counts. A record whose verdict, sex or sport group is none of the counted ones is listed
+// in contatori.escluse with the reason.
 TEsitoStatistica GeneraStatisticaTrimestrale(TTabellaStatistica tabella, int trimestre, int anno,
                                              ContatoriStatistica& contatori, QString& errore,
-                                             const AvanzamentoStatistica& avanzamento = {});
+                                             const AvanzamentoStatistica& avanzamento = {}, int idAsl = 0);
+
+// The run's account: records read, counted and left out.
+QString RiepilogoStatistica(const ContatoriStatistica& contatori);
+// The note under a table's heading: what it counts, whose records (asl empty: every authority's) and how the age is
+// taken.
+QString NotaStatistica(TTabellaStatistica tabella, const QString& asl);
 
 // The worksheet layout of the two tables: row of the first group, and the cells of the heading texts.
 struct LayoutStatistica
@@ -86,6 +106,7 @@ struct LayoutStatistica
     QString cellaDipartimento;
     QString cellaData;
     QString cellaResponsabile;
+    QString cellaNota; // the note under the heading: whose records, and the age at the visit
 };
 LayoutStatistica Layout(TTabellaStatistica tabella);
 

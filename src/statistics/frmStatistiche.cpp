@@ -46,6 +46,23 @@ const QString ErroreEsportazione = QStringLiteral("Problemi occorsi durante l'es
 
 const QString Annullata = QStringLiteral("Elaborazione annullata: il file non è stato scritto.");
 
+// The key "Tutte" carries in the health-authority list: every authority's records.
+constexpr int TutteLeAsl = -1;
+
+// The run's account, with the records left out and why in the details.
+void MostraRiepilogo(const ContatoriStatistica& contatori, const QString& file)
+{
+    QString testo = RiepilogoStatistica(contatori);
+    QStringList dettagli;
+    for (const CartellaEsclusa& c : contatori.escluse)
+        dettagli << QStringLiteral("Cartella %1/%2 %3: %4").arg(c.numero).arg(c.anno).arg(c.atleta, c.motivo);
+    if (!dettagli.isEmpty())
+        testo += QStringLiteral("\r\nLe cartelle non contate sono elencate qui sotto e nel foglio \"Cartelle non "
+                                "contate\" di ") +
+                 file + QStringLiteral(": correggerle e ripetere la statistica.");
+    MostraMessaggio(testo, {IDB_OK}, tmsgInformazione, dettagli.join(QStringLiteral("\r\n")), !dettagli.isEmpty());
+}
+
 // The progress of a run in the progress window, whose "Annulla" stops it.
 AvanzamentoStatistica Avanzamento(const QString& testo)
 {
@@ -191,6 +208,8 @@ void TF_Statistiche::InizializzaStatistiche()
     CaricaComboSocieta(MLCB_Societa);
     CaricaComboTrimestri(MLCB_Trimestre);
     CaricaComboAsl(MLCB_Asl);
+    // A practice that sends every record to one authority counts them all.
+    AggiungiVoceCombo(MLCB_Asl, QStringLiteral("Tutte"), TutteLeAsl);
     // The last quarter closed: in the first quarter it belongs to the year before.
     const QDate oggi = Orologio::Oggi();
     MLE_Anno->setText(QString::number(oggi.month() > 3 ? oggi.year() : oggi.year() - 1));
@@ -348,7 +367,8 @@ void TF_Statistiche::GeneraStatisticaTrimestrale(TTabellaStatistica tabella)
 {
     const int trimestre = GetIdCombo(MLCB_Trimestre);
     const int anno = StrToIntZero(MLE_Anno->text());
-    if (trimestre <= 0 || GetIdCombo(MLCB_Asl) <= 0 || anno == 0) {
+    const int idAsl = GetIdCombo(MLCB_Asl);
+    if (trimestre <= 0 || (idAsl <= 0 && idAsl != TutteLeAsl) || anno == 0) {
         MostraMessaggio(QStringLiteral("Impostare i parametri Trimestre, Anno ed Asl correttamente."), {IDB_OK},
                         tmsgInformazione);
         return;
@@ -366,13 +386,13 @@ void TF_Statistiche::GeneraStatisticaTrimestrale(TTabellaStatistica tabella)
     // Told once the progress window is closed: it holds the user's clicks while it shows.
     std::function<void()> messaggio;
     QString file;
+    ContatoriStatistica contatori;
     {
         ApriCaricamento(0, QStringLiteral("Statistica trimestrale \"Tabella %1\"").arg(LetteraTabella(tabella)), true);
         ChiusuraCaricamento chiusura;
-        ContatoriStatistica contatori;
         QString errore;
         switch (::GeneraStatisticaTrimestrale(tabella, trimestre, anno, contatori, errore,
-                                              Avanzamento(QStringLiteral("Cartelle lette: %1")))) {
+                                              Avanzamento(QStringLiteral("Cartelle lette: %1")), std::max(0, idAsl))) {
         case tstaCompletata:
             break;
         case tstaNessunaCartella:
@@ -389,8 +409,8 @@ void TF_Statistiche::GeneraStatisticaTrimestrale(TTabellaStatistica tabella)
         if (!messaggio) {
             file = PreparaLavoro(NomeModelloStatistica(LetteraTabella(tabella)), errore);
             const IntestazioneStatistica intestazione{MLCB_Trimestre->currentText(), MLE_Anno->text(),
-                                                      MLCB_Asl->currentText(), MLE_Responsabile->text(),
-                                                      Orologio::Oggi()};
+                                                      idAsl > 0 ? MLCB_Asl->currentText() : QString(),
+                                                      MLE_Responsabile->text(), Orologio::Oggi()};
             const auto foglio = CreaScrittoreFoglio(m_settingStampe.UtilizzaExcel, AnnullamentoCaricamento());
             MessaggioCaricamento(m_settingStampe.UtilizzaExcel ? QStringLiteral("Scrittura del foglio con LibreOffice")
                                                                : QStringLiteral("Scrittura del foglio"));
@@ -413,6 +433,7 @@ void TF_Statistiche::GeneraStatisticaTrimestrale(TTabellaStatistica tabella)
         return;
     }
     m_ultimoFile = file;
+    MostraRiepilogo(contatori, file);
     ApriFileQuandoLibero(this, file);
 }
 
@@ -426,7 +447,7 @@ void TF_Statistiche::PSB_StampaClick()
     filtro.dataChiusuraDa = MLDTE_DaDataChiusura->DataValue();
     filtro.dataChiusuraA = MLDTE_ADataChiusura->DataValue();
     filtro.idoneita = MLCB_Idoneita->currentText();
-    filtro.statoPagamento = MLCB_StatoPagamento->currentText();
+    filtro.statoPagamento = MLCB_StatoPagamento->currentText(); // as the list shows it: every stored spelling
     if (!ApplicazioneDisponibile())
         return;
     QString file;

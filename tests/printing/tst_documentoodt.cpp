@@ -2,6 +2,10 @@
 #include "printing/DocumentoOdt.h"
 #include "printing/Segnalibri.h"
 #include "support/DatabaseDiProva.h"
+#include "support/LetturaDocumenti.h"
+
+#include <QDomDocument>
+#include <functional>
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,6 +18,7 @@ private slots:
     void initTestCase() { PreparaAmbienteDiProva(); }
     void segnalibriCompilati_data();
     void segnalibriCompilati();
+    void spaziTraSegnalibri();
     void documentiNonValidi();
     void libreOffice();
 };
@@ -68,6 +73,42 @@ void TestDocumentoOdt::segnalibriCompilati()
     // Filling the filled document again replaces, it does not add.
     QVERIFY(CompilaDocumentoOdt(uscita, uscita, lista, {}, &errore));
     QCOMPARE(LeggiSegnalibriOdt(uscita, &errore), attesi);
+}
+
+// Two bookmarks side by side keep the blank between them ("2023 CENTRO", never "2023CENTRO"); a line the template has
+// no bookmark for is told, once.
+void TestDocumentoOdt::spaziTraSegnalibri()
+{
+    QTemporaryDir dir;
+    const QString percorso = Modello(dir, QStringLiteral("CartellaSanitaria.odt"));
+    const QString uscita = dir.filePath(QStringLiteral("compilato.odt"));
+    QString errore;
+    QStringList senzaPosto;
+    QVERIFY2(CompilaDocumentoOdt(percorso, uscita,
+                                 {QStringLiteral("bkAnnoPrecedenteVisita=2023"),
+                                  QStringLiteral("bkLuogoPrecedenteVisita=CENTRO DI MEDICINA"),
+                                  QStringLiteral("bkPeriodoInventato=x"), QStringLiteral("bkPeriodoInventato=y")},
+                                 {}, &errore, &senzaPosto),
+             qPrintable(errore));
+    QCOMPARE(senzaPosto, QStringList{QStringLiteral("bkPeriodoInventato")});
+    const QString Ns = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+    QDomDocument doc;
+    QVERIFY(doc.setContent(ParteZip(uscita, QStringLiteral("content.xml")), true));
+    // The text as a reader shows it: a counted blank is blanks.
+    const std::function<QString(const QDomNode&)> leggi = [&](const QDomNode& n) {
+        if (n.isText())
+            return n.nodeValue();
+        if (n.localName() == u"s")
+            return QString(qMax(1, n.toElement().attributeNS(Ns, QStringLiteral("c"), QStringLiteral("1")).toInt()),
+                           u' ');
+        QString t;
+        for (QDomNode f = n.firstChild(); !f.isNull(); f = f.nextSibling())
+            t += leggi(f);
+        return n.localName() == u"p" ? t + u'\n' : t;
+    };
+    const QString testo = leggi(doc.documentElement());
+    QVERIFY2(testo.contains(QStringLiteral("2023 ")), qPrintable(testo));
+    QVERIFY2(!testo.contains(QStringLiteral("2023CENTRO")), qPrintable(testo));
 }
 
 void TestDocumentoOdt::documentiNonValidi()

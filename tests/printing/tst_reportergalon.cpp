@@ -23,6 +23,7 @@ private slots:
     void valoriNeiLoroOggetti_data();
     void valoriNeiLoroOggetti();
     void crescita();
+    void nienteTagliato();
     void paginazione_data();
     void paginazione();
     void modelliGuasti_data();
@@ -215,6 +216,69 @@ void TestReportErgalon::crescita()
     QVERIFY(posizione(QStringLiteral("bkA")).height() > 6.0);
 }
 
+// Values longer than their fixed boxes in the clinical file: each shrinks until it fits (or, past the smallest size,
+// its box grows); every word is printed inside its box, none cut off. Page 2 names the athlete and the record.
+void TestReportErgalon::nienteTagliato()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) non installato");
+    QTemporaryDir dir;
+    QFile f(Modello(QStringLiteral("CartellaSanitaria.xml")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QHash<QString, QString> valori = {
+        {QStringLiteral("bkComuneNascita"), QStringLiteral("CORIGLIANO-ROSSANO (CS)")},
+        {QStringLiteral("bkLuogoPrecedenteVisita"),
+         QStringLiteral("Centro di Medicina dello Sport di Reggio Calabria")},
+        {QStringLiteral("bkDocumentoIdentita"), QStringLiteral("Carta Identità CA12345AB")},
+        {QStringLiteral("bkCognome"), QStringLiteral("ROSSI")},
+        {QStringLiteral("bkNumeroCartella"), QStringLiteral("1234")},
+        {QStringLiteral("bkGiudizioConclusivo"), QStringLiteral("e pertanto viene dichiarato NON IDONEO")},
+        // Far too long for its box at any size: the box grows instead.
+        {QStringLiteral("bkSocieta"), QStringLiteral("ASSOCIAZIONE SPORTIVA DILETTANTISTICA POLISPORTIVA GIOVANILE "
+                                                     "SALESIANA DI SANTA MARIA DELLE GRAZIE IN CORIGLIANO")},
+    };
+    QStringList lista;
+    for (auto i = valori.cbegin(); i != valori.cend(); ++i)
+        lista << i.key() + u'=' + i.value();
+    TReportErgalon report(ScriviModello(dir, f.readAll()), lista);
+    QVERIFY2(report.ok(), qPrintable(report.GetErrore()));
+    // Kept beside the test, to be looked at.
+    const QString cartella = QDir::current().filePath(QStringLiteral("artefatti"));
+    QVERIFY(QDir().mkpath(cartella));
+    const QString pdf = cartella + QStringLiteral("/CartellaSanitariaValoriLunghi.pdf");
+    QString errore;
+    QVERIFY2(report.SaveToPdf(pdf, &errore), qPrintable(errore));
+    const QList<Parola> parole = ParoleDelPdf(pdf, &errore);
+    QVERIFY2(!parole.isEmpty(), qPrintable(errore));
+    QPdfWriter misura(dir.filePath(QStringLiteral("misura.pdf")));
+    misura.setResolution(600);
+    const QList<TPaginaPosata> pagine = report.Impagina(&misura);
+    for (auto i = valori.cbegin(); i != valori.cend(); ++i) {
+        const auto posati = Posati(pagine, i.key());
+        QVERIFY2(!posati.isEmpty(), qPrintable(i.key()));
+        for (const auto& [pagina, posato] : posati) {
+            const QRectF box = posato.rettangolo.adjusted(-0.3, -0.3, 0.3, 0.3);
+            for (const QString& parola : i.value().split(u' ')) {
+                const bool dentro = std::any_of(parole.cbegin(), parole.cend(), [&](const Parola& w) {
+                    return w.pagina == pagina && w.testo == parola && box.contains(w.rettangolo);
+                });
+                QVERIFY2(dentro, qPrintable(i.key() + QStringLiteral(": ") + parola + QStringLiteral(" a pagina ") +
+                                            QString::number(pagina + 1)));
+            }
+        }
+    }
+    // The athlete and the number on both pages; the caption beside the document whole, left of its value.
+    QCOMPARE(Posati(pagine, QStringLiteral("bkCognome")).size(), 2);
+    QCOMPARE(Posati(pagine, QStringLiteral("bkCognome")).at(1).first, 1);
+    QCOMPARE(Posati(pagine, QStringLiteral("bkNumeroCartella")).at(1).first, 1);
+    const auto identita = std::find_if(parole.cbegin(), parole.cend(), [](const Parola& w) {
+        return w.pagina == 0 && w.testo.endsWith(QStringLiteral("identità")); // the apostrophe may come escaped
+    });
+    QVERIFY(identita != parole.cend());
+    QVERIFY(identita->rettangolo.right() <= 53.3);
+    QVERIFY(Posati(pagine, QStringLiteral("bkSocieta")).at(0).second.rettangolo.height() > 5.5);
+}
+
 void TestReportErgalon::paginazione_data()
 {
     QTest::addColumn<int>("righe");
@@ -384,10 +448,11 @@ void TestReportErgalon::installazioneModelli()
     QStringList attesi;
     for (int t = 0; t < NumeroPrototipi; ++t)
         attesi << PrototipoStampa(TTipo_Prototipi(t)).modello << PrototipoStampa(TTipo_Prototipi(t)).modelloTesto;
-    attesi << ModelloLetteraScadenze() << QStringLiteral("logo.png");
+    attesi << ModelloLetteraScadenze();
     attesi.sort();
     QCOMPARE(QDir(impostazioni.PathPrototipi).entryList(QDir::Files, QDir::Name), attesi);
-    QVERIFY(QFileInfo::exists(impostazioni.PathImmagini + QStringLiteral("/logo.png")));
+    // No logo until the practice chooses one.
+    QVERIFY(!QFileInfo::exists(FileLogo(impostazioni.PathImmagini)));
 
     const QString cambiato = impostazioni.PathPrototipi + QStringLiteral("/Ricevuta.xml");
     QVERIFY(QFileInfo(cambiato).isWritable());
@@ -400,6 +465,25 @@ void TestReportErgalon::installazioneModelli()
     QCOMPARE(QDir(impostazioni.PathPrototipi).entryList(QDir::Files, QDir::Name), attesi);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("<modello/>"));
+
+    // The grey placeholder earlier versions put in both folders goes; the logo the practice chose stays, as PNG.
+    QVERIFY(QDir().mkpath(impostazioni.PathImmagini));
+    QVERIFY(QFile::copy(Modello(QStringLiteral("logo.png")), FileLogo(impostazioni.PathPrototipi)));
+    QVERIFY(QFile::copy(Modello(QStringLiteral("logo.png")), FileLogo(impostazioni.PathImmagini)));
+    QVERIFY(InstallaModelliMancanti(impostazioni));
+    QVERIFY(!QFileInfo::exists(FileLogo(impostazioni.PathPrototipi)));
+    QVERIFY(!QFileInfo::exists(FileLogo(impostazioni.PathImmagini)));
+    const QString scelto = dir.filePath(QStringLiteral("marchio.jpg"));
+    QImage marchio(60, 20, QImage::Format_RGB32);
+    marchio.fill(Qt::darkBlue);
+    QVERIFY(marchio.save(scelto));
+    QVERIFY2(ImpostaLogo(impostazioni.PathImmagini, scelto, &errore), qPrintable(errore));
+    QVERIFY(!ImpostaLogo(impostazioni.PathImmagini, cambiato, &errore));
+    QVERIFY2(errore.contains(QStringLiteral("non è un'immagine")), qPrintable(errore));
+    QVERIFY(InstallaModelliMancanti(impostazioni));
+    QCOMPARE(QImage(FileLogo(impostazioni.PathImmagini)).size(), QSize(60, 20));
+    QVERIFY(TogliLogo(impostazioni.PathImmagini, &errore));
+    QVERIFY(!QFileInfo::exists(FileLogo(impostazioni.PathImmagini)));
 
     // A folder that cannot be made is told.
     impostazioni.PathPrototipi = dir.filePath(QStringLiteral("Ricevuta.xml/sotto"));

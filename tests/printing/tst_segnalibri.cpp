@@ -1,7 +1,12 @@
 // The bookmark lists of the five documents, read from a record of a fresh database.
 #include "data/Orologio.h"
+#include "printing/DocumentoOdt.h"
+#include "printing/ReportErgalon.h"
 #include "printing/Segnalibri.h"
 #include "support/DatabaseDiProva.h"
+
+#include <QDir>
+#include <QSet>
 
 #include <QTemporaryDir>
 
@@ -19,8 +24,13 @@ private slots:
     void valori();
     void importoNonValido_data();
     void importoNonValido();
+    void giudizio();
+    void postiNeiModelli();
 
 private:
+    // One template against the list its document writes.
+    void ConfrontaPosti(TTipo_Prototipi tipo, bool testo, const QTemporaryDir& dir);
+
     std::unique_ptr<DatabaseDiProva> m_db;
     TDatiStampaCartella m_dati;
     OrologioFermo m_orologio{QDate(2026, 12, 13)};
@@ -103,6 +113,7 @@ TDatiStampaCartella DatiEditor()
     d.idSocieta = 601;
     d.statoPagamento = 1;
     d.importo = QStringLiteral("45,00");
+    d.idoneita = QStringLiteral("Idoneo");
     return d;
 }
 
@@ -185,6 +196,10 @@ const QStringList CartellaCompleta = {
     QStringLiteral("bkSpirometriaNote=Buona collaborazione"),
     QStringLiteral("bkSport1=PALLAVOLO"),
     QStringLiteral("bkPeriodoValidita=12 mesi"),
+    QStringLiteral("bkGiudizioPremessa=Il soggetto, sulla base degli accertamenti eseguiti, non presenta "
+                   "controindicazioni in atto alla pratica agonistica dello sport:"),
+    QStringLiteral("bkGiudizioPeriodo=per un periodo di"),
+    QStringLiteral("bkGiudizioConclusivo=e pertanto viene dichiarato IDONEO"),
 };
 
 // The word processor's template has places of its own for the notes: these lines replace the report's.
@@ -219,9 +234,6 @@ const QStringList Certificato = {
     QStringLiteral("bkIndirizzoResidenza=VIA EMILIA 5"),
     QStringLiteral("bkDocumentoIdentita=Carta Identità CA12345AB"),
     QStringLiteral("bkCodiceFiscale=RSSNNA04C54A944X"),
-    QStringLiteral("bkTelefono=051123456"),
-    QStringLiteral("bkCellulare=3331234567"),
-    QStringLiteral("bkSport=PALLAVOLO"),
     QStringLiteral("bkSport1=PALLAVOLO"),
     QStringLiteral("bkMesivalidita=12 mesi"),
     QStringLiteral("bkDataScadenza=31/01/2027"),
@@ -242,7 +254,16 @@ const QStringList Ricevuta = {
     QStringLiteral("bkImportoInLettere2=quarantacinque/00"),
     QStringLiteral("bkImportoInCifre1=45,00"),
     QStringLiteral("bkImportoInCifre2=45,00"),
+    QStringLiteral("bkBollo1="),
+    QStringLiteral("bkBollo2="),
 };
+
+// A certificate's list without the lines of the names given.
+QStringList Senza(QStringList lista, const QStringList& nomi)
+{
+    lista.removeIf([&](const QString& riga) { return nomi.contains(NomeSegnalibro(riga)); });
+    return lista;
+}
 
 // The values of a name in a list, in order ("absent" never is one).
 QStringList Valori(const QStringList& lista, const QString& nome)
@@ -277,8 +298,12 @@ void TestSegnalibri::listaCompleta_data()
     QTest::newRow("cartella sanitaria") << int(tproCartellaSanitaria) << false << CartellaCompleta;
     QTest::newRow("cartella sanitaria, modello di testo") << int(tproCartellaSanitaria) << true << FormaTestoCompleta();
     QTest::newRow("idoneità agonistica") << int(tproIdoneitaAgonistica) << false << Certificato;
-    QTest::newRow("non idoneità agonistica") << int(tproNonIdoneitaAgonistica) << false << Certificato;
-    QTest::newRow("idoneità non agonistica") << int(tproIdoneitaNonAgonistica) << true << Certificato;
+    // Each certificate states only what it certifies.
+    QTest::newRow("non idoneità agonistica")
+        << int(tproNonIdoneitaAgonistica) << false
+        << Senza(Certificato, {QStringLiteral("bkMesivalidita"), QStringLiteral("bkDataScadenza")});
+    QTest::newRow("idoneità non agonistica")
+        << int(tproIdoneitaNonAgonistica) << true << Senza(Certificato, {QStringLiteral("bkNomeASL")});
     QTest::newRow("ricevuta") << int(tproRicevuta) << false << Ricevuta;
 }
 
@@ -313,7 +338,7 @@ void TestSegnalibri::senzaEsami()
     QStringList lista;
     QString errore;
     QVERIFY2(PreparaSegnalibriCartellaSanitaria(m_dati, lista, &errore), qPrintable(errore));
-    QCOMPARE(lista.size(), 56 + 2);
+    QCOMPARE(lista.size(), 56 + 5);
     QCOMPARE(lista.mid(0, 36), CartellaCompleta.mid(0, 36));
     for (qsizetype i = 36; i < 56; ++i) {
         const QString nome = NomeSegnalibro(CartellaCompleta.at(i));
@@ -322,7 +347,7 @@ void TestSegnalibri::senzaEsami()
             QVERIFY2(ValoreSegnalibro(lista.at(i)).isEmpty(), qPrintable(lista.at(i)));
     }
     QCOMPARE(Valori(lista, QStringLiteral("bkBMI")), QStringList{QStringLiteral("0,00")});
-    QCOMPARE(lista.mid(56), CartellaCompleta.mid(CartellaCompleta.size() - 2));
+    QCOMPARE(lista.mid(56), CartellaCompleta.mid(CartellaCompleta.size() - 5));
 }
 
 void TestSegnalibri::valori_data()
@@ -401,6 +426,28 @@ void TestSegnalibri::valori_data()
     QTest::newRow("importo 28,5") << no << QStringLiteral("importo=28,5") << ricevuta
                                   << QStringLiteral("bkImportoInLettere1")
                                   << QStringList{QStringLiteral("ventotto/50")};
+    // Stamp duty only above 77,47 euros.
+    const QString bollo = QStringLiteral("Imposta di bollo di € 2,00 assolta sull'originale.");
+    QTest::newRow("bollo: 77,47") << no << QStringLiteral("importo=77,47") << ricevuta << QStringLiteral("bkBollo1")
+                                  << QStringList{QString()};
+    QTest::newRow("bollo: 77,48") << no << QStringLiteral("importo=77,48") << ricevuta << QStringLiteral("bkBollo2")
+                                  << QStringList{bollo};
+    QTest::newRow("bollo: 77,5") << no << QStringLiteral("importo=77,5") << ricevuta << QStringLiteral("bkBollo1")
+                                 << QStringList{bollo};
+    QTest::newRow("bollo: 1200") << no << QStringLiteral("importo=1200") << ricevuta << QStringLiteral("bkBollo1")
+                                 << QStringList{bollo};
+    // Paid by the club: the receipt names the athlete the visit was for.
+    QTest::newRow("pagato società: atleta")
+        << no << QStringLiteral("statoPagamento=3") << ricevuta << QStringLiteral("bkMotivazione1")
+        << QStringList{QStringLiteral("visita medica sportiva dell'atleta ROSSI ANNA")};
+    QTest::newRow("pagato dall'atleta") << no << no << ricevuta << QStringLiteral("bkMotivazione2")
+                                        << QStringList{QStringLiteral("visita medica sportiva")};
+    // One telephone box: the mobile when there is no other number.
+    QTest::newRow("senza telefono: cellulare")
+        << QStringLiteral("UPDATE ATLETI SET TELEFONO = ''") << no << cartella << QStringLiteral("bkTelefono")
+        << QStringList{QStringLiteral("3331234567")};
+    QTest::newRow("telefono e cellulare")
+        << no << no << cartella << QStringLiteral("bkCellulare") << QStringList{QStringLiteral("3331234567")};
 }
 
 void TestSegnalibri::valori()
@@ -459,6 +506,109 @@ void TestSegnalibri::importoNonValido()
     QVERIFY2(errore.contains(QStringLiteral("Importo")) && errore.contains(u'"' + importo + u'"'), qPrintable(errore));
     // The other documents of the same record still print.
     QVERIFY(PreparaSegnalibriCertificato(m_dati, lista, &errore));
+}
+
+// The clinical file's closing judgement says what the record's verdict says, and nothing before there is one.
+// (One database for every verdict: a table of rows would make one each.)
+void TestSegnalibri::giudizio()
+{
+    const QList<std::pair<QString, QStringList>> casi = {
+        // premise, period caption, period, conclusion
+        {QStringLiteral("Idoneo"),
+         {QStringLiteral("non presenta controindicazioni in atto"), QStringLiteral("per un periodo di"),
+          QStringLiteral("12 mesi"), QStringLiteral("e pertanto viene dichiarato IDONEO")}},
+        {QStringLiteral("Non Idoneo"),
+         {QStringLiteral("presenta controindicazioni alla pratica"), QString(), QString(),
+          QStringLiteral("e pertanto viene dichiarato NON IDONEO")}},
+        {QStringLiteral("Sospeso"),
+         {QStringLiteral("Il giudizio sull'idoneità"), QString(), QString(),
+          QStringLiteral("è SOSPESO in attesa di ulteriori accertamenti")}},
+        {QString(), {QString(), QString(), QString(), QString()}},
+    };
+    const QStringList nomi = {QStringLiteral("bkGiudizioPremessa"), QStringLiteral("bkGiudizioPeriodo"),
+                              QStringLiteral("bkPeriodoValidita"), QStringLiteral("bkGiudizioConclusivo")};
+    for (const auto& [idoneita, attese] : casi) {
+        m_dati.idoneita = idoneita;
+        QStringList lista;
+        QString errore;
+        QVERIFY2(PreparaSegnalibriCartellaSanitaria(m_dati, lista, &errore), qPrintable(errore));
+        for (qsizetype i = 0; i < nomi.size(); ++i) {
+            const QStringList v = Valori(lista, nomi.at(i));
+            QCOMPARE(v.size(), 1);
+            if (attese.at(i).isEmpty())
+                QVERIFY2(v.first().isEmpty(), qPrintable(idoneita + u' ' + nomi.at(i)));
+            else
+                QVERIFY2(v.first().contains(attese.at(i)), qPrintable(idoneita + u' ' + v.first()));
+        }
+        if (idoneita != QStringLiteral("Idoneo"))
+            QVERIFY(!lista.join(u'\n').contains(QStringLiteral("dichiarato IDONEO")));
+    }
+}
+
+// Every bookmark a document's list writes (with every exam of the record there) has its place in the shipped
+// template, and the template has no place the list never fills: nothing written is lost on paper.
+void TestSegnalibri::postiNeiModelli()
+{
+    int id = 800;
+    for (const char* esame :
+         {"EEG Prima Visita", "Elettrocardiogramma", "Esame neurologico", "Esame Otorinolangoiatrico",
+          "Esame oculistico", "Ecocardiogramma", "Ergometria massimale", "ECG dinamico 24h"})
+        QVERIFY_SQL(*m_db, QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, NOTE, CARTELLA_NUMERO, CARTELLA_ANNO, "
+                                          "ESITO_ID) VALUES (%1, '%2', 'nota', 7, 2026, 9001)")
+                               .arg(id++)
+                               .arg(QString::fromUtf8(esame)));
+    // Every measure given: a value of 0 leaves its line out.
+    QVERIFY_SQL(*m_db, QStringLiteral("UPDATE ESAMISPIROMETRIA SET CAPACITAVITALEFORZATA = 4.1, "
+                                      "VENTILAZIONEVOLANTARIAMAX = 90"));
+    QTemporaryDir dir;
+    m_dati.percorsoLogo = dir.filePath(QStringLiteral("logo.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(m_dati.percorsoLogo);
+    for (int t = 0; t < NumeroPrototipi; ++t)
+        for (const bool testo : {false, true})
+            ConfrontaPosti(TTipo_Prototipi(t), testo, dir);
+}
+
+void TestSegnalibri::ConfrontaPosti(TTipo_Prototipi tipo, bool testo, const QTemporaryDir& dir)
+{
+    const QString modello = testo ? PrototipoStampa(tipo).modelloTesto : PrototipoStampa(tipo).modello;
+    m_dati.utilizzaWord = testo;
+    QStringList lista;
+    QString errore;
+    QVERIFY2(PreparaSegnalibri(tipo, m_dati, lista, &errore), qPrintable(errore));
+    QSet<QString> scritti;
+    for (const QString& riga : lista)
+        scritti.insert(NomeSegnalibro(riga));
+
+    QSet<QString> posti;
+    const QString risorsa = QStringLiteral(":/ergalon/prototipi/") +
+                            (testo ? PrototipoStampa(tipo).modelloTesto : PrototipoStampa(tipo).modello);
+    if (testo) {
+        // The logo is the document's own picture, not a text: the word processor's route leaves its line out.
+        scritti.remove(QStringLiteral("bkLogo"));
+        const QString copia = dir.filePath(modello);
+        QVERIFY(QFile::exists(copia) || QFile::copy(risorsa, copia));
+        const QHash<QString, QString> segnalibri = LeggiSegnalibriOdt(copia, &errore);
+        QVERIFY2(!segnalibri.isEmpty(), qPrintable(errore));
+        for (auto i = segnalibri.cbegin(); i != segnalibri.cend(); ++i)
+            posti.insert(i.key());
+    } else {
+        TModelloStampa modello;
+        QVERIFY2(modello.Carica(risorsa, &errore), qPrintable(errore));
+        for (const TPaginaModello& p : modello.pagine())
+            for (const TOggettoModello& o : p.oggetti)
+                if (!o.nome.isEmpty())
+                    posti.insert(o.nome);
+        TReportErgalon report(risorsa, lista);
+        QCOMPARE(report.SegnalibriSenzaPosto(lista), QStringList());
+    }
+    QStringList senzaPosto = QList<QString>(scritti.cbegin(), scritti.cend());
+    senzaPosto.removeIf([&](const QString& n) { return posti.contains(n); });
+    QStringList maiScritti = QList<QString>(posti.cbegin(), posti.cend());
+    maiScritti.removeIf([&](const QString& n) { return scritti.contains(n); });
+    senzaPosto.sort();
+    maiScritti.sort();
+    QVERIFY2(senzaPosto.isEmpty(), qPrintable(modello + QStringLiteral(" senza posto: ") + senzaPosto.join(u' ')));
+    QVERIFY2(maiScritti.isEmpty(), qPrintable(modello + QStringLiteral(" mai scritti: ") + maiScritti.join(u' ')));
 }
 
 QTEST_MAIN(TestSegnalibri)

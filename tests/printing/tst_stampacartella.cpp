@@ -25,6 +25,8 @@ public:
 private slots:
     void cleanup();
     void selezione();
+    void selezioneDelGiudizio_data();
+    void selezioneDelGiudizio();
     void stampaDallaCartella_data();
     void stampaDallaCartella();
 };
@@ -67,8 +69,8 @@ void TestStampaCartella::cleanup()
     ProvaFinestre::cleanup();
 }
 
-// The defaults (clinical file and competitive fitness checked, the configured copies), a further document checked
-// by the user, a copies cell that is not a number, and "Annulla".
+// The defaults for a fit athlete (clinical file and competitive fitness checked, the configured copies), a further
+// document checked by the user, a copies cell that is not a number, and "Annulla".
 void TestStampaCartella::selezione()
 {
     DatabaseDiProva db;
@@ -95,13 +97,88 @@ void TestStampaCartella::selezione()
         Clicca(f, "PSB_Conferma");
     });
     QList<TObjSelezioneStampe> scelte;
-    QVERIFY(ScegliStampe(scelte));
+    QVERIFY(ScegliStampe(scelte, nullptr, QStringLiteral("Idoneo")));
     ATTENDI_FINESTRA(finestra);
     QCOMPARE(Scelte(scelte), QStringList({QStringLiteral("0:2"), QStringLiteral("1:3"), QStringLiteral("4:0")}));
 
     FinestraModale<TF_SelezionaStampe> annullata([&](TF_SelezionaStampe* f) { Clicca(f, "PSB_Annulla"); });
     QVERIFY(!ScegliStampe(scelte));
     ATTENDI_FINESTRA(annullata);
+}
+
+void TestStampaCartella::selezioneDelGiudizio_data()
+{
+    QTest::addColumn<QString>("idoneita");
+    QTest::addColumn<QString>("proposti");  // the rows checked when the window opens
+    QTest::addColumn<int>("scelto");        // a certificate the user adds
+    QTest::addColumn<QString>("contrasto"); // part of the refusal; empty when it is accepted
+    const int ag = tproIdoneitaAgonistica, nonIdo = tproNonIdoneitaAgonistica, nonAg = tproIdoneitaNonAgonistica;
+    QTest::newRow("idoneo") << QStringLiteral("Idoneo") << QStringLiteral("XX---") << nonAg << QString();
+    QTest::newRow("idoneo, non idoneità")
+        << QStringLiteral("Idoneo") << QStringLiteral("XX---") << nonIdo
+        << QStringLiteral("\"Certificato non idoneità agonistica\" non può essere "
+                          "stampato: contraddice il giudizio della cartella, \"Idoneo\"");
+    QTest::newRow("non idoneo") << QStringLiteral("Non Idoneo") << QStringLiteral("X-X--") << nonIdo << QString();
+    QTest::newRow("non idoneo, idoneità")
+        << QStringLiteral("Non Idoneo") << QStringLiteral("X-X--") << ag
+        << QStringLiteral("\"Certificato idoneità agonistica\" non può essere stampato: contraddice il giudizio della "
+                          "cartella, \"Non Idoneo\"");
+    QTest::newRow("non idoneo, non agonistica")
+        << QStringLiteral("Non Idoneo") << QStringLiteral("X-X--") << nonAg << QStringLiteral("\"Non Idoneo\"");
+    QTest::newRow("sospeso") << QStringLiteral("Sospeso") << QStringLiteral("X----") << ag
+                             << QStringLiteral("contraddice il giudizio della cartella, \"Sospeso\"");
+    QTest::newRow("senza giudizio") << QString() << QStringLiteral("X----") << nonIdo
+                                    << QStringLiteral("la cartella non ha ancora un giudizio di idoneità");
+}
+
+// The selection proposes the certificate of the verdict; "Conferma" with one that says otherwise is refused with a
+// message naming both, and the window stays open for the choice to be mended.
+void TestStampaCartella::selezioneDelGiudizio()
+{
+    QFETCH(QString, idoneita);
+    QFETCH(QString, proposti);
+    QFETCH(int, scelto);
+    QFETCH(QString, contrasto);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    bool rimastaAperta = false;
+    FinestraModale<TF_SelezionaStampe> finestra([&](TF_SelezionaStampe* f) {
+        QTableWidget* g = f->ASG_Stampe;
+        QString segnati;
+        for (int r = 0; r < g->rowCount(); ++r)
+            segnati += g->item(r, 0)->checkState() == Qt::Checked ? u'X' : u'-';
+        QCOMPARE(segnati, proposti);
+        g->item(scelto, 0)->setCheckState(Qt::Checked);
+        Clicca(f, "PSB_Conferma");
+        rimastaAperta = f->isVisible();
+        if (rimastaAperta) {
+            g->item(scelto, 0)->setCheckState(Qt::Unchecked);
+            Clicca(f, "PSB_Conferma");
+        }
+    });
+    QList<TObjSelezioneStampe> scelte;
+    QVERIFY(ScegliStampe(scelte, nullptr, idoneita));
+    ATTENDI_FINESTRA(finestra);
+    QCOMPARE(rimastaAperta, !contrasto.isEmpty());
+    const QStringList testi = TestMessaggi::testi();
+    if (contrasto.isEmpty()) {
+        QCOMPARE(testi, QStringList());
+        QVERIFY(Scelte(scelte).join(u' ').contains(QStringLiteral("%1:").arg(scelto)));
+    } else {
+        QCOMPARE(testi.size(), 1);
+        QVERIFY2(testi.first().contains(contrasto), qPrintable(testi.first()));
+        QVERIFY(!Scelte(scelte).join(u' ').contains(QStringLiteral("%1:").arg(scelto)));
+    }
+    if (contrasto.isEmpty())
+        return;
+    // The run refuses it too, before it looks for anything to write.
+    TestMessaggi::svuota();
+    TDatiStampaCartella dati;
+    dati.idoneita = idoneita;
+    QVERIFY(
+        StampaDocumentiCartella(dati, {TObjSelezioneStampe{TTipo_Prototipi(scelto), 1}}, TSettingStampe()).isEmpty());
+    QCOMPARE(TestMessaggi::testi().size(), 1);
+    QVERIFY2(TestMessaggi::testi().first().contains(contrasto), qPrintable(TestMessaggi::testi().first()));
 }
 
 void TestStampaCartella::stampaDallaCartella_data()
@@ -113,10 +190,10 @@ void TestStampaCartella::stampaDallaCartella_data()
     QTest::addColumn<QStringList>("documenti"); // the files written and opened, in order
     QTest::addColumn<QString>("messaggio");     // part of the one message shown; none when empty
     QTest::addColumn<int>("programma");         // TProgrammaStampa
+    // Every document the verdict "Idoneo" allows.
     const QStringList tutti = {
         QStringLiteral("Cartella sanitaria del 17-05-2024.pdf"),
         QStringLiteral("Certificato di idoneità agonistica del 17-05-2024.pdf"),
-        QStringLiteral("Certificato di non idoneità agonistica del 17-05-2024.pdf"),
         QStringLiteral("Certificato di idoneità non agonistica del 17-05-2024.pdf"),
         QStringLiteral("Ricevuta del 17-05-2024.pdf"),
     };
@@ -128,14 +205,14 @@ void TestStampaCartella::stampaDallaCartella_data()
     QTest::newRow("modelli di testo") << 2 << QStringLiteral("50,00") << false << true << odt << QString()
                                       << int(tpsInstallato);
     // The field's key filter keeps the full stop out, not a second comma.
-    QTest::newRow("importo non valido") << 2 << QStringLiteral("80,5,0") << false << false << tutti.mid(0, 4)
+    QTest::newRow("importo non valido") << 2 << QStringLiteral("80,5,0") << false << false << tutti.mid(0, 3)
                                         << QStringLiteral("il campo Importo contiene \"80,5,0\"") << int(tpsInstallato);
     QTest::newRow("senza atleta") << 0 << QStringLiteral("50,00") << false << false << QStringList()
                                   << QStringLiteral("Scegliere l'atleta") << int(tpsInstallato);
-    // Printed directly, so not opened; without a printer the files are still written, and that is told once.
-    QTest::newRow("stampa diretta senza stampante")
-        << 2 << QStringLiteral("50,00") << true << false << QStringList()
-        << QStringLiteral("Nessuna stampante predefinita") << int(tpsInstallato);
+    // Direct printing stored with the report engine's route, where the settings window does not offer it: the
+    // PDFs are opened, never sent to a printer.
+    QTest::newRow("stampa diretta memorizzata, motore di stampa")
+        << 2 << QStringLiteral("50,00") << true << false << tutti << QString() << int(tpsInstallato);
     QTest::newRow("modelli di testo, stampa diretta senza LibreOffice")
         << 2 << QStringLiteral("50,00") << true << true << QStringList()
         << QStringLiteral("LibreOffice non è installato") << int(tpsMancante);
@@ -165,8 +242,7 @@ void TestStampaCartella::stampaDallaCartella()
         finto.emplace(LibreOfficeFinto::Finisce);
     else if (programma == tpsFintoAnnullato)
         finto.emplace(LibreOfficeFinto::Attende).annullaQuandoAvviato();
-    if (stampaDiretta && (testo ? !ProgrammaLibreOffice().isEmpty() && programma == tpsInstallato
-                                : !QPrinterInfo::defaultPrinter().isNull()))
+    if (stampaDiretta && testo && !ProgrammaLibreOffice().isEmpty() && programma == tpsInstallato)
         QSKIP("si potrebbe stampare davvero: la prova non lo fa");
     DatabaseDiProva db;
     QVERIFY(db.valido());
@@ -187,7 +263,7 @@ void TestStampaCartella::stampaDallaCartella()
     FinestraModale<TF_SelezionaStampe> selezione(
         [&](TF_SelezionaStampe* f) {
             for (int r = 0; r < f->ASG_Stampe->rowCount(); ++r)
-                f->ASG_Stampe->item(r, 0)->setCheckState(Qt::Checked);
+                f->ASG_Stampe->item(r, 0)->setCheckState(r == tproNonIdoneitaAgonistica ? Qt::Unchecked : Qt::Checked);
             Clicca(f, "PSB_Conferma");
         },
         QString(), true);
@@ -211,10 +287,10 @@ void TestStampaCartella::stampaDallaCartella()
         QVERIFY2(QFileInfo(f).size() > 1000, qPrintable(f));
     if (atleta)
         QCOMPARE(QDir(cartella).entryList(QDir::Files).size(), programma == tpsFintoAnnullato ? 1
-                                                               : stampaDiretta                ? 5
+                                                               : stampaDiretta && testo       ? 4
                                                                                               : documenti.size());
     if (programma == tpsFinto) // each document printed once, by its file
-        QCOMPARE(finto->argomenti().count(QStringLiteral("-p")), 5);
+        QCOMPARE(finto->argomenti().count(QStringLiteral("-p")), 4);
     if (finto)
         QTRY_VERIFY(finto->fermo());
     const QStringList testi = TestMessaggi::testi();

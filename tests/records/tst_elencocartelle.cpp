@@ -114,8 +114,8 @@ void TestElencoCartelle::query_data()
     f.idoneita = QStringLiteral("Non Idoneo");
     f.statoPagamento = QStringLiteral("Da pagare società");
     QTest::newRow("testi") << f
-                           << QStringLiteral(" WHERE   IDONEITASTRING = 'Non Idoneo' AND  STATOPAGAMENTOSTRING = "
-                                             "'Da pagare società'");
+                           << QStringLiteral(" WHERE   IDONEITASTRING = 'Non Idoneo' AND  STATOPAGAMENTOSTRING IN "
+                                             "('Da pagare società', 'PagaSocietà')");
     f.idoneita = QStringLiteral("x' OR '1' = '1");
     f.statoPagamento.clear();
     QTest::newRow("testo estraneo") << f << QStringLiteral(" WHERE   IDONEITASTRING = 'x'' OR ''1'' = ''1'");

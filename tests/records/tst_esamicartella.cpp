@@ -195,6 +195,8 @@ void TestEsamiCartella::dettaglioFallito()
     QString errore;
     const int id = CreaEsameCartella(QStringLiteral("Spirometria"), false, 1, 2013, errore);
     QVERIFY2(id > 0, qPrintable(errore));
+    // A new exam has no outcome until the doctor gives one.
+    QCOMPARE(db.conta(QStringLiteral("SELECT ESITO_ID FROM ESAMI WHERE ID = %1").arg(id)), 0);
     // Without the detail table neither half of an exam is written, nor deleted.
     QVERIFY_SQL(db, QStringLiteral("DROP TABLE ESAMISPIROMETRIA"));
     QCOMPARE(CreaEsameCartella(QStringLiteral("Spirometria"), false, 1, 2013, errore), 0);

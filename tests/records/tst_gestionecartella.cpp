@@ -173,7 +173,8 @@ void TestGestioneCartella::sceltaSport_data()
     QTest::addColumn<QStringList>("dettagli");
     QTest::addColumn<QStringList>("dopoAltroSport");
     const QString oggi = Oggi();
-    const auto esame = [&](const QString& d) { return d + u'|' + oggi + QStringLiteral("|Non patologico||Sì"); };
+    // No outcome until the doctor gives one.
+    const auto esame = [&](const QString& d) { return d + u'|' + oggi + QStringLiteral("|||Sì"); };
     QTest::newRow("tre esami") << QStringLiteral("ECGRiposo;Spirometria;VisitaMedica")
                                << QStringList{QStringLiteral("Obbligatori||||"), esame(QStringLiteral("ECG Riposo")),
                                               esame(QStringLiteral("Spirometria")),
@@ -555,8 +556,7 @@ void TestGestioneCartella::eliminaEsame()
             FinestraModale<TF_EsameGenerico> annulla([](TF_EsameGenerico* e) { e->reject(); }, QString(), true);
             Clicca(f, "PSB_ModificaEsame");
         }
-        QCOMPARE(RigheEsami(f).at(1),
-                 QStringLiteral("ECG Riposo|") + Oggi() + QStringLiteral("|Non patologico|Scritta altrove|Sì"));
+        QCOMPARE(RigheEsami(f).at(1), QStringLiteral("ECG Riposo|") + Oggi() + QStringLiteral("||Scritta altrove|Sì"));
         QCOMPARE(RigheEsami(f).size(), 3);
         Clicca(f, "PSB_Annulla");
     });

@@ -17,6 +17,9 @@ inline ContatoriStatistica ContatoriTabellaB()
     c(1, 1, 2, 3) = 4;  // S27
     c(0, 0, 1, 9) = 12; // I33
     c(2, 1, 2, 0) = 1;  // Y24
+    c.righeLette = 18;
+    c.righeContate = 17;
+    c.escluse = {{9, 2025, QStringLiteral("D'ANGELO LUCA"), QStringLiteral("sesso dell'atleta non indicato")}};
     return c;
 }
 

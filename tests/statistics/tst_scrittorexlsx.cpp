@@ -237,7 +237,9 @@ void TestScrittoreXlsx::statisticaCompilata()
         {QStringLiteral("B2"), QStringLiteral("Anno 2025")},
         {QStringLiteral("G2"), QStringLiteral("DIPARTIMENTO DI SANITA' PUBBLICA - AUSL DI BOLOGNA <NORD> & C.")},
         {QStringLiteral("A36"), QStringLiteral("Data 03/07/2025")},
-        {QStringLiteral("J36"), QStringLiteral("Il Responsabile del Centro di riferimento Dott. Verdi")}};
+        {QStringLiteral("J36"), QStringLiteral("Il Responsabile del Centro di riferimento Dott. Verdi")},
+        {QStringLiteral("A4"), NotaStatistica(ttstB, QStringLiteral("BOLOGNA <NORD> & C."))}};
+    QVERIFY(attesi.value(QStringLiteral("A4")).contains(QStringLiteral("alla data della visita")));
     QSet<QString> numeri;
     for (int g = 0; g < 10; ++g)
         for (int v = 0; v < 3; ++v)
@@ -272,10 +274,23 @@ void TestScrittoreXlsx::statisticaCompilata()
 
     // Styles, strings and the package's other parts untouched; the workbook recalculates on opening and keeps
     // its print area.
-    for (const char* parte :
-         {"xl/styles.xml", "xl/sharedStrings.xml", "[Content_Types].xml", "xl/_rels/workbook.xml.rels"})
+    for (const char* parte : {"xl/styles.xml", "xl/sharedStrings.xml"})
         QCOMPARE(ParteZip(lavoro, QLatin1String(parte)), ParteZip(modello, QLatin1String(parte)));
     const QByteArray cartella = ParteZip(lavoro, QStringLiteral("xl/workbook.xml"));
+    // A sheet of its own with the run's account and the records left out, named in the package's parts beside the
+    // template's, which stay as they were.
+    QVERIFY(cartella.contains("name=\"Cartelle non contate\""));
+    const QByteArray tipi = ParteZip(lavoro, QStringLiteral("[Content_Types].xml"));
+    const QByteArray relazioni = ParteZip(lavoro, QStringLiteral("xl/_rels/workbook.xml.rels"));
+    QVERIFY(tipi.contains("/xl/worksheets/sheetErgalon.xml"));
+    QVERIFY(relazioni.contains("worksheets/sheetErgalon.xml"));
+    QVERIFY(tipi.startsWith(ParteZip(modello, QStringLiteral("[Content_Types].xml")).left(200)));
+    const QMap<QString, Cella> escluse = LeggiCelle(ParteZip(lavoro, QStringLiteral("xl/worksheets/sheetErgalon.xml")));
+    QCOMPARE(escluse[QStringLiteral("A1")].valore, QStringLiteral("Cartelle lette: 18; contate: 17; non contate: 1."));
+    QCOMPARE(escluse[QStringLiteral("D3")].valore, QStringLiteral("Motivo"));
+    QCOMPARE(escluse[QStringLiteral("A4")].valore, QStringLiteral("9"));
+    QCOMPARE(escluse[QStringLiteral("C4")].valore, QStringLiteral("D'ANGELO LUCA"));
+    QCOMPARE(escluse[QStringLiteral("D4")].valore, QStringLiteral("sesso dell'atleta non indicato"));
     QVERIFY(cartella.contains("fullCalcOnLoad=\"1\""));
     QVERIFY(cartella.contains("_xlnm.Print_Area"));
     QVERIFY(ParteZip(lavoro, QStringLiteral("xl/worksheets/sheet1.xml"))

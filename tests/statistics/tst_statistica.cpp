@@ -83,6 +83,8 @@ private slots:
     void conteggio();
     void rivisiteEUnaSolaQuery();
     void annullata();
+    void cartelleNonContate();
+    void perAsl();
 };
 
 void TestStatistica::dateTrimestre_data()
@@ -284,6 +286,73 @@ void TestStatistica::annullata()
                                          }),
              tstaAnnullata);
     QVERIFY(chiamate > 0);
+}
+
+// Every record the table cannot count is listed with its reasons, in the order of the records, and the run says
+// how many were read, counted and left out.
+void TestStatistica::cartelleNonContate()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const QDateTime maggio(QDate(2025, 5, 10), QTime(10, 0));
+    const QDate nascita(1990, 1, 1);
+    const auto v = [&](const char* idoneita, const char* sesso, const char* gruppo) {
+        return Visita{maggio, QString::fromUtf8(idoneita), QString::fromUtf8(sesso), nascita,
+                      0,      QStringLiteral("B1"),        QString::fromUtf8(gruppo)};
+    };
+    QVERIFY2(
+        Inserisci(db, {v("Idoneo", "Maschile", "B_Calcio"), v("", "Maschile", "B_Calcio"),
+                       v("Nullo", "Femminile", "B_Nuoto"), v("Idoneo", "", "B_Tennis"),
+                       v("Idoneo", "Maschile", "Nessuno"), v("Idoneo", "Femminile", "A_Golf"), v("Forse", "", "")}),
+        qPrintable(db.errore()));
+    ContatoriStatistica c;
+    QString errore;
+    QCOMPARE(GeneraStatisticaTrimestrale(ttstB, 2, 2025, c, errore), tstaCompletata);
+    QCOMPARE(c.righeLette, 7);
+    QCOMPARE(c.righeContate, 1);
+    QCOMPARE(RiepilogoStatistica(c), QStringLiteral("Cartelle lette: 7; contate: 1; non contate: 6."));
+    QStringList escluse;
+    for (const CartellaEsclusa& e : c.escluse)
+        escluse << QStringLiteral("%1/%2 %3: %4").arg(e.numero).arg(e.anno).arg(e.atleta, e.motivo);
+    QCOMPARE(escluse,
+             (QStringList{
+                 QStringLiteral("2/2025 ROSSI ANNA: giudizio di idoneità non indicato"),
+                 QStringLiteral("3/2025 ROSSI ANNA: giudizio di idoneità non indicato"),
+                 QStringLiteral("4/2025 ROSSI ANNA: sesso dell'atleta non indicato"),
+                 QStringLiteral("5/2025 ROSSI ANNA: lo sport \"SPORT\" non ha un gruppo della tabella B (gruppo "
+                                "statistico \"Nessuno\")"),
+                 QStringLiteral("6/2025 ROSSI ANNA: lo sport \"SPORT\" non ha un gruppo della tabella B (gruppo "
+                                "statistico \"A_Golf\")"),
+                 QStringLiteral("7/2025 ROSSI ANNA: giudizio di idoneità \"Forse\" non previsto; sesso dell'atleta non "
+                                "indicato; lo sport \"SPORT\" non ha un gruppo della tabella B (gruppo statistico "
+                                "\"Nessuno\")")}));
+}
+
+// One health authority's records only (the authority of the record), or every authority's.
+void TestStatistica::perAsl()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const Visita v{QDateTime(QDate(2025, 5, 10), QTime(10, 0)),
+                   QStringLiteral("Idoneo"),
+                   QStringLiteral("Maschile"),
+                   QDate(1990, 1, 1),
+                   0,
+                   QStringLiteral("B1"),
+                   QStringLiteral("B_Calcio")};
+    QVERIFY2(Inserisci(db, {v, v, v}), qPrintable(db.errore()));
+    QVERIFY_SQL(db, QStringLiteral("UPDATE CARTELLE SET ASL_ID = NUMERO WHERE NUMERO < 3"));
+    QVERIFY_SQL(db, QStringLiteral("UPDATE CARTELLE SET ASL_ID = 2 WHERE NUMERO = 3"));
+    for (const auto& [asl, contate] : {std::pair{0, 3}, std::pair{1, 1}, std::pair{2, 2}, std::pair{7, 0}}) {
+        ContatoriStatistica c;
+        QString errore;
+        QCOMPARE(GeneraStatisticaTrimestrale(ttstB, 2, 2025, c, errore, {}, asl),
+                 contate ? tstaCompletata : tstaNessunaCartella);
+        QCOMPARE(c.righeContate, contate);
+        QCOMPARE(c.valore(0, 0, 1, 1), contate);
+    }
+    QVERIFY(NotaStatistica(ttstB, QString()).contains(QStringLiteral("tutte le AUSL")));
+    QVERIFY(NotaStatistica(ttstA, QStringLiteral("IMOLA")).contains(QStringLiteral("dell'AUSL di IMOLA")));
 }
 
 QTEST_MAIN(TestStatistica)

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QXmlStreamReader>
 
-
 class TestStatistiche : public QObject
 {
     Q_OBJECT
@@ -97,6 +96,7 @@ void TestStatistiche::Popola()
         QVERIFY_SQL(*m_db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, DOTTORE_ID, IDONEITASTRING, "
                                           "MESIVALIDITA, IMPORTO, ATLETA_ID, SPORT_ID) VALUES (%1, 12, 0, 1, 1)")
                                .arg(c));
+    QVERIFY_SQL(*m_db, QStringLiteral("UPDATE CARTELLE SET ASL_ID = 3"));
 }
 
 void TestStatistiche::annoIniziale_data()
@@ -225,8 +225,14 @@ void TestStatistiche::statisticaTrimestrale()
     SelezionaIdCombo(f.MLCB_Trimestre, 2);
     SelezionaIdCombo(f.MLCB_Asl, 3);
     f.MLE_Responsabile->setText(QStringLiteral("Dott. Verdi"));
+    // A record of another authority's, in the same quarter and table.
+    QVERIFY_SQL(*m_db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, DOTTORE_ID, IDONEITASTRING, "
+                                      "MESIVALIDITA, IMPORTO, ATLETA_ID, SPORT_ID, ASL_ID) VALUES (4, 2025, "
+                                      "'05/12/2025', 1, 'Sospeso', 12, 0, 1, 1, 5)"));
     f.PSB_StatTabB->click();
-    QVERIFY2(TestMessaggi::testi().isEmpty(), qPrintable(TestMessaggi::testi().join(u'\n')));
+    // The run's account.
+    QCOMPARE(TestMessaggi::testi(), QStringList{QStringLiteral("Cartelle lette: 2; contate: 2; non contate: 0.")});
+    TestMessaggi::svuota();
     QCOMPARE(m_apertura.aperti.size(), 1);
     const QString file = m_apertura.aperti.at(0);
     QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("StatisticaTrimestraleTabellaB.xlsx"));
@@ -243,6 +249,18 @@ void TestStatistiche::statisticaTrimestrale()
              QStringLiteral("Il Responsabile del Centro di riferimento Dott. Verdi"));
     // The templates were installed in the templates folder on the way.
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Prototipi/StatisticaTrimestraleTabellaA.xlsx"))));
+
+    QVERIFY(ValoreCella(file, QStringLiteral("A4")).contains(QStringLiteral("dell'AUSL di IMOLA")));
+
+    // "Tutte": every authority's records, and the heading says so.
+    SelezionaIdCombo(f.MLCB_Asl, -1);
+    QCOMPARE(f.MLCB_Asl->currentText(), QStringLiteral("Tutte"));
+    f.PSB_StatTabB->click();
+    QCOMPARE(TestMessaggi::testi(), QStringList{QStringLiteral("Cartelle lette: 3; contate: 3; non contate: 0.")});
+    TestMessaggi::svuota();
+    QCOMPARE(ValoreCella(m_apertura.aperti.last(), QStringLiteral("S27")), QStringLiteral("3"));
+    QCOMPARE(ValoreCella(m_apertura.aperti.last(), QStringLiteral("G2")),
+             QStringLiteral("DIPARTIMENTO DI SANITA' PUBBLICA - TUTTE LE AUSL"));
 
     // Table A finds none of these sports.
     f.PSB_StatTabA->click();
@@ -299,7 +317,7 @@ void TestStatistiche::conLibreOffice()
     QVERIFY_SQL(*m_db, QStringLiteral("UPDATE SETTINGS SET REPORT_EXCEL = 1"));
     TF_Statistiche f;
     Genera(f, true);
-    QVERIFY2(TestMessaggi::testi().isEmpty(), qPrintable(TestMessaggi::testi().join(u'\n')));
+    QCOMPARE(TestMessaggi::testi(), QStringList{QStringLiteral("Cartelle lette: 2; contate: 2; non contate: 0.")});
     QCOMPARE(m_apertura.aperti.size(), 1);
     const QString file = m_apertura.aperti.at(0);
     QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("StatisticaTrimestraleTabellaB.xlsx"));
