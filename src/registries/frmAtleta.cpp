@@ -194,6 +194,9 @@ void TF_Atleta::MLE_ComNasExit()
 {
     // Only a town typed since it was loaded or looked up is looked up: a stored birth abroad (province EE, its
     // nation) or a province chosen among towns of the same name stays as it is.
+    // No town, no province.
+    if (MLE_ComNas->text().isEmpty())
+        MLE_PrvNas->clear();
     if (!MLE_ComNas->isModified())
         return;
     MLE_ComNas->setModified(false);

@@ -270,7 +270,7 @@ void TestEsameGenerico::esameEliminatoNelFrattempo()
         QVERIFY_SQL(db, QStringLiteral("DELETE FROM ESAMISPIROMETRIA WHERE ID = 1"));
         Clic(f, "PSB_Salva");
         rimastaAperta = f->isVisible();
-        Clic(f, "PSB_Annulla");
+        f->done(QDialog::Rejected); // leaves without the question that annullaNonScrive covers
     });
     const bool salvato = ApriSpirometria(1, tstrModify);
     ATTENDI_FINESTRA(finestra);
@@ -298,7 +298,7 @@ void TestEsameGenerico::dettaglioMancante()
         Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("ritmo sinusale"));
         Clic(f, "PSB_Salva");
         rimastaAperta = f->isVisible();
-        Clic(f, "PSB_Annulla");
+        f->done(QDialog::Rejected); // leaves without the question that annullaNonScrive covers
     });
     const bool salvato = ApriECGRiposo(1, tstrModify);
     ATTENDI_FINESTRA(finestra);
@@ -360,7 +360,7 @@ void TestEsameGenerico::erroreDatabaseDettaglio()
         Clic(f, "PSB_Salva");
         rimastaAperta = f->isVisible();
         QCOMPARE(Controllo<QLineEdit>(f, "MLE_QT")->text(), QStringLiteral("380"));
-        Clic(f, "PSB_Annulla");
+        f->done(QDialog::Rejected); // leaves without the question that annullaNonScrive covers
     });
     const bool salvato = ApriECGRiposo(1, tstrModify);
     ATTENDI_FINESTRA(finestra);

@@ -8,6 +8,7 @@
 #include "records/GestioneCartella.h"
 #include "records/Guida.h"
 #include "registries/Atleti.h"
+#include "registries/CodiceFiscale.h"
 #include "registries/frmAtleta.h"
 #include "registries/frmElencoAtleti.h"
 #include "registries/frmSocieta.h"
@@ -367,6 +368,9 @@ void TestAtleti::notaCodiceFiscale()
         ScriviEdEsci(f, "MLE_ComNas", u"ROMA"_s);
         Scrivi(f, "MLE_CodFis", codice);
         letta = Trova<QLabel>(f, "L_NotaCodFis")->text();
+        // A code of a wrong form is saved once the user confirms it.
+        if (!DifettoCodiceFiscale(codice).isEmpty())
+            TestMessaggi::rispondi(IDB_SI);
         Clic(f, "PSB_Salva");
     });
     int id = 0;
@@ -464,7 +468,7 @@ void TestAtleti::nuovoAtletaDallaCartella()
     QVERIFY_SQL(db, u"UPDATE SETTINGS SET PATHDOCUMENTI = "_s + QuotaSQL(db.cartella()));
     QVERIFY_SQL(db, u"INSERT INTO ATLETI (ID, COGNOME, NOME, SESSOSTRING, DATANASCITA) VALUES (1, 'ROSSI', 'MARIO', "
                     u"'Maschile', '01/01/1980')"_s);
-    const QString atleti = CartellaAtleti(db.cartella());
+    const QString atleti = CartellaAtleti(PathDocumentiImpostato());
     int scelto = -1;
     bool femminili = false;
     QStringList documenti;
@@ -484,13 +488,16 @@ void TestAtleti::nuovoAtletaDallaCartella()
         QFile referto(cartellaRossi + u"/referto.pdf"_s);
         QVERIFY(referto.open(QIODevice::WriteOnly));
         referto.close();
+        const auto primoDocumento = [f] {
+            const QTableWidgetItem* voce = f->documenti()->griglia()->item(0, 0);
+            return voce ? voce->text() : QString();
+        };
         QVERIFY(ScegliId(Trova<QComboBox>(f, "MLCB_Atleta"), 1));
-        documenti << f->documenti()->griglia()->item(0, 0)->text();
+        documenti << primoDocumento();
         Clic(f, "PBB_AddAtleta");
         scelto = GetIdCombo(Trova<QComboBox>(f, "MLCB_Atleta"));
         femminili = Trova<QWidget>(f, "MLCB_Menarca")->isEnabled();
-        const QTableWidgetItem* voce = f->documenti()->griglia()->item(0, 0);
-        documenti << (voce ? voce->text() : QString());
+        documenti << primoDocumento();
         for (QWidget* w = f->focusWidget(); w && fuoco.isEmpty(); w = w->parentWidget())
             fuoco = w->objectName();
         f->done(QDialog::Rejected);

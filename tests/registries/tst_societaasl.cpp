@@ -169,7 +169,7 @@ void TestSocietaAsl::validazione()
         Scrivi(f, "MLE_ComSlg", u"ROMA"_s);
         Clic(f, "PSB_Salva");
         QVERIFY(f->isVisible());
-        Clic(f, "PSB_Annulla");
+        f->done(QDialog::Rejected); // leaves without the question that annullaEdEsc covers
     });
     int id = 0;
     QVERIFY(!ApriSocieta(tstrInsert, id));
@@ -260,7 +260,7 @@ void TestSocietaAsl::elencoVuoto()
     QVERIFY(db.valido());
     FinestraModale<TF_ElencoSocieta> elenco([](TF_ElencoSocieta* f) {
         QCOMPARE(f->windowTitle(), u"Elenco Societa"_s);
-        QVERIFY(!f->findChild<QWidget*>(u"PSB_Nuovo"_s));
+        QVERIFY(f->findChild<QWidget*>(u"PSB_Nuovo"_s)); // clubs are added here too
         auto* g = Trova<QTableView>(f, "ASG_Societa");
         QCOMPARE(Righe(g), QStringList{u"||"_s});
         Clic(f, "PSB_Modifica");
