@@ -27,8 +27,8 @@ int main(int argc, char* argv[])
     if (riga.azione == RigaComando::Prepara)
         return PreparaSenzaFinestre();
     TF_Main finestra;
+    // Shows itself after the login, with its first rows.
     if (!finestra.FormCreate())
         return 0;
-    finestra.showMaximized();
     return app.exec();
 }

@@ -142,7 +142,29 @@ bool TF_EsameGenerico::Apri(int idEsame, TTipoStatoRecord stato, TTipoEsame tipo
     if (const QScreen* schermo = screen())
         move(schermo->availableGeometry().center() - rect().center());
     MLDTE_DataEsame->setFocus();
+    m_mostrati = ValoriMostrati();
     return exec() == QDialog::Accepted;
+}
+
+QList<TValoriCampi> TF_EsameGenerico::ValoriMostrati() const
+{
+    QList<TValoriCampi> valori{m_campiEsame->raccogli()};
+    if (m_campiDettaglio)
+        valori << m_campiDettaglio->raccogli();
+    return valori;
+}
+
+void TF_EsameGenerico::reject()
+{
+    // Only a window opened for editing holds anything of the user's to lose.
+    if (_statoRecord == tstrModify && m_campiEsame && ValoriMostrati() != m_mostrati) {
+        // "No" comes first, so Enter keeps the window and what was typed.
+        if (MostraMessaggio(QStringLiteral("Le modifiche all'esame non sono state salvate e andranno perse.\r\n"
+                                           "Uscire senza salvare?"),
+                            {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+            return;
+    }
+    QDialog::reject();
 }
 
 void TF_EsameGenerico::PreparaControlli()

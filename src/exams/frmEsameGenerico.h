@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Campi.h"
 #include "data/Costanti.h"
 
 #include <QDialog>
@@ -32,6 +33,8 @@ public:
     void PSB_SalvaClick();
     void PSB_AnnullaClick();
     void PBB_AddTipoEsameClick();
+    // Escape and "Annulla": what was typed is lost only when the user says so.
+    void reject() override;
 
 protected:
     // Fills the lists and shows or hides controls; runs before CaricaDati.
@@ -72,6 +75,10 @@ private:
     QWidget* m_areaDettaglio = nullptr;
     // The change counter of the exam when it was loaded.
     int m_versione = -1;
+    // What the controls showed when the window opened, to tell whether anything was changed.
+    QList<TValoriCampi> m_mostrati;
     std::unique_ptr<TCampiFinestra> m_campiEsame;
     std::unique_ptr<TCampiFinestra> m_campiDettaglio;
+
+    QList<TValoriCampi> ValoriMostrati() const;
 };

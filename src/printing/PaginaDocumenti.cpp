@@ -127,9 +127,29 @@ QString TPaginaDocumenti::PercorsoDocumentiCartella(QString* errore) const
     return IncludiBarraFinale(cartella);
 }
 
+QString TPaginaDocumenti::CartellaSenzaCrearla(QString* errore) const
+{
+    const DatiCartellaDocumenti d = m_dati();
+    if (d.numero <= 0 || d.anno <= 0 || d.idAtleta <= 0)
+        return QString();
+    AnagraficaAtleta atleta;
+    QString e;
+    if (!LeggiAnagraficaAtleta(d.idAtleta, atleta, &e)) {
+        if (errore)
+            *errore = ErroriOccorsi(e);
+        return QString();
+    }
+    if (!atleta.trovato)
+        return QString();
+    const QString cartellaAtleta = PercorsoAtleta(d.pathDocumenti, atleta.cognome, atleta.nome, atleta.nascita);
+    if (cartellaAtleta.isEmpty())
+        return QString();
+    return cartellaAtleta + NomeCartellaVisita(d.numero, d.anno) + u'/';
+}
+
 QString TPaginaDocumenti::PercorsoDocumentoSelezionato() const
 {
-    const QString cartella = PercorsoDocumentiCartella();
+    const QString cartella = CartellaSenzaCrearla();
     const QTableWidgetItem* voce = ASG_Documenti->item(ASG_Documenti->currentRow(), 0);
     if (cartella.isEmpty() || !voce || voce->data(Qt::UserRole).toString().isEmpty())
         return QString();
@@ -144,12 +164,19 @@ void TPaginaDocumenti::AggiornaDocumenti()
         return;
     }
     QString errore;
-    const QString cartella = PercorsoDocumentiCartella(&errore);
+    // Listing makes no folder (a missing one lists nothing): a new record that is then cancelled leaves none behind.
+    const QString cartella = CartellaSenzaCrearla(&errore);
     if (cartella.isEmpty()) {
         // No record or athlete yet: nothing to list.
         ASG_Documenti->setRowCount(0);
         if (!errore.isEmpty())
             MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
+        return;
+    }
+    if (!QFileInfo(cartella).isDir()) {
+        // No document yet: the one empty row of an empty folder.
+        ASG_Documenti->clearContents();
+        ASG_Documenti->setRowCount(1);
         return;
     }
     CaricaDocumenti(ASG_Documenti, &IL_TipiFile, cartella);

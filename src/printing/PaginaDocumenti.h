@@ -29,7 +29,7 @@ public:
     QString PercorsoDocumentiCartella(QString* errore = nullptr) const;
     // The file of the grid's current row; empty when there is none.
     QString PercorsoDocumentoSelezionato() const;
-    // Reloads the grid from the record's folder.
+    // Reloads the grid from the record's folder (none is created: a folder not made yet lists nothing).
     void AggiornaDocumenti();
 
     void PSB_NuovoDocumentoClick();
@@ -47,6 +47,9 @@ protected:
 
 private:
     bool DatiCompleti() const;
+    // The record's folder, with its final "/", whether it exists or not (nothing is created); empty when the record
+    // has no number, year or athlete yet.
+    QString CartellaSenzaCrearla(QString* errore = nullptr) const;
     // Copies one file, asking before it replaces one of the same name; false when not copied.
     bool CopiaConConferma(const QString& file, const QString& cartella);
     void SelezionaFile(const QString& nome);

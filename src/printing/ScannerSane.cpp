@@ -435,8 +435,8 @@ RisultatoScansione TScannerSane::Esegui(const ParametriScansione& parametri)
             break;
     }
     chiudi();
-    if (r.annullata || !r.errore.isEmpty())
-        r.pagine.clear();
+    // The pages read whole before a cancel or a failure stay in the result: a feeder's first pages are the user's
+    // work, not to be scanned again.
     r.riuscita = !r.annullata && r.errore.isEmpty() && !r.pagine.isEmpty();
     if (!r.riuscita && !r.annullata && r.errore.isEmpty())
         r.errore = QStringLiteral("Acquisizione non riuscita: nessuna pagina acquisita.");

@@ -34,7 +34,7 @@ struct RisultatoScansione
     bool riuscita = false;
     bool annullata = false;
     QString errore;       // why it failed, in Italian
-    QList<QImage> pagine; // each with its resolution set
+    QList<QImage> pagine; // each with its resolution set; after a cancel or a failure, those read whole before it
 };
 
 // One acquisition on a worker thread: a flatbed gives one page, a document feeder every page it holds.

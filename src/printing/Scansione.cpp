@@ -81,28 +81,55 @@ RisultatoScansione TF_Scansione::Risultato() const
     if (m_annullata) {
         r.annullata = true;
         r.riuscita = false;
-        r.pagine.clear();
     }
     return r;
 }
+
+namespace {
+// After a page that did not come (cancelled, or a failure such as an empty feeder), the pages already acquired are
+// the user's work: he is asked whether to keep them. True to save them.
+bool SalvarePagineAcquisite(const RisultatoScansione& r, int acquisite)
+{
+    const QString pagina = QStringLiteral("Pagina %1: ").arg(acquisite + 1);
+    const QString accaduto = r.annullata ? pagina + QStringLiteral("acquisizione annullata.") : pagina + r.errore;
+    const QString domanda = acquisite == 1 ? QStringLiteral("Salvare la pagina già acquisita?")
+                                           : QStringLiteral("Salvare le %1 pagine già acquisite?").arg(acquisite);
+    // "Sì" first: Enter keeps what was scanned.
+    return MostraMessaggio(accaduto + QStringLiteral("\r\n") + domanda, {IDB_SI, IDB_NO}, tmsgDomanda) == IDB_SI;
+}
+
+// The scanned pages are lost only when the user says so.
+bool AbbandonarePagine(int acquisite)
+{
+    const QString perse = acquisite == 1 ? QStringLiteral("La pagina acquisita non sarà salvata.")
+                                         : QStringLiteral("Le %1 pagine acquisite non saranno salvate.").arg(acquisite);
+    return MostraMessaggio(perse + QStringLiteral("\r\nUscire senza salvare?"), {IDB_NO, IDB_SI}, tmsgDomanda) ==
+           IDB_SI;
+}
+} // namespace
 
 QString ScansionaDocumento(const QString& cartella, QWidget* parent)
 {
     QString nome;
     if (!ChiediNomeFile(nome, parent))
         return QString();
-    const QString base = IncludiBarraFinale(cartella) + NomeSicuro(nome);
     const ParametriScansione parametri = ScannerImpostato();
     QList<QImage> pagine;
     for (;;) {
         TF_Scansione finestra(parametri, parent);
         finestra.exec();
         const RisultatoScansione r = finestra.Risultato();
-        if (r.annullata)
-            return QString();
-        if (!r.riuscita) {
-            MostraMessaggio(r.errore, {IDB_OK}, tmsgErrore);
-            return QString();
+        if (r.annullata || !r.riuscita) {
+            // The pages a feeder gave before the one that failed are kept too.
+            pagine << r.pagine;
+            if (pagine.isEmpty()) {
+                if (!r.annullata)
+                    MostraMessaggio(r.errore, {IDB_OK}, tmsgErrore);
+                return QString();
+            }
+            if (!SalvarePagineAcquisite(r, int(pagine.size())))
+                return QString();
+            break;
         }
         pagine << r.pagine;
         if (MostraMessaggio(QStringLiteral("Pagine acquisite: %1.\r\nAcquisire un'altra pagina dello stesso "
@@ -111,15 +138,20 @@ QString ScansionaDocumento(const QString& cartella, QWidget* parent)
                             {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
             break;
     }
-    const QString file = FileScansione(base, int(pagine.size()));
-    if (!ConfermaSostituzione(file))
-        return QString();
-    QString errore;
-    if (!SalvaScansione(pagine, base, &errore)) {
-        MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
-        return QString();
+    // A name taken already, and not to be replaced, or a save that failed: another name is asked for, and the pages
+    // go only when the user gives them up.
+    for (;;) {
+        const QString base = IncludiBarraFinale(cartella) + NomeSicuro(nome);
+        const QString file = FileScansione(base, int(pagine.size()));
+        QString errore;
+        if (ConfermaSostituzione(file)) {
+            if (SalvaScansione(pagine, base, &errore))
+                return file;
+            MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
+        }
+        if (!ChiediNomeFile(nome, parent) && AbbandonarePagine(int(pagine.size())))
+            return QString();
     }
-    return file;
 }
 
 bool CaricaScanner(QComboBox* combo, QString* errore)

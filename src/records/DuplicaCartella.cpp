@@ -78,15 +78,13 @@ struct EsameOrigine
 {
     int id = 0;
     QString descrizione;
-    QString note;
     bool obbligatorio = false;
-    int idEsito = 0;
 };
 
 bool LeggiEsamiOrigine(int annoOrigine, int numeroOrigine, QList<EsameOrigine>& esami, QString& errore)
 {
     SqlQuery q;
-    if (!q.apriSequenziale(QStringLiteral("SELECT ID, DESCRIZIONE, NOTE, OBBLIGATORIO, ESITO_ID FROM ESAMI WHERE "
+    if (!q.apriSequenziale(QStringLiteral("SELECT ID, DESCRIZIONE, OBBLIGATORIO FROM ESAMI WHERE "
                                           "CARTELLA_ANNO = ") +
                            QString::number(annoOrigine) + QStringLiteral(" AND CARTELLA_NUMERO = ") +
                            QString::number(numeroOrigine) + QStringLiteral(" ORDER BY ID"))) {
@@ -94,7 +92,7 @@ bool LeggiEsamiOrigine(int annoOrigine, int numeroOrigine, QList<EsameOrigine>& 
         return false;
     }
     while (q.next())
-        esami << EsameOrigine{q.intero(0), q.testo(1), q.testo(2), q.intero(3) == 1, q.intero(4)};
+        esami << EsameOrigine{q.intero(0), q.testo(1), q.intero(2) == 1};
     if (q.fallita()) { // a short list would leave exams out of the copy
         errore = q.errore();
         return false;
@@ -155,7 +153,9 @@ TEsitoCopia Copia(int annoOrigine, int numeroOrigine, int annoNuovo, int numeroN
         return tecErrore;
     for (const EsameOrigine& e : esami) {
         int idNuovo = 0;
-        if (!InserisciEsame(e.descrizione, e.note, e.obbligatorio, numeroNuovo, annoNuovo, e.idEsito, idNuovo, errore))
+        // Without outcome and note: the copy's measures start again, and last year's conclusions beside them would
+        // read as this year's.
+        if (!InserisciEsame(e.descrizione, QString(), e.obbligatorio, numeroNuovo, annoNuovo, 0, idNuovo, errore))
             return tecErrore;
         if (!CopiaDettaglio(e, idNuovo, errore))
             return tecErrore;

@@ -151,6 +151,12 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
     aggiungi(QStringLiteral("Atleta"), MLCB_Atleta, addAtleta);
     connect(addAtleta, &QToolButton::clicked, this, &TF_GestioneCartella::PBB_AddAtletaClick);
     connect(MLCB_Atleta, &TML_ComboBox::sceltaConfermata, this, &TF_GestioneCartella::MLCB_AtletaCloseUp);
+    // The documents shown are always the chosen athlete's, however he was chosen ("+" too): opening one looks in
+    // his folder.
+    connect(MLCB_Atleta, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_documenti)
+            m_documenti->AggiornaDocumenti();
+    });
 
     MLCB_Societa = Combo(p, "MLCB_Societa", true);
     auto* addSocieta = Controllo<QToolButton>(p, "PBB_AddSocieta");
@@ -319,6 +325,7 @@ QWidget* TF_GestioneCartella::CreaEsami()
         ASG_Esami->setColumnWidth(c, larghezze[c]);
     ASG_Esami->horizontalHeader()->setStretchLastSection(true);
     connect(ASG_Esami, &QTableView::doubleClicked, this, &TF_GestioneCartella::PSB_ModificaEsameClick);
+    InvioSullaGriglia(ASG_Esami, [this] { PSB_ModificaEsameClick(); });
     // The headings span the whole row.
     const auto unisci = [this] {
         ASG_Esami->clearSpans();
@@ -506,7 +513,10 @@ void TF_GestioneCartella::ImpostaDatiSport()
 void TF_GestioneCartella::PBB_AddAtletaClick()
 {
     int id = 0;
-    if (!ApriAtleta(tstrInsert, id, this))
+    const bool salvato = ApriAtleta(tstrInsert, id, this);
+    // The user goes on from the field after the button, on this tab.
+    FuocoDopo(findChild<QWidget*>(QStringLiteral("PBB_AddAtleta")));
+    if (!salvato)
         return;
     CaricaComboAtleti(MLCB_Atleta);
     SelezionaIdCombo(MLCB_Atleta, id);
@@ -516,7 +526,9 @@ void TF_GestioneCartella::PBB_AddAtletaClick()
 void TF_GestioneCartella::PBB_AddSocietaClick()
 {
     int id = 0;
-    if (!ApriSocieta(tstrInsert, id, this))
+    const bool salvata = ApriSocieta(tstrInsert, id, this);
+    FuocoDopo(findChild<QWidget*>(QStringLiteral("PBB_AddSocieta")));
+    if (!salvata)
         return;
     // The new club goes at the end of the list, which is not sorted again.
     SqlQuery q;
@@ -642,8 +654,11 @@ void TF_GestioneCartella::PSB_SalvaClick()
         MostraMessaggio(testo, {IDB_OK}, tmsgErrore);
         return;
     }
-    if (SalvaCartella())
-        accept();
+    if (!SalvaCartella())
+        return;
+    // The record's documents folder comes with the saved record, not before (a cancelled new record leaves none).
+    m_documenti->PercorsoDocumentiCartella();
+    accept();
 }
 
 void TF_GestioneCartella::PSB_AnnullaClick()

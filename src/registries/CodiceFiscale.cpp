@@ -230,3 +230,9 @@ QString NotaCodiceFiscale(const QString& codice, const QString& calcolato)
     }
     return QString();
 }
+
+QString DifettoCodiceFiscale(const QString& codice)
+{
+    // Compared with no data, the note says only what is wrong with the code's own form.
+    return NotaCodiceFiscale(codice, QString());
+}

@@ -31,3 +31,7 @@ QString CalcolaCodiceFiscale(const QString& nome, const QString& cognome, const 
 // some digits) are read back to digits before comparing. calcolato is the code computed from the person's data;
 // its "*" positions (data missing) are not compared.
 QString NotaCodiceFiscale(const QString& codice, const QString& calcolato);
+
+// The fault of a tax code's form (length, letters and digits in their places, check character), as a note for the
+// user; "" for a well-formed code. An empty code has no fault: it is simply not given.
+QString DifettoCodiceFiscale(const QString& codice);

@@ -4,6 +4,8 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
 
@@ -27,6 +29,21 @@ TCompletamentoComune::TCompletamentoComune(QLineEdit* comune, QLineEdit* provinc
     m_completer->setMaxVisibleItems(12);
     connect(comune, &QLineEdit::textEdited, this, &TCompletamentoComune::aggiorna);
     connect(m_completer, qOverload<const QModelIndex&>(&QCompleter::activated), this, &TCompletamentoComune::scegli);
+    // Installed after the completer's own filter, so it sees the keys first.
+    m_completer->popup()->installEventFilter(this);
+}
+
+bool TCompletamentoComune::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    // Tab takes the town highlighted in the list, as Enter does, and then moves on as Tab does.
+    if (oggetto == m_completer->popup() && evento->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        const QModelIndex corrente = m_completer->popup()->currentIndex();
+        if ((tasto == Qt::Key_Tab || tasto == Qt::Key_Backtab) && m_completer->popup()->isVisible() &&
+            corrente.isValid() && m_completer->popup()->selectionModel()->isSelected(corrente))
+            scegli(corrente);
+    }
+    return QObject::eventFilter(oggetto, evento);
 }
 
 void TCompletamentoComune::aggiorna(const QString& testo)
@@ -43,10 +60,16 @@ void TCompletamentoComune::aggiorna(const QString& testo)
         voce->setEditable(false);
         m_modello->appendRow(voce);
     }
-    if (comuni.isEmpty() || !m_comune->hasFocus())
+    if (comuni.isEmpty() || !m_comune->hasFocus()) {
         m_completer->popup()->hide();
-    else
-        m_completer->complete();
+        return;
+    }
+    // As wide as the longest line ("- non più esistente" included), never narrower than the edit.
+    QAbstractItemView* lista = m_completer->popup();
+    int larghezza = m_comune->width();
+    for (int r = 0; r < m_modello->rowCount(); ++r)
+        larghezza = qMax(larghezza, lista->fontMetrics().horizontalAdvance(m_modello->item(r)->text()) + 40);
+    m_completer->complete(QRect(0, 0, larghezza, m_comune->height()));
 }
 
 void TCompletamentoComune::scegli(const QModelIndex& indice)
@@ -56,7 +79,10 @@ void TCompletamentoComune::scegli(const QModelIndex& indice)
     m_comune->setText(indice.data(RuoloNome).toString());
     if (m_provincia)
         m_provincia->setText(indice.data(RuoloProvincia).toString());
-    if (m_cap)
-        m_cap->setText(indice.data(RuoloCap).toString());
+    if (m_cap) {
+        // A city with several postcodes: the district's is the user's to write, selected so that typing replaces it.
+        m_cap->setText(CapDaMostrare(indice.data(RuoloCap).toString(), m_cap->text()));
+        m_cap->selectAll();
+    }
     emit scelto();
 }

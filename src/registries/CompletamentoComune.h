@@ -8,8 +8,9 @@ class QModelIndex;
 class QStandardItemModel;
 
 // The towns offered while a town edit is typed in (registries/Comuni.h): each shown as "NOME (PV)"; choosing one
-// from the keyboard or the mouse writes the official name into the edit, the province into its edit and, when a
-// postcode edit is given, the postcode. Birth towns (storici) also offer the former towns, after the current ones.
+// from the keyboard (Enter or Tab on the highlighted town) or the mouse writes the official name into the edit, the
+// province into its edit and, when a postcode edit is given, the postcode (none for a city with several: the
+// district's is the user's to write). Birth towns (storici) also offer the former towns, after the current ones.
 class TCompletamentoComune : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
     QCompleter* completer() const { return m_completer; }
 
     static constexpr int Massimo = 40;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 signals:
     // A town was chosen from the list and written into the edits.

@@ -256,6 +256,19 @@ bool CercaComune(const QString& nome, QString& provincia, QString& cap, QString*
     return true;
 }
 
+bool CapMultipli(const QString& capComune)
+{
+    return capComune.size() == 5 && capComune.at(2) == u'1' &&
+           (capComune.endsWith(QLatin1String("18")) || capComune.endsWith(QLatin1String("21")));
+}
+
+QString CapDaMostrare(const QString& capComune, const QString& capAttuale)
+{
+    if (!CapMultipli(capComune))
+        return capComune;
+    return capAttuale.size() == 5 && capAttuale.left(3) == capComune.left(3) ? capAttuale : QString();
+}
+
 QList<Comune> ComuniSuggeriti(const QString& testo, bool storici, int massimo, QString* errore)
 {
     if (errore)

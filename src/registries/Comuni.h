@@ -43,6 +43,13 @@ std::optional<Comune> TrovaComune(const QString& nome, const QString& provinciaP
 // put in them when no single town is found. Returns whether one was found.
 bool CercaComune(const QString& nome, QString& provincia, QString& cap, QString* errore = nullptr);
 
+// Whether the town's postcode (the first of its own, as the reference data give it) is the first of a range: the
+// cities with one postcode per district, whose first is xx118 or xx121 (Rome 00118, Milan 20121).
+bool CapMultipli(const QString& capComune);
+// The postcode to show for a town: its own, or for a city with several the one shown now when it is one of the
+// city's (same first three digits), else none: the user writes the district's.
+QString CapDaMostrare(const QString& capComune, const QString& capAttuale);
+
 // The towns offered while a name is typed, best first: the same letters, then names that begin with the letters
 // typed, then names whose words begin with the words typed, in order ("reggio emilia" offers REGGIO NELL'EMILIA).
 // Current towns come before former ones (only with storici) of the same rank. At most massimo.

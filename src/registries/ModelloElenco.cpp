@@ -1,5 +1,7 @@
 #include "registries/ModelloElenco.h"
 
+#include <QColor>
+
 TModelloElenco::TModelloElenco(QList<ColonnaElenco> colonne, QObject* parent)
     : QAbstractTableModel(parent), m_colonne(std::move(colonne))
 {
@@ -35,6 +37,13 @@ QVariant TModelloElenco::data(const QModelIndex& indice, int ruolo) const
         return c.centrata ? QVariant(Qt::AlignCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::FontRole:
         return c.grassetto ? QVariant(m_grassetto) : QVariant();
+    case Qt::ForegroundRole:
+    case Qt::ToolTipRole: {
+        const QString& avviso = m_righe.at(indiceReale(indice.row())).avviso;
+        if (avviso.isEmpty())
+            return {};
+        return ruolo == Qt::ToolTipRole ? QVariant(avviso) : QVariant(QColor(0xb0, 0, 0));
+    }
     default:
         return {};
     }

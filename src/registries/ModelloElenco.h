@@ -12,6 +12,8 @@ struct RigaElenco
 {
     QStringList testi;
     int id = 0;
+    // A fault of the record to point out (the row is shown in red with the text as its hint); "" for none.
+    QString avviso = {};
 };
 
 struct ColonnaElenco

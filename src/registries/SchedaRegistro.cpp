@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -76,6 +77,7 @@ bool TF_SchedaRegistro::Apri(TTipoStatoRecord stato, int& id)
     resize(size().expandedTo(minimumSizeHint()));
     if (const QScreen* schermo = screen())
         move(schermo->availableGeometry().center() - rect().center());
+    m_mostrati = m_campi->raccogli();
     if (exec() != QDialog::Accepted)
         return false;
     id = _id;
@@ -187,11 +189,31 @@ bool TF_SchedaRegistro::SalvaDati()
 
 void TF_SchedaRegistro::PSB_SalvaClick()
 {
-    if (ControllaDati() && SalvaDati())
+    // Enter and Alt+S leave the focus in the field: it is left first, so that its exit (a town's province and
+    // postcode) completes what is saved, as a click on the button does.
+    QPointer<QWidget> campo = focusWidget();
+    if (campo && campo != PSB_Salva)
+        PSB_Salva->setFocus(Qt::OtherFocusReason);
+    if (ControllaDati() && ConfermaSalvataggio() && SalvaDati()) {
         accept();
+        return;
+    }
+    if (campo && campo->isEnabled())
+        campo->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_SchedaRegistro::PSB_AnnullaClick()
 {
     reject();
+}
+
+void TF_SchedaRegistro::reject()
+{
+    if (m_campi && m_campi->raccogli() != m_mostrati) {
+        // "No" comes first, so Enter keeps the window and what was typed.
+        if (MostraMessaggio(u"Le modifiche non sono state salvate e andranno perse.\r\nUscire senza salvare?"_s,
+                            {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+            return;
+    }
+    QDialog::reject();
 }

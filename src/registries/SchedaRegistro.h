@@ -19,7 +19,8 @@ class TCampiFinestra;
 // validation lines (MotiviRifiuto) and, where it needs to, adds to loading and saving. Apri then binds the
 // declared fields to the controls, fills the lists (CaricaListe), loads the record in modify state (CaricaDati)
 // and runs the window. "&Salva" checks (ControllaDati), writes (SalvaDati) and closes; "&Annulla" and Escape
-// close without writing. Enter in a one-line field saves, as "&Salva".
+// close without writing (asking first when something was changed). Enter in a one-line field saves, as "&Salva",
+// after the field's own exit has run, as leaving it would.
 class TF_SchedaRegistro : public QDialog
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
 
     void PSB_SalvaClick();
     void PSB_AnnullaClick();
+    // Escape and "&Annulla": what was typed is lost only when the user says so.
+    void reject() override;
 
 protected:
     // The upper panel, where the registry lays out its controls.
@@ -53,6 +56,8 @@ protected:
     virtual QStringList MotiviRifiuto() const = 0;
     // Shows the failed checks in one message; true when there is none.
     bool ControllaDati();
+    // After the checks: a doubtful value the user may still want saved (asked here); false keeps the window open.
+    virtual bool ConfermaSalvataggio() { return true; }
     // The refusal line when the insert breaks a unique key of the table (another workstation wrote the same value
     // meanwhile); empty: the database's message is shown.
     virtual QString MotivoChiaveDuplicata() const { return {}; }
@@ -83,6 +88,8 @@ private:
     const TTabellaCampi& m_tabella;
     QWidget* m_area = nullptr;
     std::unique_ptr<TCampiFinestra> m_campi;
+    // What the controls showed when the window opened, to tell whether anything was changed.
+    TValoriCampi m_mostrati;
 };
 
 // The open routine of every edit window: creates it, runs it, and on a save gives back the record's key.

@@ -48,12 +48,16 @@ TF_Asl::TF_Asl(QWidget* parent) : TF_SchedaRegistro(u"TF_Asl"_s, u"Asl"_s, Tabel
 
 void TF_Asl::MLE_ComSlgExit()
 {
+    // Only a town typed since it was loaded or looked up is looked up again.
+    if (!MLE_ComSlg->isModified())
+        return;
+    MLE_ComSlg->setModified(false);
     // The province shown is the preferred one: of two towns with the same name, the one the user chose stays.
     QString provincia = MLE_PrvSlg->text();
     QString cap;
     const bool trovato = CercaComune(MLE_ComSlg->text(), provincia, cap);
     MLE_PrvSlg->setText(trovato ? provincia : QString());
-    MLE_CapSlg->setText(trovato ? cap : QString());
+    MLE_CapSlg->setText(trovato ? CapDaMostrare(cap, MLE_CapSlg->text()) : QString());
 }
 
 QStringList TF_Asl::MotiviRifiuto() const

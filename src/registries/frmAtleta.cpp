@@ -119,7 +119,12 @@ TF_Atleta::TF_Atleta(QWidget* parent) : TF_SchedaRegistro(u"TF_Atleta"_s, u"Atle
     g->setRowStretch(14, 1);
 
     // The towns offered while typing; a birth place may be a town that no longer exists.
-    new TCompletamentoComune(MLE_ComNas, MLE_PrvNas, nullptr, true);
+    auto* nascita = new TCompletamentoComune(MLE_ComNas, MLE_PrvNas, nullptr, true);
+    // A town chosen from the list is not looked up again on leaving: its nation is set here.
+    connect(nascita, &TCompletamentoComune::scelto, this, [this] {
+        NazioneDelComune();
+        AggiornaNotaCodiceFiscale();
+    });
     new TCompletamentoComune(MLE_ComRes, MLE_PrvRes, MLE_CapRes, false);
     connect(MLE_ComNas, &TML_Edit::uscita, this, &TF_Atleta::MLE_ComNasExit);
     connect(MLE_ComRes, &TML_Edit::uscita, this, &TF_Atleta::MLE_ComResExit);
@@ -151,6 +156,10 @@ void TF_Atleta::MostraRiga(const SqlQuery& q)
     // Sex and nation are matched without regard to case; the province only goes with a town.
     SelezionaSenzaMaiuscole(MLCB_Sesso, q.testo(u"SESSOSTRING"_s));
     SelezionaSenzaMaiuscole(MLCB_NazNas, q.testo(u"NAZIONENASCITA"_s));
+    // A nation the list does not have stays as written (the field takes free text): shown empty, a save would
+    // write nothing over it.
+    if (const QString nazione = q.testo(u"NAZIONENASCITA"_s); MLCB_NazNas->currentIndex() < 0 && !nazione.isEmpty())
+        MLCB_NazNas->setEditText(nazione);
     if (MLE_ComNas->text().isEmpty())
         MLE_PrvNas->clear();
     AggiornaNotaCodiceFiscale();
@@ -183,6 +192,14 @@ void TF_Atleta::DopoInserimento()
 
 void TF_Atleta::MLE_ComNasExit()
 {
+    // Only a town typed since it was loaded or looked up is looked up: a stored birth abroad (province EE, its
+    // nation) or a province chosen among towns of the same name stays as it is.
+    // No town, no province.
+    if (MLE_ComNas->text().isEmpty())
+        MLE_PrvNas->clear();
+    if (!MLE_ComNas->isModified())
+        return;
+    MLE_ComNas->setModified(false);
     const std::optional<Comune> c = TrovaComune(MLE_ComNas->text(), MLE_PrvNas->text(), true);
     if (c) {
         MLE_ComNas->setText(c->nome);
@@ -190,21 +207,30 @@ void TF_Atleta::MLE_ComNasExit()
     } else {
         MLE_PrvNas->clear();
     }
-    if (!MLE_ComNas->text().isEmpty()) {
-        const int italia = MLCB_NazNas->findText(u"ITALIA"_s, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        if (italia >= 0)
-            MLCB_NazNas->setCurrentIndex(italia);
-    }
+    NazioneDelComune();
     AggiornaNotaCodiceFiscale();
+}
+
+void TF_Atleta::NazioneDelComune()
+{
+    if (MLE_ComNas->text().isEmpty())
+        return;
+    const int italia = MLCB_NazNas->findText(u"ITALIA"_s, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (italia >= 0)
+        MLCB_NazNas->setCurrentIndex(italia);
 }
 
 void TF_Atleta::MLE_ComResExit()
 {
+    // Only a town typed since it was loaded or looked up: the stored postcode of a town with several stays.
+    if (!MLE_ComRes->isModified())
+        return;
+    MLE_ComRes->setModified(false);
     const std::optional<Comune> c = TrovaComune(MLE_ComRes->text(), MLE_PrvRes->text(), false);
     if (c)
         MLE_ComRes->setText(c->nome);
     MLE_PrvRes->setText(c ? c->provincia : QString());
-    MLE_CapRes->setText(c ? c->cap : QString());
+    MLE_CapRes->setText(c ? CapDaMostrare(c->cap, MLE_CapRes->text()) : QString());
 }
 
 void TF_Atleta::PBB_CalcolaCFClick()
@@ -220,13 +246,45 @@ void TF_Atleta::PBB_CalcolaCFClick()
         mancanti += u"COMUNE NASCITA\r\n"_s;
     if (!MLDTE_DataNascita->DataValue().isValid())
         mancanti += u"DATA NASCITA\r\n"_s;
-    if (!mancanti.isEmpty())
+    const QString catastale = CercaCodiceBelfiore(MLE_ComNas->text(), MLE_PrvNas->text(), MLCB_NazNas->currentText());
+    const QString codice = CalcolaCodiceFiscale(MLE_Nome->text(), MLE_Cognome->text(), MLCB_Sesso->currentText(),
+                                                MLE_CodFis->text(), MLDTE_DataNascita->DataValue(), catastale);
+    // A town written but not resolved to one code: the part of the code it gives is what is missing.
+    if (catastale.isEmpty() && !MLE_ComNas->text().isEmpty() && codice.mid(11, 4) == u"****"_s)
+        mancanti += MotivoComuneNonRisolto();
+    if (!mancanti.isEmpty()) {
+        // A code with placeholders would be saved, and printed on certificates and receipts, as it is: the field
+        // keeps what it held and the message says what to complete.
         MostraMessaggio(
             u"ATTENZIONE! I seguenti campi per il calcolo del codice fiscale non sono impostati:\r\n\r\n"_s + mancanti,
             {IDB_OK}, tmsgInformazione);
-    const QString catastale = CercaCodiceBelfiore(MLE_ComNas->text(), MLE_PrvNas->text(), MLCB_NazNas->currentText());
-    MLE_CodFis->setText(CalcolaCodiceFiscale(MLE_Nome->text(), MLE_Cognome->text(), MLCB_Sesso->currentText(),
-                                             MLE_CodFis->text(), MLDTE_DataNascita->DataValue(), catastale));
+        if (codice.contains(u'*'))
+            return;
+    }
+    MLE_CodFis->setText(codice);
+}
+
+QString TF_Atleta::MotivoComuneNonRisolto() const
+{
+    const QList<Comune> comuni = TrovaComuni(MLE_ComNas->text(), MLE_PrvNas->text(), true);
+    if (comuni.size() > 1)
+        return u"PROVINCIA NASCITA (più comuni si chiamano "_s + MLE_ComNas->text() + u": indicare la provincia)\r\n"_s;
+    if (!MLE_PrvNas->text().isEmpty() && !TrovaComuni(MLE_ComNas->text(), QString(), true).isEmpty())
+        return u"PROVINCIA NASCITA (il comune "_s + MLE_ComNas->text() + u" non è in provincia di "_s +
+               MLE_PrvNas->text() + u")\r\n"_s;
+    return u"COMUNE NASCITA ("_s + MLE_ComNas->text() +
+           u" non è tra i comuni italiani: per una nascita all'estero indicare la nazione)\r\n"_s;
+}
+
+bool TF_Atleta::ConfermaSalvataggio()
+{
+    const QString difetto = DifettoCodiceFiscale(MLE_CodFis->text());
+    if (difetto.isEmpty())
+        return true;
+    // "No" comes first: a wrong code would print on certificates and receipts.
+    return MostraMessaggio(u"Il codice fiscale "_s + MLE_CodFis->text().trimmed() + u" non è valido: "_s + difetto +
+                               u"\r\nSarebbe stampato così su certificati e ricevute.\r\nSalvare comunque?"_s,
+                           {IDB_NO, IDB_SI}, tmsgDomanda) == IDB_SI;
 }
 
 void TF_Atleta::AggiornaNotaCodiceFiscale()

@@ -22,7 +22,8 @@ public:
     void MLE_ComNasExit();
     // Leaving the residence town: its province and postcode, or neither when the town is unknown.
     void MLE_ComResExit();
-    // Fills the tax code from the athlete's data, after naming the data that are missing.
+    // Fills the tax code from the athlete's data; when data are missing (the birth town's province too, when the
+    // town is not resolved) it names them and, rather than a code with placeholders, leaves the field as it was.
     void PBB_CalcolaCFClick();
     // The note beside the tax code, for the code and data shown now.
     void AggiornaNotaCodiceFiscale();
@@ -32,8 +33,15 @@ protected:
     void MostraRiga(const SqlQuery& q) override;
     QStringList MotiviRifiuto() const override;
     void DopoInserimento() override;
+    // A tax code of a wrong form is saved only when the user confirms it.
+    bool ConfermaSalvataggio() override;
 
 private:
+    // A birth town written means the nation ITALIA.
+    void NazioneDelComune();
+    // The line naming what keeps the birth town from giving its code.
+    QString MotivoComuneNonRisolto() const;
+
     TML_Edit* MLE_Cognome = nullptr;
     TML_Edit* MLE_Nome = nullptr;
     QComboBox* MLCB_Sesso = nullptr;

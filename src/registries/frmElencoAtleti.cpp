@@ -3,6 +3,7 @@
 #include "data/Query.h"
 #include "data/Utilita.h"
 #include "registries/Atleti.h"
+#include "registries/CodiceFiscale.h"
 #include "registries/Registri.h"
 #include "registries/frmAtleta.h"
 
@@ -21,9 +22,8 @@ TImpostazioniElenco Impostazioni()
     i.tabella = u"ATLETI"_s;
     // Only what the rows show: twenty thousand athletes are read each time the list opens.
     i.campi = u"ID, COGNOME, NOME, DATANASCITA, COMUNENASCITA, PROVINCIANASCITA, NAZIONENASCITA, COMUNERESIDENZA, "
-              u"PROVINCIARESIDENZA, INDIRIZZO"_s;
+              u"PROVINCIARESIDENZA, INDIRIZZO, CODICEFISCALE"_s;
     i.ordine = u" ORDER BY COGNOME, NOME, DATANASCITA"_s;
-    i.conNuovo = false;
     i.conRicerca = true;
     i.spaziComeJolly = true;
     i.selezionaModifica = u"Selezionare un Atleta."_s;
@@ -38,11 +38,15 @@ TF_ElencoAtleti::TF_ElencoAtleti(QWidget* parent) : TF_ElencoRegistro(Impostazio
 
 RigaElenco TF_ElencoAtleti::RigaDaQuery(const SqlQuery& q) const
 {
+    // A tax code of a wrong form (placeholders of a code never completed, say) is pointed out: it would print so.
+    const QString codice = q.testo(u"CODICEFISCALE"_s);
+    const QString difetto = DifettoCodiceFiscale(codice);
     return {
         {q.testo(u"COGNOME"_s) + u' ' + q.testo(u"NOME"_s), DataInTesto(q.data(u"DATANASCITA"_s)),
          LuogoNascitaAtleta(q.testo(u"COMUNENASCITA"_s), q.testo(u"PROVINCIANASCITA"_s), q.testo(u"NAZIONENASCITA"_s)),
          ResidenzaAtleta(q.testo(u"COMUNERESIDENZA"_s), q.testo(u"PROVINCIARESIDENZA"_s), q.testo(u"INDIRIZZO"_s))},
-        q.intero(u"ID"_s)};
+        q.intero(u"ID"_s),
+        difetto.isEmpty() ? QString() : u"Codice fiscale "_s + codice.trimmed() + u": "_s + difetto};
 }
 
 bool TF_ElencoAtleti::ApriScheda(TTipoStatoRecord stato, int& id)

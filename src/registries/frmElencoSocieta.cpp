@@ -18,7 +18,6 @@ TImpostazioniElenco Impostazioni()
     i.colonne = {{u"Ragione Sociale"_s, 304}, {u"Comune Sede"_s, 181}, {u"Indirizzo"_s, 185}};
     i.tabella = u"SOCIETA"_s;
     i.ordine = u" ORDER BY RAGIONESOCIALE"_s;
-    i.conNuovo = false;
     i.conRicerca = true;
     i.selezionaModifica = u"Selezionare una Società."_s;
     i.selezionaElimina = u"Selezionare una Societa."_s;

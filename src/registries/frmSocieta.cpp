@@ -55,6 +55,10 @@ TF_Societa::TF_Societa(QWidget* parent) : TF_SchedaRegistro(u"TF_Societa"_s, u"S
 
 void TF_Societa::MLE_ComSlgExit()
 {
+    // Only a town typed since it was loaded or looked up is looked up again.
+    if (!MLE_ComSlg->isModified())
+        return;
+    MLE_ComSlg->setModified(false);
     // The province shown is the preferred one: of two towns with the same name, the one the user chose stays.
     QString provincia = MLE_PrvSlg->text();
     QString cap;

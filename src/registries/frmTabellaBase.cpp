@@ -184,6 +184,9 @@ void TTabTabelleBase::PSB_NuovoTabBasClick()
 {
     if (_tipoTabOld == ttbaNull)
         return;
+    // The grid is filled again afterwards: the default just ticked is written first, or it would be lost.
+    if (!SalvaDefault())
+        return;
     int id = 0;
     if (!ApriTabellaBase(tstrInsert, _tipoTabOld, id, window()))
         return;

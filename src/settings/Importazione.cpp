@@ -453,7 +453,7 @@ private:
             }
             m_resoconto.tabelle << conteggio;
         }
-        if (!impostaCartellaDocumenti(errore)) {
+        if (!impostaCartellaDocumenti(errore) || !allineaNazioni(errore)) {
             nuovo.rollback();
             return teimErrore;
         }
@@ -568,6 +568,55 @@ private:
         return true;
     }
 
+    // The athletes' birth nations written as the program's list has them: one the list does not have shows as
+    // nothing in the athlete's window, and a save there would write nothing over it.
+    bool allineaNazioni(QString* errore)
+    {
+        QStringList elenco;
+        QStringList vecchie;
+        QHash<QString, int> atleti;
+        {
+            SqlQuery q(m_nuovo->db());
+            if (!q.apri(u"SELECT NOME FROM NAZIONI"_s))
+                return Fallito(errore, q.errore());
+            while (q.next())
+                elenco << q.testo(0);
+            if (q.fallita())
+                return Fallito(errore, q.errore());
+        }
+        {
+            SqlQuery q(m_nuovo->db());
+            if (!q.apri(u"SELECT NAZIONENASCITA, COUNT(*) FROM ATLETI WHERE NAZIONENASCITA <> '' GROUP BY "
+                        "NAZIONENASCITA"_s))
+                return Fallito(errore, q.errore());
+            while (q.next()) {
+                vecchie << q.testo(0);
+                atleti.insert(q.testo(0), q.intero(1));
+            }
+            if (q.fallita())
+                return Fallito(errore, q.errore());
+        }
+        const QHash<QString, QString> nazioni = NazioniDellElenco(vecchie, elenco);
+        for (const QString& vecchia : std::as_const(vecchie)) {
+            const QString nuova = nazioni.value(vecchia);
+            if (nuova == vecchia)
+                continue;
+            const QString quanti =
+                atleti.value(vecchia) == 1 ? u"1 atleta"_s : QString::number(atleti.value(vecchia)) + u" atleti"_s;
+            if (nuova.isEmpty()) {
+                m_resoconto.note << u"Nazione di nascita \""_s + vecchia + u"\" ("_s + quanti +
+                                        u"): non è nell'elenco delle nazioni del programma; lasciata com'era, va "
+                                        "scelta nella scheda dell'atleta."_s;
+                continue;
+            }
+            SqlQuery aggiorna(m_nuovo->db());
+            if (!aggiorna.esegui(u"UPDATE ATLETI SET NAZIONENASCITA = ? WHERE NAZIONENASCITA = ?"_s, {nuova, vecchia}))
+                return Fallito(errore, aggiorna.errore());
+            m_resoconto.note << u"Nazione di nascita \""_s + vecchia + u"\" ("_s + quanti + u"): ora "_s + nuova + u'.';
+        }
+        return true;
+    }
+
     // Sequences past the highest keys, a last check, and the archive renamed into place.
     bool concludi(QString* errore)
     {
@@ -607,6 +656,99 @@ private:
     bool m_fermato = false;
 };
 } // namespace
+
+namespace {
+// Only the letters and digits of a name, capital and without accents: "Costa d'Avorio" gives COSTADAVORIO.
+QString ChiaveNazione(const QString& nome)
+{
+    QString chiave;
+    for (const QChar c : nome.normalized(QString::NormalizationForm_D).toUpper()) {
+        if (c.isLetterOrNumber())
+            chiave += c;
+    }
+    return chiave;
+}
+
+// The words of a name in alphabetical order, each reduced as above: the order of the words does not count.
+QString ChiaveParole(const QString& nome)
+{
+    QStringList parole;
+    for (const QString& p : nome.split(QRegularExpression(u"[\\s'()\\-=,.]+"_s), Qt::SkipEmptyParts)) {
+        if (const QString k = ChiaveNazione(p); !k.isEmpty())
+            parole << k;
+    }
+    parole.sort();
+    return parole.join(u' ');
+}
+
+// Names written in old archives for nations the list knows by another name.
+const QList<std::pair<QString, QString>> VariantiNazioni = {
+    {u"OLANDA"_s, u"PAESI BASSI"_s},
+    {u"INGHILTERRA"_s, u"REGNO UNITO"_s},
+    {u"GRAN BRETAGNA"_s, u"REGNO UNITO"_s},
+    {u"SCOZIA"_s, u"REGNO UNITO"_s},
+    {u"GALLES"_s, u"REGNO UNITO"_s},
+    {u"RUSSIA"_s, u"FEDERAZIONE RUSSA"_s},
+    {u"CINA"_s, u"CINA REPUBBLICA POPOLARE"_s},
+    {u"SUD AFRICA"_s, u"SUDAFRICANA REPUBBLICA"_s},
+    {u"SUDAFRICA"_s, u"SUDAFRICANA REPUBBLICA"_s},
+    {u"BELARUS"_s, u"BIELORUSSIA"_s},
+    {u"MOLDOVA"_s, u"MOLDAVIA"_s},
+    {u"BOSNIA"_s, u"BOSNIA ED ERZEGOVINA"_s},
+    {u"BOSNIA ERZEGOVINA"_s, u"BOSNIA ED ERZEGOVINA"_s},
+    {u"TAILANDIA"_s, u"THAILANDIA"_s},
+    {u"CECHIA"_s, u"REPUBBLICA CECA"_s},
+    {u"COREA"_s, u"REPUBBLICA DI COREA"_s},
+    {u"SANTO DOMINGO"_s, u"REPUBBLICA DOMINICANA"_s},
+    {u"SRI LANKA (CEYLON)"_s, u"SRI LANKA"_s},
+    {u"MAURITIUS"_s, u"MAURIZIO (ISOLE)"_s},
+};
+} // namespace
+
+QHash<QString, QString> NazioniDellElenco(const QStringList& vecchie, const QStringList& elenco)
+{
+    const QSet<QString> presenti(elenco.cbegin(), elenco.cend());
+    // Each way of matching a name, with the list's names it gives; a key given by two names matches none.
+    QHash<QString, QSet<QString>> perChiave;
+    QHash<QString, QSet<QString>> perParole;
+    const auto aggiungi = [&](const QString& forma, const QString& nome) {
+        perChiave[ChiaveNazione(forma)].insert(nome);
+        perParole[ChiaveParole(forma)].insert(nome);
+    };
+    for (const QString& nome : elenco) {
+        aggiungi(nome, nome);
+        // "RUSSIA=FEDERAZIONE RUSSA": either spelling, for the entry of the list under its own name when it has one.
+        const QStringList lati = nome.split(u'=');
+        if (lati.size() == 2) {
+            const QString destinazione = presenti.contains(lati.at(1).trimmed()) ? lati.at(1).trimmed() : nome;
+            aggiungi(lati.at(0), destinazione);
+            aggiungi(lati.at(1), destinazione);
+        }
+    }
+    QHash<QString, QString> varianti;
+    for (const auto& [variante, nome] : VariantiNazioni) {
+        if (presenti.contains(nome))
+            varianti.insert(ChiaveNazione(variante), nome);
+    }
+    QHash<QString, QString> risultato;
+    for (const QString& vecchia : vecchie) {
+        if (presenti.contains(vecchia)) {
+            risultato.insert(vecchia, vecchia);
+            continue;
+        }
+        QString trovata;
+        const QSet<QString> perNome = perChiave.value(ChiaveNazione(vecchia));
+        const QSet<QString> perOrdine = perParole.value(ChiaveParole(vecchia));
+        if (perNome.size() == 1)
+            trovata = *perNome.cbegin();
+        else if (perNome.isEmpty() && varianti.contains(ChiaveNazione(vecchia)))
+            trovata = varianti.value(ChiaveNazione(vecchia));
+        else if (perNome.isEmpty() && perOrdine.size() == 1)
+            trovata = *perOrdine.cbegin();
+        risultato.insert(vecchia, trovata);
+    }
+    return risultato;
+}
 
 TEsitoImportazione ImportaArchivio(const QString& origine, const QString& destinazione,
                                    const ParametriConnessione& credenziali, const QString& cartellaDocumenti,

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,12 @@ TEsitoImportazione ImportaArchivio(const QString& origine, const QString& destin
 // practically never is), otherwise Windows-1252. *convertito is set when Windows-1252 letters beyond ASCII were
 // turned into Unicode, *utf8 when the text was UTF-8 with letters beyond ASCII.
 QString TestoArchivioPrecedente(const QByteArray& byte, bool* convertito = nullptr, bool* utf8 = nullptr);
+
+// The birth nations of the old archive's athletes matched to the program's list of nations (elenco): the same name
+// regardless of case, accents, apostrophes, hyphens and blanks, the other spelling of a name the list gives as
+// "A=B", the words in another order (REPUBBLICA CECA, CECA REPUBBLICA) and a few names known under another one
+// (OLANDA, PAESI BASSI). Each old name with the list's name it stands for; "" when none, or more than one, fits.
+QHash<QString, QString> NazioniDellElenco(const QStringList& vecchie, const QStringList& elenco);
 
 // The report: rows per table, texts converted, what was not imported and why, the notes.
 QString TestoResoconto(const ResocontoImportazione& resoconto);

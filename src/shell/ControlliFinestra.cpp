@@ -2,8 +2,10 @@
 
 #include "shell/ML_DTEdit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -23,6 +25,8 @@ void Maiuscolo(QLineEdit* campo)
             return;
         const int cursore = campo->cursorPosition();
         campo->setText(maiuscolo);
+        // Still the user's own typing: the field counts as changed, as its exit handlers ask.
+        campo->setModified(true);
         campo->setCursorPosition(cursore);
     });
 }
@@ -35,6 +39,8 @@ void Minuscolo(QLineEdit* campo)
             return;
         const int cursore = campo->cursorPosition();
         campo->setText(minuscolo);
+        // Still the user's own typing: the field counts as changed, as its exit handlers ask.
+        campo->setModified(true);
         campo->setCursorPosition(cursore);
     });
 }
@@ -85,4 +91,45 @@ CursoreOccupato::CursoreOccupato()
 CursoreOccupato::~CursoreOccupato()
 {
     QApplication::restoreOverrideCursor();
+}
+
+namespace {
+class FiltroInvio : public QObject
+{
+public:
+    FiltroInvio(QObject* padre, std::function<void()> azione) : QObject(padre), m_azione(std::move(azione)) {}
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const auto* tasto = static_cast<QKeyEvent*>(evento);
+            if ((tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
+                (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                m_azione();
+                return true;
+            }
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    std::function<void()> m_azione;
+};
+} // namespace
+
+void InvioSullaGriglia(QAbstractItemView* griglia, std::function<void()> azione)
+{
+    griglia->installEventFilter(new FiltroInvio(griglia, std::move(azione)));
+}
+
+void FuocoDopo(QWidget* controllo)
+{
+    for (QWidget* w = controllo->nextInFocusChain(); w && w != controllo; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(controllo->window()) &&
+            w->window() == controllo->window()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }

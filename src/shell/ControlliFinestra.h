@@ -3,11 +3,13 @@
 #include <QFont>
 #include <QString>
 #include <QStyle>
+#include <functional>
 
 class QLineEdit;
 class TML_DTEdit;
 class QPushButton;
 class QTableView;
+class QAbstractItemView;
 class QWidget;
 
 // The small helpers every window of the program builds with: the controls' font, the control factory, the
@@ -34,6 +36,13 @@ TML_DTEdit* CampoData(QWidget* parent, const QString& nome);
 
 // A push button with a standard picture that Enter does not press by default.
 QPushButton* Bottone(QWidget* parent, const QString& nome, const QString& testo, QStyle::StandardPixmap icona);
+
+// Enter on the grid runs the action (opening the row) instead of pressing the window's default button.
+void InvioSullaGriglia(QAbstractItemView* griglia, std::function<void()> azione);
+
+// The focus to the first control after the given one in the Tab order that can take it (after a button that
+// opened a window: the user goes on from there).
+void FuocoDopo(QWidget* controllo);
 
 // A panel with a white background.
 QWidget* PannelloBianco(QWidget* parent);

@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -196,7 +197,23 @@ bool TF_Main::FormCreate()
 {
     if (!AvvioProgramma(m_szIdUtente, m_szArchivio))
         return false;
-    for (const QString& errore : AggiornaDatabase())
+    MostraDopoAccesso();
+    return true;
+}
+
+void TF_Main::MostraDopoAccesso()
+{
+    // The user sees the window and the first records at once; nothing that can wait stands before them.
+    showMaximized();
+    const QDate oggi = Orologio::Oggi();
+    CaricaGriglia(0, 0, TuttaLaGriglia, oggi.addMonths(-12), oggi);
+    QTimer::singleShot(0, this, &TF_Main::CompletaAvvio);
+}
+
+void TF_Main::CompletaAvvio()
+{
+    const QStringList errori = AggiornaDatabase();
+    for (const QString& errore : std::as_const(errori))
         MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
     // The shipped print templates and logo, where the practice has none yet.
     TSettingStampe stampe;
@@ -210,8 +227,7 @@ bool TF_Main::FormCreate()
             !promemoria.isEmpty())
             MostraMessaggio(promemoria);
     }
-    CaricaElencoIniziale();
-    return true;
+    AggiornaAvvisoScadenze();
 }
 
 void TF_Main::AggiornaAvvisoScadenze()
@@ -342,7 +358,10 @@ void TF_Main::PSB_NuovoClick()
 {
     int anno = 0;
     int numero = 0;
-    if (!ApriCartella(tstrInsert, anno, numero, this))
+    const bool salvata = ApriCartella(tstrInsert, anno, numero, this);
+    // The user goes on from the list, not from the button that opened the record.
+    ASG_Cartelle->setFocus();
+    if (!salvata)
         return;
     MostraNuovaCartella(numero, anno);
 }
@@ -371,6 +390,7 @@ void TF_Main::PSB_ModificaClick()
     int numero = m_modello->numero(riga);
     if (ApriCartella(tstrModify, anno, numero, this))
         CaricaGriglia(numero, anno, riga, QDate(), QDate());
+    ASG_Cartelle->setFocus();
 }
 
 void TF_Main::PSB_EliminaClick()
@@ -413,4 +433,5 @@ void TF_Main::PSB_RicercaClick()
     // A record chosen outside the list is opened, and not added to it.
     if (ApriCartella(tstrModify, anno, numero, this) && TrovaRigaCartella(numero, anno))
         CaricaGriglia(numero, anno, RigaCorrente(), QDate(), QDate());
+    ASG_Cartelle->setFocus();
 }

@@ -29,8 +29,13 @@ class TF_Main : public QMainWindow
 public:
     explicit TF_Main(QWidget* parent = nullptr);
 
-    // Start-up (login, schema upgrade, first load). False when the program must end.
+    // Start-up: the login, then MostraDopoAccesso. False when the program must end.
     bool FormCreate();
+    // What follows the login: the window shown at once with the first rows of its list, and only then the rest of
+    // the start (schema upgrade, print templates, backup reminder, expiry note), queued after them.
+    void MostraDopoAccesso();
+    // The rest of the start, after the first rows.
+    void CompletaAvvio();
     // The records of the last twelve months.
     void CaricaElencoIniziale();
 

@@ -87,6 +87,17 @@ const QColor ColoriFette[] = {QColor(0x7B, 0xB2, 0xCB), QColor(0x00, 0x7D, 0x9D)
                               QColor(0x91, 0xCC, 0x40), QColor(0x82, 0xB8, 0x3C), QColor(0x65, 0x89, 0x2F)};
 } // namespace
 
+int PassoAsseConteggi(int massimo)
+{
+    const double grezzo = massimo / 5.0;
+    for (int potenza = 1;; potenza *= 10) {
+        for (const int fattore : {1, 2, 5}) {
+            if (fattore * potenza >= grezzo || potenza > 100000000)
+                return fattore * potenza;
+        }
+    }
+}
+
 QString EtichettaDottore(const QString& nominativo)
 {
     QString etichetta = nominativo;
@@ -238,12 +249,17 @@ void TF_Statistiche::GraficoCartellePerAnno()
     grafico->addSeries(serie);
     auto* asseX = new QBarCategoryAxis;
     asseX->append(anni);
+    // A year is read whole or not at all: "2…" says nothing. Many years are written upwards, so that each has the
+    // room of the whole label on screen and on the half page it is printed on.
+    asseX->setTruncateLabels(false);
+    if (anni.size() > 6)
+        asseX->setLabelsAngle(-90);
     grafico->addAxis(asseX, Qt::AlignBottom);
     serie->attachAxis(asseX);
     auto* asseY = new QValueAxis;
     // Whole-number ticks (counts of records): a fixed tick count over a small range would label fractions, all
     // shown as the same whole number. Room above the highest bar for its label.
-    const int passo = qMax(1, static_cast<int>(std::ceil(massimo / 5.0)));
+    const int passo = PassoAsseConteggi(massimo);
     const int cima = qMax(passo, static_cast<int>(std::ceil(massimo * 1.15 / passo)) * passo);
     asseY->setRange(0, cima);
     asseY->setTickType(QValueAxis::TicksDynamic);

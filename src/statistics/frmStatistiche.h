@@ -82,3 +82,7 @@ void ApriStatistiche(QWidget* parent = nullptr);
 
 // Label of a doctor's slice: every "Dott. " removed; longer than 15 characters, its first 12 and "...".
 QString EtichettaDottore(const QString& nominativo);
+
+// The step between the ticks of an axis of counts up to massimo: a round number (1, 2 or 5 times a power of ten), so
+// that there are about five ticks and every label is a whole, round count.
+int PassoAsseConteggi(int massimo);

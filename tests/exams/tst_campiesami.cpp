@@ -387,7 +387,7 @@ void TestCampiEsami::altraPostazione()
         QCOMPARE(f->findChild<QLineEdit*>(u"MLE_FVC"_s)->text(), u"4,5"_s);
         QCOMPARE(f->findChild<QPlainTextEdit*>(u"MLM_Note"_s)->toPlainText(), u"scritta qui"_s);
         QCOMPARE(db.conta(u"SELECT COUNT(*) FROM ESAMISPIROMETRIA WHERE CAPACITAVITALEFORZATA = 4.5"_s), 0);
-        Clic(f, "PSB_Annulla");
+        f->done(QDialog::Rejected); // leaves without the question of what was typed
     });
     QVERIFY(!ApriSpirometria(3, tstrModify));
     ATTENDI_FINESTRA(finestra);

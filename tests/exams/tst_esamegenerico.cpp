@@ -161,6 +161,8 @@ void TestEsameGenerico::dataVuotaEdEsitoNessuno()
     QVERIFY(TestMessaggi::mostrati().isEmpty());
 }
 
+// "Annulla", Escape and the window's close button ask before what was typed is lost, "No" first (the window stays
+// with it), and close without writing on "Sì".
 void TestEsameGenerico::annullaNonScrive()
 {
     DatabaseDiProva db;
@@ -168,20 +170,45 @@ void TestEsameGenerico::annullaNonScrive()
     QVERIFY(CreaEsame(db, 1, tesaEsameOculistico));
     const QString riga = QStringLiteral("SELECT DESCRIZIONE, DATAESAME, NOTE, ESITO_ID FROM ESAMI WHERE ID = 1");
     const QList<QVariantList> prima = db.righe(riga);
-    for (const bool conTasto : {false, true}) {
+    const QString domanda =
+        QStringLiteral("Le modifiche all'esame non sono state salvate e andranno perse.\r\nUscire senza salvare?");
+    for (const int modo : {0, 1, 2}) {
         FinestraModale<TF_EsameGenerico> finestra([&](TF_EsameGenerico* f) {
             Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("da non salvare"));
             Scrivi(Controllo<TML_DTEdit>(f, "MLDTE_DataEsame"), QString());
-            if (conTasto)
-                Clic(f, "PSB_Annulla");
-            else
-                f->close(); // the window's close button
+            const auto chiudi = [&] {
+                if (modo == 0)
+                    Clic(f, "PSB_Annulla");
+                else if (modo == 1)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                else
+                    f->close(); // the window's close button
+            };
+            chiudi();
+            QVERIFY(f->isVisible());
+            QCOMPARE(Controllo<TML_Memo>(f, "MLM_Note")->toPlainText(), QStringLiteral("da non salvare"));
+            TestMessaggi::rispondi(IDB_SI);
+            chiudi();
+            QVERIFY(!f->isVisible());
         });
         const bool salvato = ApriEsameGenerico(1, tstrModify, tesaEsameOculistico);
         ATTENDI_FINESTRA(finestra);
+        QVERIFY(!finestra.lasciataAperta());
         QVERIFY(!salvato);
         QCOMPARE(db.righe(riga), prima);
+        QCOMPARE(TestMessaggi::testi(), (QStringList{domanda, domanda}));
+        QCOMPARE(TestMessaggi::mostrati().at(0).bottoni,
+                 (QStringList{DidascaliaBottone(IDB_NO), DidascaliaBottone(IDB_SI)}));
+        TestMessaggi::svuota();
     }
+    // Nothing changed: it closes at once.
+    FinestraModale<TF_EsameGenerico> intatta([](TF_EsameGenerico* f) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!f->isVisible());
+    });
+    ApriEsameGenerico(1, tstrModify, tesaEsameOculistico);
+    ATTENDI_FINESTRA(intatta);
+    QVERIFY(TestMessaggi::mostrati().isEmpty());
 }
 
 // "+" adds an exam type: the base-table window takes its name, the list is filled again and the new type chosen;
@@ -243,7 +270,7 @@ void TestEsameGenerico::esameEliminatoNelFrattempo()
         QVERIFY_SQL(db, QStringLiteral("DELETE FROM ESAMISPIROMETRIA WHERE ID = 1"));
         Clic(f, "PSB_Salva");
         rimastaAperta = f->isVisible();
-        Clic(f, "PSB_Annulla");
+        f->done(QDialog::Rejected); // leaves without the question that annullaNonScrive covers
     });
     const bool salvato = ApriSpirometria(1, tstrModify);
     ATTENDI_FINESTRA(finestra);
@@ -271,7 +298,7 @@ void TestEsameGenerico::dettaglioMancante()
         Scrivi(Controllo<TML_Memo>(f, "MLM_Note"), QStringLiteral("ritmo sinusale"));
         Clic(f, "PSB_Salva");
         rimastaAperta = f->isVisible();
-        Clic(f, "PSB_Annulla");
+        f->done(QDialog::Rejected); // leaves without the question that annullaNonScrive covers
     });
     const bool salvato = ApriECGRiposo(1, tstrModify);
     ATTENDI_FINESTRA(finestra);
@@ -333,7 +360,7 @@ void TestEsameGenerico::erroreDatabaseDettaglio()
         Clic(f, "PSB_Salva");
         rimastaAperta = f->isVisible();
         QCOMPARE(Controllo<QLineEdit>(f, "MLE_QT")->text(), QStringLiteral("380"));
-        Clic(f, "PSB_Annulla");
+        f->done(QDialog::Rejected); // leaves without the question that annullaNonScrive covers
     });
     const bool salvato = ApriECGRiposo(1, tstrModify);
     ATTENDI_FINESTRA(finestra);

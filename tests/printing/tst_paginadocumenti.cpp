@@ -106,6 +106,7 @@ private slots:
     void scansione_data();
     void scansione();
     void scansioneAnnullata();
+    void scansioneInterrotta();
     void editorMostraLaCartella();
 };
 
@@ -144,8 +145,9 @@ void TestPaginaDocumenti::cleanup()
 void TestPaginaDocumenti::elenco()
 {
     m_pagina->AggiornaDocumenti();
-    QVERIFY(QFileInfo(m_cartella).isDir());
-    QCOMPARE(Righe(Griglia()), QStringList{QStringLiteral("||-")}); // an empty folder shows one empty row
+    QVERIFY(!QFileInfo(m_cartella).isDir());                        // looking makes no folder
+    QCOMPARE(Righe(Griglia()), QStringList{QStringLiteral("||-")}); // no document shows one empty row
+    QVERIFY(QDir().mkpath(m_cartella));
 
     for (const char* f :
          {"a.pdf", "Thumbs.db", "~$lettera.doc", "LEGGIMI", "referto.finale.pdf", "foto.jpg", "dati.xls", "nota.TXT",
@@ -233,6 +235,7 @@ void TestPaginaDocumenti::nuovoSenzaCartella()
 
 void TestPaginaDocumenti::trascinamento()
 {
+    QVERIFY(QDir().mkpath(m_cartella)); // the record's folder, as a saved record has it
     m_pagina->AggiornaDocumenti();
     QTemporaryDir fuori;
     const QString a = fuori.filePath(QStringLiteral("ecg.pdf"));
@@ -271,6 +274,7 @@ void TestPaginaDocumenti::trascinamento()
 
 void TestPaginaDocumenti::eliminazione()
 {
+    QVERIFY(QDir().mkpath(m_cartella)); // the record's folder, as a saved record has it
     m_pagina->AggiornaDocumenti();
     Scrivi(m_cartella + QStringLiteral("foto.jpg"));
     Scrivi(m_cartella + QStringLiteral("referto.pdf"));
@@ -303,6 +307,7 @@ void TestPaginaDocumenti::eliminazione()
 
 void TestPaginaDocumenti::apertura()
 {
+    QVERIFY(QDir().mkpath(m_cartella)); // the record's folder, as a saved record has it
     m_pagina->AggiornaDocumenti();
     Scrivi(m_cartella + QStringLiteral("foto.jpg"));
     Scrivi(m_cartella + QStringLiteral("referto.finale.pdf"));
@@ -420,6 +425,56 @@ void TestPaginaDocumenti::scansioneAnnullata()
     QVERIFY(QDir(m_cartella).isEmpty());
 }
 
+// The second page fails (the device says its feeder is empty): the first is kept and offered for saving; its name is
+// taken and not to be replaced, so another is asked for, and the pages are saved under it.
+void TestPaginaDocumenti::scansioneInterrotta()
+{
+    QVERIFY(QDir().mkpath(m_cartella));
+    Scrivi(m_cartella + QStringLiteral("Referto.jpg"), "originale");
+    const QString conf = m_sane.filePath(QStringLiteral("test.conf"));
+    int nomi = 0;
+    FinestraModale<TF_NomeFile> nome(
+        [&](TF_NomeFile* f) {
+            QTest::keyClicks(f->MLE_NomeDocumento, ++nomi == 1 ? QStringLiteral("Referto") : QStringLiteral(" 2"));
+            f->PSB_Salva->click();
+        },
+        QString(), true);
+    int pagine = 0;
+    FinestraModale<TF_Scansione> scansione(
+        [&](TF_Scansione* f) {
+            QTRY_VERIFY(!f->isVisible());
+            // From the next acquisition on, the device fails.
+            if (++pagine == 1) {
+                QFile f(conf);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("read-status-code \"SANE_STATUS_NO_DOCS\"\n");
+            }
+        },
+        QString(), true);
+    {
+        // The first page slowed down a little, so that its window is seen while it scans.
+        QFile f(conf);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("read-limit true\nread-limit-size 16384\nread-delay true\nread-delay-duration 20000\n");
+    }
+    TestMessaggi::rispondi(IDB_SI); // another page
+    Bottone("PSB_Scansiona")->click();
+    QFile::remove(conf);
+    QVERIFY(pagine >= 1);
+    QCOMPARE(nomi, 2);
+    QCOMPARE(TestMessaggi::testi(),
+             (QStringList{QStringLiteral("Pagine acquisite: 1.\r\nAcquisire un'altra pagina dello stesso documento?"),
+                          QStringLiteral("Pagina 2: Acquisizione non riuscita: nessun foglio da acquisire.\r\nSalvare "
+                                         "la pagina già acquisita?"),
+                          QStringLiteral("Esiste già il documento Referto.jpg nella cartella della visita.\r\n"
+                                         "Sostituirlo?")}));
+    QCOMPARE(TestMessaggi::mostrati().at(1).bottoni,
+             (QStringList{DidascaliaBottone(IDB_SI), DidascaliaBottone(IDB_NO)}));
+    QCOMPARE(Leggi(m_cartella + QStringLiteral("Referto.jpg")), QByteArray("originale"));
+    QCOMPARE(QImage(m_cartella + QStringLiteral("Referto 2.jpg")).width(), 236);
+    QCOMPARE(Griglia()->item(Griglia()->currentRow(), 0)->text(), QStringLiteral("Referto 2"));
+}
+
 void TestPaginaDocumenti::editorMostraLaCartella()
 {
     m_pagina.reset();
@@ -441,7 +496,8 @@ void TestPaginaDocumenti::editorMostraLaCartella()
     ApriCartella(tstrModify, anno, numero);
     ATTENDI_FINESTRA(editor);
     QCOMPARE(mostrate, (QStringList{QStringLiteral("certificato|PDF|*"), QStringLiteral("||-")}));
-    QVERIFY(QFileInfo(altra).isDir());
+    // Looking at another athlete's documents makes no folder for him.
+    QVERIFY(!QFileInfo(altra).isDir());
 }
 
 QTEST_MAIN(TestPaginaDocumenti)

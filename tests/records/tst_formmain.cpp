@@ -213,11 +213,18 @@ void TestFormMain::nuovoAnnullato()
         secondo = NumeroNellEditor(f);
         f->findChild<QAbstractButton*>(QStringLiteral("PSB_Annulla"))->click();
     });
-    p.clicca("PSB_Nuovo");
+    // From the keyboard: the user goes on from the list, not from the button that opened the editor.
+    p.finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.finestra));
+    auto* nuovo = p.finestra.findChild<QToolButton*>(QStringLiteral("PSB_Nuovo"));
+    nuovo->setFocus();
+    nuovo->click();
     ATTENDI_FINESTRA(editor2);
+    QCOMPARE(p.finestra.focusWidget(), p.finestra.ASG_Cartelle);
     QCOMPARE(primo, QStringLiteral("7"));
     QCOMPARE(secondo, primo);
     QCOMPARE(p.m()->rowCount(), 1);
+    p.finestra.close();
 }
 
 void TestFormMain::modifica()

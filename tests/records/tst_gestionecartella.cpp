@@ -558,6 +558,18 @@ void TestGestioneCartella::eliminaEsame()
         }
         QCOMPARE(RigheEsami(f).at(1), QStringLiteral("ECG Riposo|") + Oggi() + QStringLiteral("||Scritta altrove|Sì"));
         QCOMPARE(RigheEsami(f).size(), 3);
+        // Enter on the list opens the exam, as the double click does; the record editor stays open.
+        {
+            int aperti = 0;
+            FinestraModale<TF_EsameGenerico> esame([&](TF_EsameGenerico* e) {
+                ++aperti;
+                e->done(QDialog::Rejected);
+            });
+            griglia->setFocus();
+            QTest::keyClick(griglia, Qt::Key_Return);
+            QCOMPARE(aperti, 1);
+            QVERIFY(f->isVisible());
+        }
         Clicca(f, "PSB_Annulla");
     });
     int a = 0, n = 0;

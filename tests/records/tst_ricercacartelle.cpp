@@ -464,9 +464,10 @@ void TestRicercaCartelle::duplicaDettagli()
     const int copia = esame[0][0].toInt();
     QVERIFY(copia != id);
     QCOMPARE(esame[0][1].toString(), DescrizioneDaCodiceEsame(codice));
-    QCOMPARE(esame[0][2].toString(), QStringLiteral("Da ripetere l'anno prossimo"));
+    // The copy's exams are still to be done: no outcome and no note of last year's.
+    QCOMPARE(esame[0][2].toString(), QString());
     QCOMPARE(esame[0][3].toInt(), 1);
-    QCOMPARE(esame[0][4].toInt(), 77);
+    QCOMPARE(esame[0][4].toInt(), 0);
     QCOMPARE(esame[0][5].toDate(), QDate(2026, 3, 10));
     if (tabella.isEmpty() || senzaDettaglio)
         return;

@@ -4,8 +4,11 @@
 #include "data/Orologio.h"
 #include "data/UtilitaCombo.h"
 #include "printing/Documenti.h"
+#include "printing/PaginaDocumenti.h"
 #include "records/GestioneCartella.h"
+#include "records/Guida.h"
 #include "registries/Atleti.h"
+#include "registries/CodiceFiscale.h"
 #include "registries/frmAtleta.h"
 #include "registries/frmElencoAtleti.h"
 #include "registries/frmSocieta.h"
@@ -14,6 +17,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
+#include <QTableWidget>
 
 using namespace ProvaRegistri;
 using namespace Qt::StringLiterals;
@@ -70,6 +74,11 @@ private slots:
     void ricerca_data();
     void ricerca();
     void nuovoAtletaDallaCartella();
+    void comuneNonCambiato();
+    void invioCompletaCampo_data();
+    void invioCompletaCampo();
+    void codiceFiscaleIncompleto();
+    void nuovoDallElenco();
     void nuovaSocietaDallaCartella();
 };
 
@@ -213,10 +222,11 @@ void TestAtleti::comuneResidenza_data()
     QTest::addColumn<QString>("provincia"); // typed before
     QTest::addColumn<QString>("atteso");    // town, province and postcode after leaving the town
     QTest::newRow("sconosciuto svuota") << u"ATLANTIDE"_s << u"PD"_s << u"ATLANTIDE||"_s;
-    QTest::newRow("grafia libera") << u"reggio nell emilia"_s << QString() << u"REGGIO NELL'EMILIA|RE|42121"_s;
+    // A city with a postcode per district: the one typed is not one of its own, so none is left.
+    QTest::newRow("grafia libera") << u"reggio nell emilia"_s << QString() << u"REGGIO NELL'EMILIA|RE|"_s;
     QTest::newRow("omonimi, la provincia scelta") << u"castro"_s << u"LE"_s << u"CASTRO|LE|73030"_s;
     QTest::newRow("omonimi senza provincia") << u"castro"_s << QString() << u"CASTRO||"_s;
-    QTest::newRow("provincia di un altro comune") << u"milano"_s << u"RM"_s << u"MILANO|MI|20121"_s;
+    QTest::newRow("provincia di un altro comune") << u"abano terme"_s << u"RM"_s << u"ABANO TERME|PD|35031"_s;
     QTest::newRow("soppresso non vale per la residenza") << u"abano bagni"_s << QString() << u"ABANO BAGNI||"_s;
 }
 
@@ -233,7 +243,7 @@ void TestAtleti::comuneResidenza()
         Scrivi(f, "MLE_CapRes", u"00000"_s);
         ScriviEdEsci(f, "MLE_ComRes", comune);
         letto = Testo(f, "MLE_ComRes") + u'|' + Testo(f, "MLE_PrvRes") + u'|' + Testo(f, "MLE_CapRes");
-        f->reject();
+        f->done(QDialog::Rejected);
     });
     int id = 0;
     ApriAtleta(tstrInsert, id);
@@ -241,27 +251,32 @@ void TestAtleti::comuneResidenza()
     QCOMPARE(letto, atteso);
 }
 
-// A town of two chosen from the list keeps its province when the field is left (the lookup prefers it).
+// A town of two chosen from the list (Enter, or Tab as the user leaves the field) keeps its province when the field is
+// left (the lookup prefers it).
 void TestAtleti::comuneScelto()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
-    QString letto;
-    FinestraModale<TF_Atleta> finestra([&](TF_Atleta* f) {
-        Scrivi(f, "MLE_ComRes", u"castro"_s);
-        QWidget* lista = QApplication::activePopupWidget();
-        QVERIFY(lista);
-        QTest::keyClick(lista, Qt::Key_Down);
-        QTest::keyClick(lista, Qt::Key_Down);
-        QTest::keyClick(lista, Qt::Key_Return);
-        QTest::keyClick(Trova<QWidget>(f, "MLE_ComRes"), Qt::Key_Tab);
-        letto = Testo(f, "MLE_ComRes") + u'|' + Testo(f, "MLE_PrvRes") + u'|' + Testo(f, "MLE_CapRes");
-        f->reject();
-    });
-    int id = 0;
-    ApriAtleta(tstrInsert, id);
-    ATTENDI_FINESTRA(finestra);
-    QCOMPARE(letto, u"CASTRO|LE|73030"_s);
+    for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Tab}) {
+        QString letto;
+        FinestraModale<TF_Atleta> finestra([&](TF_Atleta* f) {
+            Scrivi(f, "MLE_ComRes", u"castro"_s);
+            QWidget* lista = QApplication::activePopupWidget();
+            QVERIFY(lista);
+            QTest::keyClick(lista, Qt::Key_Down);
+            QTest::keyClick(lista, Qt::Key_Down);
+            QTest::keyClick(lista, tasto);
+            if (tasto == Qt::Key_Return)
+                QTest::keyClick(Trova<QWidget>(f, "MLE_ComRes"), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), u"MLE_PrvRes"_s);
+            letto = Testo(f, "MLE_ComRes") + u'|' + Testo(f, "MLE_PrvRes") + u'|' + Testo(f, "MLE_CapRes");
+            f->done(QDialog::Rejected);
+        });
+        int id = 0;
+        ApriAtleta(tstrInsert, id);
+        ATTENDI_FINESTRA(finestra);
+        QCOMPARE(letto, u"CASTRO|LE|73030"_s);
+    }
 }
 
 void TestAtleti::comuneNascita_data()
@@ -290,7 +305,7 @@ void TestAtleti::comuneNascita()
         Scrivi(f, "MLE_PrvNas", provincia);
         ScriviEdEsci(f, "MLE_ComNas", comune);
         letto = Testo(f, "MLE_ComNas") + u'|' + Testo(f, "MLE_PrvNas") + u'|' + Testo(f, "MLCB_NazNas");
-        f->reject();
+        f->done(QDialog::Rejected);
     });
     int id = 0;
     ApriAtleta(tstrInsert, id);
@@ -316,12 +331,13 @@ void TestAtleti::codiceFiscale()
         ScriviEdEsci(f, "MLE_ComNas", u"paterno"_s);
         Clic(f, "PBB_CalcolaCF");
         codici << Testo(f, "MLE_CodFis") << Trova<QLabel>(f, "L_NotaCodFis")->text();
-        f->reject();
+        f->done(QDialog::Rejected);
     });
     int id = 0;
     ApriAtleta(tstrInsert, id);
     ATTENDI_FINESTRA(finestra);
-    QCOMPARE(codici, (QStringList{u"RSSXXX*********F"_s, u"RSSMRA80A01G369O"_s, QString()}));
+    // Never a code with placeholders: the field keeps what it had until the data are complete.
+    QCOMPARE(codici, (QStringList{QString(), u"RSSMRA80A01G369O"_s, QString()}));
     QCOMPARE(TestMessaggi::testi(),
              QStringList{u"ATTENZIONE! I seguenti campi per il calcolo del codice fiscale non sono impostati:\r\n\r\n"
                          u"NOME\r\nSESSO\r\nCOMUNE NASCITA\r\nDATA NASCITA\r\n"_s});
@@ -352,6 +368,9 @@ void TestAtleti::notaCodiceFiscale()
         ScriviEdEsci(f, "MLE_ComNas", u"ROMA"_s);
         Scrivi(f, "MLE_CodFis", codice);
         letta = Trova<QLabel>(f, "L_NotaCodFis")->text();
+        // A code of a wrong form is saved once the user confirms it.
+        if (!DifettoCodiceFiscale(codice).isEmpty())
+            TestMessaggi::rispondi(IDB_SI);
         Clic(f, "PSB_Salva");
     });
     int id = 0;
@@ -440,15 +459,20 @@ void TestAtleti::elencoLungo()
     elenco.close();
 }
 
-// "+" beside the athlete: the new athlete, saved, is the record's athlete.
+// "+" beside the athlete: the new athlete, saved, is the record's athlete; the documents shown are his (none), the
+// focus goes on from the field after the button, and a new record cancelled leaves no documents folder.
 void TestAtleti::nuovoAtletaDallaCartella()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
+    QVERIFY_SQL(db, u"UPDATE SETTINGS SET PATHDOCUMENTI = "_s + QuotaSQL(db.cartella()));
     QVERIFY_SQL(db, u"INSERT INTO ATLETI (ID, COGNOME, NOME, SESSOSTRING, DATANASCITA) VALUES (1, 'ROSSI', 'MARIO', "
                     u"'Maschile', '01/01/1980')"_s);
+    const QString atleti = CartellaAtleti(PathDocumentiImpostato());
     int scelto = -1;
     bool femminili = false;
+    QStringList documenti;
+    QString fuoco;
     FinestraModale<TF_Atleta> atleta(
         [](TF_Atleta* f) {
             Anagrafica(f, u"VERDI"_s, u"ANNA"_s, u"02/02/2002"_s);
@@ -457,9 +481,25 @@ void TestAtleti::nuovoAtletaDallaCartella()
         },
         QString(), true);
     FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        // ROSSI's document for this record, shown while he is the athlete.
+        const QString cartellaRossi = atleti + NomeCartellaAtleta(u"ROSSI"_s, u"MARIO"_s, QDate(1980, 1, 1)) + u'/' +
+                                      NomeCartellaVisita(Testo(f, "MLE_Numero").toInt(), Testo(f, "MLE_Anno").toInt());
+        QVERIFY(QDir().mkpath(cartellaRossi));
+        QFile referto(cartellaRossi + u"/referto.pdf"_s);
+        QVERIFY(referto.open(QIODevice::WriteOnly));
+        referto.close();
+        const auto primoDocumento = [f] {
+            const QTableWidgetItem* voce = f->documenti()->griglia()->item(0, 0);
+            return voce ? voce->text() : QString();
+        };
+        QVERIFY(ScegliId(Trova<QComboBox>(f, "MLCB_Atleta"), 1));
+        documenti << primoDocumento();
         Clic(f, "PBB_AddAtleta");
         scelto = GetIdCombo(Trova<QComboBox>(f, "MLCB_Atleta"));
         femminili = Trova<QWidget>(f, "MLCB_Menarca")->isEnabled();
+        documenti << primoDocumento();
+        for (QWidget* w = f->focusWidget(); w && fuoco.isEmpty(); w = w->parentWidget())
+            fuoco = w->objectName();
         f->done(QDialog::Rejected);
     });
     int a = 0, n = 0;
@@ -469,6 +509,12 @@ void TestAtleti::nuovoAtletaDallaCartella()
     QCOMPARE(scelto, db.valore(u"SELECT ID FROM ATLETI WHERE COGNOME = 'VERDI'"_s).toInt());
     QVERIFY(scelto > 1);
     QVERIFY(femminili);
+    QCOMPARE(documenti, (QStringList{u"referto"_s, QString()}));
+    QCOMPARE(fuoco, u"MLCB_Societa"_s);
+    // The new athlete's folder, made when he was saved, holds no folder of the record that was cancelled.
+    const QDir verdi(atleti + NomeCartellaAtleta(u"VERDI"_s, u"ANNA"_s, QDate(2002, 2, 2)));
+    QVERIFY(verdi.exists());
+    QVERIFY(verdi.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // "+" beside the club: the new club is added to the list and chosen.
@@ -494,6 +540,148 @@ void TestAtleti::nuovaSocietaDallaCartella()
     ATTENDI_FINESTRA(editor);
     QCOMPARE(societa.volte(), 1);
     QCOMPARE(scelta, u"A.S.D. NUOVA|"_s + db.valore(u"SELECT ID FROM SOCIETA"_s).toString());
+}
+
+// Tabbing through the towns of a stored athlete changes nothing: a birth abroad keeps its province and nation, a city
+// its district's postcode; the same city typed again keeps it too.
+void TestAtleti::comuneNonCambiato()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, u"INSERT INTO ATLETI (ID, COGNOME, NOME, DATANASCITA, COMUNENASCITA, PROVINCIANASCITA, "
+                    u"NAZIONENASCITA, COMUNERESIDENZA, PROVINCIARESIDENZA, CAPRESIDENZA) VALUES (1, 'DUPONT', 'JEAN', "
+                    u"'01/01/1990', 'PARIGI', 'EE', 'FRANCIA', 'MILANO', 'MI', '20135')"_s);
+    const QString sql = u"SELECT COMUNENASCITA, PROVINCIANASCITA, NAZIONENASCITA, COMUNERESIDENZA, "
+                        u"PROVINCIARESIDENZA, CAPRESIDENZA FROM ATLETI"_s;
+    const QList<QVariantList> prima = db.righe(sql);
+    FinestraModale<TF_Atleta> finestra([](TF_Atleta* f) {
+        for (const char* campo : {"MLE_ComNas", "MLE_ComRes"}) {
+            Trova<QWidget>(f, campo)->setFocus();
+            Tasto(Qt::Key_Tab);
+        }
+        QCOMPARE(Testo(f, "MLE_PrvNas") + Testo(f, "MLCB_NazNas") + Testo(f, "MLE_CapRes"), u"EEFRANCIA20135"_s);
+        ScriviEdEsci(f, "MLE_ComRes", u"milano"_s);
+        QCOMPARE(Testo(f, "MLE_ComRes") + Testo(f, "MLE_CapRes"), u"MILANO20135"_s);
+        Clic(f, "PSB_Salva");
+    });
+    int id = 1;
+    QVERIFY(ApriAtleta(tstrModify, id));
+    ATTENDI_FINESTRA(finestra);
+    QCOMPARE(db.righe(sql), prima);
+}
+
+void TestAtleti::invioCompletaCampo_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("comune");
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("residenza") << u"MLE_ComRes"_s << u"ABANO TERME"_s
+                               << u"COMUNERESIDENZA, PROVINCIARESIDENZA, CAPRESIDENZA"_s << u"ABANO TERME|PD|35031"_s;
+    QTest::newRow("nascita") << u"MLE_ComNas"_s << u"ABANO TERME"_s
+                             << u"COMUNENASCITA, PROVINCIANASCITA, NAZIONENASCITA"_s << u"ABANO TERME|PD|ITALIA"_s;
+}
+
+// Enter in a town field saves what leaving it gives: the town's province, postcode and nation, never the old ones.
+void TestAtleti::invioCompletaCampo()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, comune);
+    QFETCH(QString, colonne);
+    QFETCH(QString, atteso);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, u"INSERT INTO ATLETI (ID, COGNOME, NOME, DATANASCITA, COMUNENASCITA, PROVINCIANASCITA, "
+                    u"NAZIONENASCITA, COMUNERESIDENZA, PROVINCIARESIDENZA, CAPRESIDENZA) VALUES (1, 'ROSSI', 'ANNA', "
+                    u"'01/01/1990', '', '', '', 'ROMA', 'RM', '00118')"_s);
+    FinestraModale<TF_Atleta> finestra([&](TF_Atleta* f) {
+        Scrivi(f, campo.toLatin1().constData(), comune);
+        // The towns offered close first, as the user's Escape does; the Enter then reaches the window.
+        if (QWidget* lista = QApplication::activePopupWidget())
+            QTest::keyClick(lista, Qt::Key_Escape);
+        Tasto(Qt::Key_Return);
+        QVERIFY(!f->isVisible());
+    });
+    int id = 1;
+    QVERIFY(ApriAtleta(tstrModify, id));
+    ATTENDI_FINESTRA(finestra);
+    QStringList letti;
+    for (const QVariant& v : db.righe(u"SELECT "_s + colonne + u" FROM ATLETI"_s).value(0))
+        letti << v.toString();
+    QCOMPARE(letti.join(u'|'), atteso);
+}
+
+// A birth town that gives no code (a former town of two provinces): the button names the province as missing and
+// writes no code with placeholders; one typed so is saved only when the user confirms it ("No" first), and the
+// list marks it.
+void TestAtleti::codiceFiscaleIncompleto()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const QString domanda = u"Il codice fiscale RSSMRA80A01****X non è valido: Codice fiscale non valido.\r\nSarebbe "
+                            u"stampato così su certificati e ricevute.\r\nSalvare comunque?"_s;
+    FinestraModale<TF_Atleta> finestra([&](TF_Atleta* f) {
+        Anagrafica(f, u"ROSSI"_s, u"MARIO"_s, u"01/01/1980"_s);
+        Scegli(f, "MLCB_Sesso", u"Maschile"_s);
+        Scrivi(f, "MLE_ComNas", u"abbadia"_s);
+        // The list is wide enough for the longest line, a former town's included.
+        QAbstractItemView* lista = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+        QVERIFY(lista);
+        for (int r = 0; r < lista->model()->rowCount(); ++r)
+            QVERIFY(lista->width() >
+                    lista->fontMetrics().horizontalAdvance(lista->model()->index(r, 0).data().toString()));
+        QTest::keyClick(lista, Qt::Key_Tab);
+        QCOMPARE(Testo(f, "MLE_ComNas") + u'|' + Testo(f, "MLE_PrvNas"), u"ABBADIA|"_s);
+        Clic(f, "PBB_CalcolaCF");
+        QCOMPARE(Testo(f, "MLE_CodFis"), QString());
+        Scrivi(f, "MLE_CodFis", u"RSSMRA80A01****X"_s);
+        Clic(f, "PSB_Salva");
+        QVERIFY(f->isVisible());
+        TestMessaggi::rispondi(IDB_SI);
+        Clic(f, "PSB_Salva");
+    });
+    int id = 0;
+    QVERIFY(ApriAtleta(tstrInsert, id));
+    ATTENDI_FINESTRA(finestra);
+    const QList<TestMessaggi::Mostrato> mostrati = TestMessaggi::mostrati();
+    QCOMPARE(TestMessaggi::testi(),
+             (QStringList{u"ATTENZIONE! I seguenti campi per il calcolo del codice fiscale non sono impostati:\r\n\r\n"
+                          u"PROVINCIA NASCITA (più comuni si chiamano ABBADIA: indicare la provincia)\r\n"_s,
+                          domanda, domanda}));
+    QCOMPARE(mostrati.at(1).bottoni, (QStringList{DidascaliaBottone(IDB_NO), DidascaliaBottone(IDB_SI)}));
+    QCOMPARE(db.valore(u"SELECT CODICEFISCALE FROM ATLETI"_s).toString(), u"RSSMRA80A01****X"_s);
+
+    TF_ElencoAtleti elenco;
+    QVERIFY(elenco.CaricaGriglia());
+    const QModelIndex riga = elenco.modello()->index(0, 0);
+    QCOMPARE(riga.data(Qt::ToolTipRole).toString(), u"Codice fiscale RSSMRA80A01****X: Codice fiscale non valido."_s);
+    QVERIFY(riga.data(Qt::ForegroundRole).isValid());
+}
+
+// "&Nuovo" in the list: the athlete saved is added and is the current row.
+void TestAtleti::nuovoDallElenco()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY_SQL(db, u"INSERT INTO ATLETI (ID, COGNOME, NOME, DATANASCITA, CODICEFISCALE) VALUES (1, 'ROSSI', "
+                    u"'MARIO', '01/01/1980', 'RSSMRA80A01G369O')"_s);
+    FinestraModale<TF_Atleta> scheda([](TF_Atleta* f) {
+        Anagrafica(f, u"BIANCHI"_s, u"ANNA"_s, u"02/02/2002"_s);
+        QVERIFY(Mnemonico("PSB_Salva", u'S'));
+    });
+    QString corrente;
+    QVariant segnata;
+    FinestraModale<TF_ElencoAtleti> elenco([&](TF_ElencoAtleti* f) {
+        QVERIFY(Mnemonico("PSB_Nuovo", u'N'));
+        corrente = RigaCorrente(f->griglia());
+        segnata = f->modello()->index(1, 0).data(Qt::ForegroundRole);
+        Tasto(Qt::Key_Escape);
+    });
+    ApriElencoAtleti();
+    ATTENDI_FINESTRA(elenco);
+    QVERIFY(scheda.eseguita());
+    QCOMPARE(corrente, u"BIANCHI ANNA|02/02/2002||"_s);
+    QVERIFY(!segnata.isValid()); // a well-formed code is not marked
 }
 
 QTEST_MAIN(TestAtleti)

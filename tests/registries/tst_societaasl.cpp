@@ -169,7 +169,7 @@ void TestSocietaAsl::validazione()
         Scrivi(f, "MLE_ComSlg", u"ROMA"_s);
         Clic(f, "PSB_Salva");
         QVERIFY(f->isVisible());
-        Clic(f, "PSB_Annulla");
+        f->done(QDialog::Rejected); // leaves without the question that annullaEdEsc covers
     });
     int id = 0;
     QVERIFY(!ApriSocieta(tstrInsert, id));
@@ -187,24 +187,45 @@ void TestSocietaAsl::validazione()
     QCOMPARE(db.conta(u"SELECT COUNT(*) FROM SOCIETA"_s) + db.conta(u"SELECT COUNT(*) FROM ASL"_s), 0);
 }
 
-// "&Annulla" (Alt+A) and Escape close without writing.
+// "&Annulla" (Alt+A) and Escape ask before what was typed is lost, "No" first (Enter keeps the window), and close
+// without writing on "Sì"; a window left as it was opened closes without a question.
 void TestSocietaAsl::annullaEdEsc()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
+    const QString domanda = u"Le modifiche non sono state salvate e andranno perse.\r\nUscire senza salvare?"_s;
     for (const bool esc : {false, true}) {
-        FinestraModale<TF_Asl> f([&](TF_Asl* w) {
-            Scrivi(w, "MLE_Descrizione", u"DA NON SALVARE"_s);
+        const auto chiudi = [esc] {
             if (esc)
                 Tasto(Qt::Key_Escape);
             else
                 QVERIFY(Mnemonico("PSB_Annulla", u'A'));
+        };
+        FinestraModale<TF_Asl> f([&](TF_Asl* w) {
+            Scrivi(w, "MLE_Descrizione", u"DA NON SALVARE"_s);
+            chiudi();
+            QVERIFY(w->isVisible());
+            QCOMPARE(TestMessaggi::mostrati().value(0).bottoni,
+                     (QStringList{DidascaliaBottone(IDB_NO), DidascaliaBottone(IDB_SI)}));
+            QCOMPARE(Testo(w, "MLE_Descrizione"), u"DA NON SALVARE"_s);
+            TestMessaggi::rispondi(IDB_SI);
+            chiudi();
             QVERIFY(!w->isVisible());
         });
         int id = 0;
         QVERIFY(!ApriAsl(tstrInsert, id));
         ATTENDI_FINESTRA(f);
         QVERIFY(!f.lasciataAperta());
+        QCOMPARE(TestMessaggi::testi(), (QStringList{domanda, domanda}));
+        TestMessaggi::svuota();
+        FinestraModale<TF_Societa> intatta([&](TF_Societa* w) {
+            chiudi();
+            QVERIFY(!w->isVisible());
+        });
+        QVERIFY(!ApriSocieta(tstrInsert, id));
+        ATTENDI_FINESTRA(intatta);
+        QVERIFY(!intatta.lasciataAperta());
+        QCOMPARE(TestMessaggi::testi(), QStringList());
     }
     QCOMPARE(db.conta(u"SELECT COUNT(*) FROM ASL"_s), 0);
 }
@@ -239,7 +260,7 @@ void TestSocietaAsl::elencoVuoto()
     QVERIFY(db.valido());
     FinestraModale<TF_ElencoSocieta> elenco([](TF_ElencoSocieta* f) {
         QCOMPARE(f->windowTitle(), u"Elenco Societa"_s);
-        QVERIFY(!f->findChild<QWidget*>(u"PSB_Nuovo"_s));
+        QVERIFY(f->findChild<QWidget*>(u"PSB_Nuovo"_s)); // clubs are added here too
         auto* g = Trova<QTableView>(f, "ASG_Societa");
         QCOMPARE(Righe(g), QStringList{u"||"_s});
         Clic(f, "PSB_Modifica");
@@ -447,7 +468,9 @@ void TestSocietaAsl::comuneSede_data()
     QTest::newRow("società: scritto con l'apostrofo") << false << u"paterno'"_s << QString() << u"CT"_s << QString();
     // Of two towns with the same name, the province already shown decides.
     QTest::newRow("società: omonimo della provincia") << false << u"PATERNO"_s << u"CT"_s << u"CT"_s << QString();
-    QTest::newRow("asl: trovato") << true << u"PADOVA"_s << u"RM"_s << u"PD"_s << u"35121"_s;
+    QTest::newRow("asl: trovato") << true << u"ABANO TERME"_s << u"RM"_s << u"PD"_s << u"35031"_s;
+    // A city with a postcode per district: none written over the user's.
+    QTest::newRow("asl: più CAP") << true << u"PADOVA"_s << u"RM"_s << u"PD"_s << QString();
     QTest::newRow("asl: sconosciuto svuota") << true << u"XYZ"_s << u"RM"_s << QString() << QString();
 }
 
@@ -504,15 +527,17 @@ void TestSocietaAsl::comuneSceltoDallElenco()
         QTest::keyClick(lista, Qt::Key_Return);
         QCOMPARE(Testo(w, "MLE_ComSlg"), u"REGGIO NELL'EMILIA"_s);
         QCOMPARE(Testo(w, "MLE_PrvSlg"), u"RE"_s);
-        QVERIFY(!Testo(w, "MLE_CapSlg").isEmpty());
+        // A city with a postcode per district: the district's is the user's to write.
+        QCOMPARE(Testo(w, "MLE_CapSlg"), QString());
+        Scrivi(w, "MLE_CapSlg", u"42123"_s);
         Scrivi(w, "MLE_Descrizione", u"AUSL REGGIO"_s);
         Clic(w, "PSB_Salva");
     });
     int id = 0;
     QVERIFY(ApriAsl(tstrInsert, id));
     ATTENDI_FINESTRA(f);
-    QCOMPARE(db.valore(u"SELECT COMUNE FROM ASL WHERE ID = "_s + QString::number(id)).toString(),
-             u"REGGIO NELL'EMILIA"_s);
+    QCOMPARE(db.righe(u"SELECT COMUNE, CAP FROM ASL WHERE ID = "_s + QString::number(id)),
+             (QList<QVariantList>{{u"REGGIO NELL'EMILIA"_s, u"42123"_s}}));
 }
 
 QTEST_MAIN(TestSocietaAsl)

@@ -84,7 +84,7 @@ class TestTabellaBase : public ProvaFinestre
 private slots:
     void nuovoValore();
     void predefinito();
-    void predefinitoPersoConNuovo();
+    void predefinitoConNuovo();
     void valoreScomparso();
     void eliminazione_data();
     void eliminazione();
@@ -150,7 +150,8 @@ void TestTabellaBase::predefinito()
     s.finestra.close();
 }
 
-void TestTabellaBase::predefinitoPersoConNuovo()
+// "&Nuovo" fills the grid again: the default ticked before is written first, not lost.
+void TestTabellaBase::predefinitoConNuovo()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
@@ -163,9 +164,11 @@ void TestTabellaBase::predefinitoPersoConNuovo()
     });
     Clic(s.tab, "PSB_NuovoTabBas");
     ATTENDI_FINESTRA(valore);
-    QCOMPARE(s.righe(), (QStringList{u"Daltonismo"_s, u"Discromatopsia"_s, u"Normale"_s}));
+    // The grid filled again keeps the tick just given: it was written before.
+    QCOMPARE(Predefiniti(db, 6), QStringList{u"Discromatopsia"_s});
+    QCOMPARE(s.righe(), (QStringList{u"Daltonismo"_s, u"Discromatopsia *"_s, u"Normale"_s}));
     QVERIFY(s.tab->SalvaDefault());
-    QVERIFY(Predefiniti(db, 6).isEmpty());
+    QCOMPARE(Predefiniti(db, 6), QStringList{u"Discromatopsia"_s});
     s.finestra.close();
 }
 

@@ -202,6 +202,8 @@ private slots:
 
     void testi_data();
     void testi();
+    void nazioni_data();
+    void nazioni();
     void importazione_data();
     void importazione();
     void interrotta();
@@ -315,6 +317,39 @@ void TestImportazione::testi()
     bool daWindows = !convertito;
     QCOMPARE(TestoArchivioPrecedente(byte, &daWindows), testo);
     QCOMPARE(daWindows, convertito);
+}
+
+void TestImportazione::nazioni_data()
+{
+    QTest::addColumn<QString>("vecchia");
+    QTest::addColumn<QString>("nuova");
+    QTest::newRow("uguale") << u"FRANCIA"_s << u"FRANCIA"_s;
+    QTest::newRow("minuscole e blank") << u" italia"_s << u"ITALIA"_s;
+    QTest::newRow("accento") << u"Perù"_s << u"PERU"_s;
+    QTest::newRow("parole in altro ordine") << u"Repubblica Dominicana"_s << u"DOMINICANA REPUBBLICA"_s;
+    QTest::newRow("altro nome dell'elenco") << u"Formosa"_s << u"TAIWAN"_s;
+    QTest::newRow("nome noto") << u"Olanda"_s << u"PAESI BASSI"_s;
+    QTest::newRow("nome noto, elenco con A=B") << u"RUSSIA"_s << u"FEDERAZIONE RUSSA"_s;
+    QTest::newRow("sconosciuta") << u"Germania Ovest"_s << QString();
+}
+
+// The birth nations of an old archive, matched to the program's list.
+void TestImportazione::nazioni()
+{
+    QFETCH(QString, vecchia);
+    QFETCH(QString, nuova);
+    const QStringList elenco = {u"DOMINICANA REPUBBLICA"_s,
+                                u"FEDERAZIONE RUSSA"_s,
+                                u"FORMOSA=TAIWAN"_s,
+                                u"FRANCIA"_s,
+                                u"ITALIA"_s,
+                                u"PAESI BASSI"_s,
+                                u"PERU"_s,
+                                u"RUSSIA=FEDERAZIONE RUSSA"_s,
+                                u"TAIWAN"_s};
+    const QHash<QString, QString> mappa = NazioniDellElenco({vecchia}, elenco);
+    QVERIFY(mappa.contains(vecchia));
+    QCOMPARE(mappa.value(vecchia), nuova);
 }
 
 void TestImportazione::importazione_data()

@@ -38,6 +38,8 @@ private slots:
     void annoIniziale();
     void etichetteDottori_data();
     void etichetteDottori();
+    void passoAsse_data();
+    void passoAsse();
     void grafici();
     void parametriMancanti_data();
     void parametriMancanti();
@@ -138,6 +140,26 @@ void TestStatistiche::etichetteDottori()
     QCOMPARE(EtichettaDottore(nominativo), etichetta);
 }
 
+void TestStatistiche::passoAsse_data()
+{
+    QTest::addColumn<int>("massimo");
+    QTest::addColumn<int>("passo");
+    QTest::newRow("nessuna cartella") << 0 << 1;
+    QTest::newRow("poche") << 3 << 1;
+    QTest::newRow("dodici") << 12 << 5;
+    QTest::newRow("mille") << 1000 << 200;
+    QTest::newRow("diecimila e venti") << 10020 << 5000;
+    QTest::newRow("ventimila") << 20000 << 5000;
+}
+
+// The count axis steps by round numbers (1, 2 or 5 times a power of ten), never 2004, 4008...
+void TestStatistiche::passoAsse()
+{
+    QFETCH(int, massimo);
+    QFETCH(int, passo);
+    QCOMPARE(PassoAsseConteggi(massimo), passo);
+}
+
 void TestStatistiche::grafici()
 {
     Popola();
@@ -152,6 +174,7 @@ void TestStatistiche::grafici()
     auto* anni = qobject_cast<QBarCategoryAxis*>(f.Chart1->chart()->axes(Qt::Horizontal).value(0));
     QVERIFY(anni);
     QCOMPARE(anni->categories(), (QStringList{QStringLiteral("2023"), QStringLiteral("2025")}));
+    QVERIFY(!anni->truncateLabels()); // a year is shown whole, never "2…"
     QVERIFY(barre->isLabelsVisible());
     QVERIFY(!f.Chart1->chart()->legend()->isVisible());
 
