@@ -8,10 +8,26 @@ std::function<void(const QString&)>& Visualizzatore()
     static std::function<void(const QString&)> v;
     return v;
 }
+
+bool& IrraggiungibileMostrato()
+{
+    static bool mostrato = false;
+    return mostrato;
+}
 } // namespace
+
+void ArchivioDiNuovoRaggiungibile()
+{
+    IrraggiungibileMostrato() = false;
+}
 
 void MostraErroreDatabase(const QString& testo)
 {
+    if (testo.startsWith(QStringLiteral("L'archivio non è raggiungibile."))) {
+        if (IrraggiungibileMostrato())
+            return;
+        IrraggiungibileMostrato() = true;
+    }
     if (Visualizzatore())
         Visualizzatore()(testo);
     else

@@ -70,6 +70,10 @@ void TestEsamiCartella::creaEliminaEsame()
     QVERIFY(db.valido());
     // Another exam, written with its own key, holds the key the sequence gives next: the new exam gets the one after,
     // and deleting it must not touch the other one.
+    for (int numero : {1, 3})
+        QVERIFY_SQL(db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES "
+                                       "(%1, 2013, '01/01/2013', 12, 0)")
+                            .arg(numero));
     QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (1, "
                                    "'Spirometria', 1, 2013)"));
     QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMISPIROMETRIA (ID) VALUES (1)"));
@@ -237,7 +241,7 @@ void TestEsamiCartella::insertCartella()
     TSettingsDefault t;
     t.AnamnesiFamiliare = QStringLiteral("Negativa");
     t.TerapieInAtto = QStringLiteral("Nessun'altra");
-    QCOMPARE(ComponiInsertCartella(7, 2013, QDate(2013, 3, 5), v, t),
+    QCOMPARE(ComponiInsertCartella(7, 2013, QDate(2013, 3, 5), v, t).testo(),
              QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, PRIMAVISITA, "
                             "ATLETA_ID, SPORT_ID, DOTTORE_ID, ATTIVITASVOLTA_ID, MENARCA_ID, CICLO_ID, "
                             "GRUPPOSANGUIGNO_ID, FUMO_ID, ALCOL_ID, LIVELLO_ID, TEMPO_ID, VOLTESETTIMANA_ID, "

@@ -157,12 +157,12 @@ void TestGestioneCartella::annullaNuova()
     for (const char* t : {"ESAMIECGRIPOSO", "ESAMISPIROMETRIA", "ESAMIVISITEMEDICHE"})
         QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0);
 
-    // Closing the window is cancelling too; the number is given again.
+    // Closing the window is cancelling too; a deleted record's number is never given again.
     FinestraModale<TF_GestioneCartella> editor2([&](TF_GestioneCartella* f) { f->close(); });
     a = n = 0;
     QVERIFY(!ApriCartella(tstrInsert, a, n));
     ATTENDI_FINESTRA(editor2);
-    QCOMPARE(n, 1);
+    QCOMPARE(n, 2);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 0);
 }
 
