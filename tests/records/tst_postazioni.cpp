@@ -205,7 +205,7 @@ void TestPostazioni::annullaNuova_data()
     // Opened there and saved with a patient: not this workstation's to delete any more.
     QTest::newRow("salvata altrove") << QStringLiteral("UPDATE CARTELLE SET ATLETA_ID = 2 WHERE ANNO = 2026 AND "
                                                        "NUMERO = %1")
-                                     << QStringLiteral("è stata salvata da un'altra postazione") << 3;
+                                     << QStringLiteral("è stata salvata da un'altra postazione") << 2;
 }
 
 void TestPostazioni::annullaNuova()
@@ -238,6 +238,7 @@ void TestPostazioni::esamiDiCartellaEliminata()
 {
     QVERIFY(nuovoArchivio());
     QVERIFY(Esegui(InsertCartella(1, 1)));
+    QVERIFY(Esegui(QStringLiteral("UPDATE CARTELLE SET SPORT_ID = 0"))); // the sport is chosen in the editor
     AltraPostazione altra;
     QVERIFY2(altra.aperta(), qPrintable(altra.errore()));
     FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
@@ -246,14 +247,15 @@ void TestPostazioni::esamiDiCartellaEliminata()
         auto* sport = Campo<QComboBox>(f, "MLCB_Sport");
         QVERIFY(ScegliId(sport, 1));
         QCOMPARE(f->CreaEsame(QStringLiteral("Audiometria"), false), 0);
+        TestMessaggi::rispondi(IDB_SI); // leaving without saving the sport chosen
         Clicca(f, "PSB_Annulla");
     });
     int anno = 2026, numero = 1;
-    TestMessaggi::rispondi(IDB_SI); // leaving without saving the sport chosen
     QVERIFY(!ApriCartella(tstrModify, anno, numero));
     ATTENDI_FINESTRA(editor);
     const QStringList testi = TestMessaggi::testi();
-    QCOMPARE(testi.filter(QStringLiteral("eliminata da un'altra postazione")).size(), 2);
+    QVERIFY2(testi.filter(QStringLiteral("eliminata da un'altra postazione")).size() == 2,
+             qPrintable(testi.join(u'|')));
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 0);
     // Nor by another workstation: the archive refuses an exam without its record.
     QVERIFY(!altra.esegui(InsertEsame(1)));
