@@ -1,5 +1,7 @@
 #include "data/Notifica.h"
 
+#include "data/dmErgalon.h"
+
 #include <QtGlobal>
 
 namespace {
@@ -23,7 +25,10 @@ void ArchivioDiNuovoRaggiungibile()
 
 void MostraErroreDatabase(const QString& testo)
 {
-    if (testo.startsWith(QStringLiteral("L'archivio non è raggiungibile."))) {
+    // A lost connection, or one that cannot be opened again: every statement of the moment fails the same way.
+    const QString apertura = DataModule().erroreApertura();
+    if (testo.startsWith(QStringLiteral("L'archivio non è raggiungibile.")) ||
+        (!apertura.isEmpty() && testo == apertura)) {
         if (IrraggiungibileMostrato())
             return;
         IrraggiungibileMostrato() = true;

@@ -61,11 +61,8 @@ bool SqlQuery::pronta()
     if (!m_programma)
         return true;
     TDataModuleErgalon& modulo = DataModule();
-    if (!modulo.aperta() && !modulo.apri(&m_errore)) {
-        // Said as every other statement of this moment says it, so that it is shown once (data/Notifica.h).
-        m_errore = ArchivioIrraggiungibile(m_errore);
+    if (!modulo.aperta() && !modulo.apri(&m_errore))
         return false;
-    }
     if (m_generazione != modulo.generazione()) {
         // Made before the connection was (re)opened: its statement would go to the old one.
         m_query = QSqlQuery(modulo.dbErgalon());

@@ -121,6 +121,7 @@ TDataModuleErgalon::~TDataModuleErgalon()
 void TDataModuleErgalon::preparaConnessione(const ParametriConnessione& parametri)
 {
     m_parametri = parametri;
+    ArchivioDiNuovoRaggiungibile(); // another archive: its own failures are said
     QSqlDatabase db = QSqlDatabase::database(QLatin1String(NomeConnessione), false);
     db.close();
     if (EServerRemoto(parametri.database)) {

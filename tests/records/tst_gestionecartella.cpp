@@ -469,6 +469,7 @@ void TestGestioneCartella::letturaFallita()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
+    QVERIFY_SQL(db, QStringLiteral("DROP TRIGGER ESAMI_CARTELLA")); // it reads CARTELLE
     QVERIFY_SQL(db, QStringLiteral("DROP TABLE CARTELLE"));
     // Should the window open all the same, it is closed at once and the test fails instead of hanging.
     FinestraModale<TF_GestioneCartella> editor([](TF_GestioneCartella* f) { f->reject(); }, QString(), false, 500);
