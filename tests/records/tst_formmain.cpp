@@ -216,7 +216,8 @@ void TestFormMain::nuovoAnnullato()
     p.clicca("PSB_Nuovo");
     ATTENDI_FINESTRA(editor2);
     QCOMPARE(primo, QStringLiteral("7"));
-    QCOMPARE(secondo, primo);
+    // The cancelled record's number is not given again.
+    QCOMPARE(secondo, QStringLiteral("8"));
     QCOMPARE(p.m()->rowCount(), 1);
 }
 
