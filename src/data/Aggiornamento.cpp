@@ -213,6 +213,118 @@ bool CreaIndiciMancanti(QString* errore)
 } // namespace
 // <<< Search indexes
 
+// >>> Record identity
+namespace {
+bool EsisteOggetto(const QString& sql, const QString& nome, bool& esiste, QString* errore)
+{
+    SqlQuery q;
+    if (!q.apri(sql + QuotaSQL(nome))) {
+        *errore = q.errore();
+        return false;
+    }
+    esiste = q.next();
+    *errore = q.errore();
+    return !q.fallita();
+}
+
+// The schema's statements that begin with one of the texts, in the schema's order, each committed on its own.
+bool EseguiDalloSchema(const QStringList& inizi, QString* errore)
+{
+    SqlQuery q;
+    for (const QString& istruzione : IstruzioniSchema()) {
+        for (const QString& inizio : inizi) {
+            if (istruzione.startsWith(inizio) && !q.esegui(istruzione)) {
+                *errore = q.errore();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The table of deleted numbers and the triggers that keep a record's identity, for archives made before them. The
+// exams an older archive already holds for records that are no longer there are kept (the practice decides about
+// them): they are listed once, in messaggi, and their numbers are never given to a new record, which would
+// otherwise take them over.
+bool ProteggiIdentitaCartelle(QStringList& messaggi, QString* errore)
+{
+    bool esiste = false;
+    if (!EsisteOggetto(QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = "),
+                       QStringLiteral("ESAMI_CARTELLA"), esiste, errore))
+        return false;
+    if (esiste)
+        return true;
+    if (!EsisteOggetto(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "),
+                       QStringLiteral("CARTELLEELIMINATE"), esiste, errore))
+        return false;
+    if (!esiste && !EseguiDalloSchema({QStringLiteral("CREATE TABLE CARTELLEELIMINATE ")}, errore))
+        return false;
+    if (!EseguiDalloSchema({QStringLiteral("CREATE OR ALTER EXCEPTION ")}, errore))
+        return false;
+
+    QStringList orfani;
+    {
+        TransazioneSql transazione;
+        if (!transazione.avviata()) {
+            *errore = transazione.errore();
+            return false;
+        }
+        const QString senzaCartella = QStringLiteral(
+            " FROM ESAMI E WHERE NOT EXISTS (SELECT 1 FROM CARTELLE C WHERE C.ANNO = E.CARTELLA_ANNO AND "
+            "C.NUMERO = E.CARTELLA_NUMERO)");
+        SqlQuery q;
+        if (!q.apriSequenziale(QStringLiteral("SELECT E.ID, E.DESCRIZIONE, E.DATAESAME, E.CARTELLA_NUMERO, "
+                                              "E.CARTELLA_ANNO") +
+                               senzaCartella + QStringLiteral(" ORDER BY E.CARTELLA_ANNO, E.CARTELLA_NUMERO, E.ID"))) {
+            *errore = q.errore();
+            return false;
+        }
+        while (q.next()) {
+            const QDate data = q.data(2);
+            orfani << QStringLiteral("- esame %1 \"%2\"%3, cartella %4/%5")
+                          .arg(q.intero(0))
+                          .arg(q.testo(1), data.isValid()
+                                               ? QStringLiteral(" del ") + data.toString(QStringLiteral("dd/MM/yyyy"))
+                                               : QString())
+                          .arg(q.intero(3))
+                          .arg(q.intero(4));
+        }
+        if (q.fallita()) {
+            *errore = q.errore();
+            return false;
+        }
+        SqlQuery scrivi;
+        if (!scrivi.esegui(QStringLiteral("INSERT INTO CARTELLEELIMINATE (ANNO, NUMERO) SELECT DISTINCT "
+                                          "E.CARTELLA_ANNO, E.CARTELLA_NUMERO") +
+                           senzaCartella +
+                           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CARTELLEELIMINATE D WHERE D.ANNO = "
+                                          "E.CARTELLA_ANNO AND D.NUMERO = E.CARTELLA_NUMERO)"))) {
+            *errore = scrivi.errore();
+            return false;
+        }
+        if (!transazione.conferma()) {
+            *errore = transazione.errore();
+            return false;
+        }
+    }
+    // The exam trigger last: it is what tells that all of this was done.
+    if (!EseguiDalloSchema({QStringLiteral("CREATE OR ALTER TRIGGER CARTELLE_ELIMINATA "),
+                            QStringLiteral("CREATE OR ALTER TRIGGER CARTELLE_NUMERO_LIBERO "),
+                            QStringLiteral("CREATE OR ALTER TRIGGER ESAMI_CARTELLA ")},
+                           errore))
+        return false;
+    if (!orfani.isEmpty())
+        messaggi << QStringLiteral("L'archivio contiene %1 esami di cartelle che non esistono più (eliminate "
+                                   "mentre un'altra postazione vi aggiungeva esami). Non sono stati eliminati: "
+                                   "restano in archivio, e nessuna nuova cartella prenderà il loro numero.\r\n"
+                                   "Annotarli per verificarli:\r\n")
+                            .arg(orfani.size()) +
+                        orfani.join(QStringLiteral("\r\n"));
+    return true;
+}
+} // namespace
+// <<< Record identity
+
 namespace {
 // A column an older database lacks: added with the definition (and default) the schema gives it.
 bool AggiungiColonna(SqlQuery& q, const QString& tabella, const QString& colonna, const QString& definizione,
@@ -298,7 +410,9 @@ QStringList AggiornaDatabase()
 
     // The change counters of records and exams, and the triggers that raise them (taken from the schema, so
     // both kinds of database run the same ones; CREATE OR ALTER makes them safe to run again).
-    for (const QString& tabella : {QStringLiteral("CARTELLE"), QStringLiteral("ESAMI")}) {
+    for (const QString& tabella :
+         {QStringLiteral("CARTELLE"), QStringLiteral("ESAMI"), QStringLiteral("ATLETI"), QStringLiteral("SOCIETA"),
+          QStringLiteral("ASL"), QStringLiteral("SPORT"), QStringLiteral("DOTTORI"), QStringLiteral("TABELLABASE")}) {
         QString errore;
         bool ok = AggiungiColonna(q, tabella, QStringLiteral("VERSIONE"), QStringLiteral("INTEGER DEFAULT 0 NOT NULL"),
                                   &errore);
@@ -319,6 +433,12 @@ QStringList AggiornaDatabase()
             errori << QStringLiteral("Errori nella creazione del campo ") + tabella + QStringLiteral(".VERSIONE: ") +
                           errore;
     }
+
+    // >>> Record identity
+    QString erroreIdentita;
+    if (!ProteggiIdentitaCartelle(errori, &erroreIdentita))
+        errori << QStringLiteral("Errori nella protezione delle cartelle eliminate: ") + erroreIdentita;
+    // <<< Record identity
 
     // >>> Expiry index
     QString erroreScadenza;

@@ -4,7 +4,9 @@
 
 // Brings an older database up to date: adds SETTINGS.REPORT_WORD and SETTINGS.REPORT_EXCEL when they are missing,
 // creates the missing key sequences (data/Chiavi.h), widens a UTENTI.PSW too narrow for a password hash, and adds
-// the change counters CARTELLE.VERSIONE and ESAMI.VERSIONE (0 for the rows already there) with their triggers,
+// the change counters VERSIONE of CARTELLE, ESAMI and the registries (0 for the rows already there) with their
+// triggers, the table of deleted record numbers with the triggers that keep a record's identity (the exams of
+// records no longer there are kept, reported once among the messages, and their numbers never given again),
 // the table of former municipalities COMUNISTORICI with its reference rows, the index of the athlete list's order,
 // the indexes of the record search that are missing, the index of the certificates' expiry, the unique index of the
 // user names, and the practice's header columns of SETTINGS (STUDIONOME, STUDIOINDIRIZZO, STUDIOPARTITAIVA,

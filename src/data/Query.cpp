@@ -118,6 +118,7 @@ bool SqlQuery::fallito()
     m_errore = m_query.lastError().text().trimmed();
     if (m_errore.isEmpty())
         m_errore = m_query.lastError().databaseText();
+    m_errore = SpiegaErroreMotore(m_errore);
     return false;
 }
 

@@ -60,7 +60,7 @@ bool TransazioneSql::conferma()
     Aperta() = false;
     if (db.commit())
         return true;
-    m_errore = db.lastError().text().trimmed();
+    m_errore = SpiegaErroreMotore(db.lastError().text().trimmed());
     QString motivo;
     if (DataModule().connessionePersa(&motivo))
         m_errore = ArchivioIrraggiungibile(motivo);

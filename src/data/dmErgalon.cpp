@@ -1,5 +1,7 @@
 #include "data/dmErgalon.h"
 
+#include "data/Notifica.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -119,6 +121,7 @@ TDataModuleErgalon::~TDataModuleErgalon()
 void TDataModuleErgalon::preparaConnessione(const ParametriConnessione& parametri)
 {
     m_parametri = parametri;
+    ArchivioDiNuovoRaggiungibile(); // another archive: its own failures are said
     QSqlDatabase db = QSqlDatabase::database(QLatin1String(NomeConnessione), false);
     db.close();
     if (EServerRemoto(parametri.database)) {
@@ -144,6 +147,7 @@ bool TDataModuleErgalon::apri(QString* errore)
     if (db.open()) {
         m_erroreApertura.clear();
         ++m_generazione;
+        ArchivioDiNuovoRaggiungibile();
         return true;
     }
     m_erroreApertura = DiagnosiApertura(m_parametri, db.lastError().text().trimmed());
@@ -184,7 +188,26 @@ bool TDataModuleErgalon::connessionePersa(QString* motivo)
 
 QString ArchivioIrraggiungibile(const QString& motivo)
 {
-    return QStringLiteral("L'archivio non è raggiungibile.\r\nMotivo: ") + motivo;
+    // A reason from a failed reopening already has its own "Motivo: " line (the engine's text): said once.
+    const QString etichetta = QStringLiteral("\r\nMotivo: ");
+    QString spiegazione = motivo;
+    spiegazione.replace(etichetta, QStringLiteral("\r\n"));
+    return QStringLiteral("L'archivio non è raggiungibile.") + etichetta + spiegazione;
+}
+
+QString SpiegaErroreMotore(const QString& testo)
+{
+    static const QStringList discoPieno = {
+        QStringLiteral("No space left on device"), QStringLiteral("could not expand database file"),
+        QStringLiteral("No free space found in temporary directories"), QStringLiteral("Disk quota exceeded")};
+    for (const QString& segno : discoPieno) {
+        if (testo.contains(segno, Qt::CaseInsensitive))
+            return QStringLiteral("Lo spazio sul disco dell'archivio è esaurito: i dati non sono stati salvati. "
+                                  "Liberare spazio sul disco (sul server, per un archivio in rete) e riprovare."
+                                  "\r\nMotivo: ") +
+                   testo;
+    }
+    return testo;
 }
 
 QString DiagnosiApertura(const ParametriConnessione& parametri, const QString& testoDriver)

@@ -61,6 +61,10 @@ bool EServerRemoto(const QString& database);
 // The error text of a statement that failed because the archive could not be reached, even after reopening.
 QString ArchivioIrraggiungibile(const QString& motivo);
 
+// The text of a failed statement as the user reads it: a disk that is full (the archive's, or the server's
+// temporary space) is said in Italian, with the engine's text after "Motivo: "; any other text is kept as it is.
+QString SpiegaErroreMotore(const QString& testo);
+
 // Why a database could not be opened: a plain Italian sentence for the common cases, then the engine's reason.
 // Asks the engine itself (a second attempt through the client library), since the driver keeps only the text.
 QString DiagnosiApertura(const ParametriConnessione& parametri, const QString& testoDriver);

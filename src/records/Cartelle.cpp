@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "data/Transazione.h"
 #include "data/Utilita.h"
+#include "records/EsamiCartella.h"
 
 using namespace Qt::StringLiterals;
 
@@ -116,19 +117,23 @@ QString MessaggioEsitoSalvataggio(TEsitoSalvataggio esito)
 
 int ProssimoNumeroCartella(int anno, QString* errore)
 {
+    // Past the numbers of the deleted records too: a number is never given to a second record.
+    const QString a = QString::number(anno);
     SqlQuery q;
-    if (!q.apri(QStringLiteral("SELECT MAX(NUMERO) FROM CARTELLE WHERE ANNO = ") + QString::number(anno))) {
+    if (!q.apri(QStringLiteral("SELECT MAXVALUE(COALESCE((SELECT MAX(NUMERO) FROM CARTELLE WHERE ANNO = ") + a +
+                QStringLiteral("), 0), COALESCE((SELECT MAX(NUMERO) FROM CARTELLEELIMINATE WHERE ANNO = ") + a +
+                QStringLiteral("), 0)) FROM RDB$DATABASE"))) {
         if (errore)
             *errore = q.errore();
         return -1;
     }
-    if (!q.next() || q.query().isNull(0))
+    if (!q.next())
         return 1;
     return q.intero(0) + 1;
 }
 
-QString ComponiInsertCartella(int numero, int anno, const QDate& oggi, const DefaultCartella& valori,
-                              const TSettingsDefault& testi)
+TIstruzioneSql ComponiInsertCartella(int numero, int anno, const QDate& oggi, const DefaultCartella& valori,
+                                     const TSettingsDefault& testi)
 {
     const QStringList campi = {
         QString::number(numero),
@@ -150,20 +155,21 @@ QString ComponiInsertCartella(int numero, int anno, const QDate& oggi, const Def
         QString::number(valori.idTempo),
         QString::number(valori.idVolteSettimana),
         QString::number(valori.idDurata),
-        QuotaSQL(testi.AnamnesiFamiliare.toString()),
-        QuotaSQL(testi.AnamnesiFisiologica.toString()),
-        QuotaSQL(testi.Infortuni.toString()),
-        QuotaSQL(testi.InterventiChirurgici.toString()),
-        QuotaSQL(testi.MalattieRicoveri.toString()),
-        QuotaSQL(testi.SintomiAttuali.toString()),
-        QuotaSQL(testi.TerapieInAtto.toString()),
     };
-    return QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, PRIMAVISITA, "
-                          "ATLETA_ID, SPORT_ID, DOTTORE_ID, ATTIVITASVOLTA_ID, MENARCA_ID, CICLO_ID, "
-                          "GRUPPOSANGUIGNO_ID, FUMO_ID, ALCOL_ID, LIVELLO_ID, TEMPO_ID, VOLTESETTIMANA_ID, "
-                          "DURATAORE_ID, ANAMNESIFAMILIARE, ANAMNESIFISIOLOGICA, INFORTUNI, INTERVENTICHIRURGICI, "
-                          "MALATTIERICOVERI, SINTOMIATTUALI, TERAPIEINATTO) VALUES (") +
-           campi.join(QStringLiteral(", ")) + u')';
+    // The default texts are bound: a literal is refused past 32,767 bytes, and a long default would make every
+    // new record fail.
+    QVariantList anamnesi;
+    for (const QVariant* testo :
+         {&testi.AnamnesiFamiliare, &testi.AnamnesiFisiologica, &testi.Infortuni, &testi.InterventiChirurgici,
+          &testi.MalattieRicoveri, &testi.SintomiAttuali, &testi.TerapieInAtto})
+        anamnesi << (testo->toString().isNull() ? QStringLiteral("") : TestoPerArchivio(testo->toString()));
+    return {QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, PRIMAVISITA, "
+                           "ATLETA_ID, SPORT_ID, DOTTORE_ID, ATTIVITASVOLTA_ID, MENARCA_ID, CICLO_ID, "
+                           "GRUPPOSANGUIGNO_ID, FUMO_ID, ALCOL_ID, LIVELLO_ID, TEMPO_ID, VOLTESETTIMANA_ID, "
+                           "DURATAORE_ID, ANAMNESIFAMILIARE, ANAMNESIFISIOLOGICA, INFORTUNI, INTERVENTICHIRURGICI, "
+                           "MALATTIERICOVERI, SINTOMIATTUALI, TERAPIEINATTO) VALUES (") +
+                campi.join(QStringLiteral(", ")) + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?)"),
+            anamnesi};
 }
 
 TIstruzioneSql ComponiUpdateCartella(int numero, int anno, const TValoriCampi& valori)
@@ -186,7 +192,8 @@ bool InserisciCartella(int anno, const DefaultCartella& valori, const TSettingsD
         if (prossimo < 0)
             return false;
         SqlQuery q;
-        if (q.esegui(ComponiInsertCartella(prossimo, anno, Orologio::Oggi(), valori, testi))) {
+        const TIstruzioneSql insert = ComponiInsertCartella(prossimo, anno, Orologio::Oggi(), valori, testi);
+        if (q.esegui(insert.sql, insert.valori)) {
             if (!transazione.conferma()) {
                 errore = transazione.errore();
                 return false;
@@ -194,7 +201,8 @@ bool InserisciCartella(int anno, const DefaultCartella& valori, const TSettingsD
             numero = prossimo;
             return true;
         }
-        if (!q.chiaveDuplicata()) {
+        // The number of a record deleted meanwhile is refused as well: taken, then given up by its workstation.
+        if (!q.chiaveDuplicata() && !q.errore().contains(QStringLiteral("CARTELLA_ELIMINATA"))) {
             errore = q.errore();
             return false;
         }
@@ -310,4 +318,44 @@ TEsitoSalvataggio ScriviCartella(const TValoriCampi& valori, CartellaLetta& lett
     }
     letta = salvata;
     return tesSalvata;
+}
+
+bool CartelleAbbandonate(QList<std::pair<int, int>>& numeroAnno, QString& errore)
+{
+    numeroAnno.clear();
+    SqlQuery altre;
+    if (!altre.apri(u"SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
+                    "MON$SYSTEM_FLAG = 0"_s) ||
+        !altre.next()) {
+        errore = altre.errore();
+        return false;
+    }
+    // With other workstations at work, a record of today may be one that is being filled in right now.
+    QString sql = u"SELECT NUMERO, ANNO FROM CARTELLE WHERE ATLETA_ID = 0 AND VERSIONE = 0"_s;
+    if (altre.intero(0) > 0)
+        sql += u" AND DATAVISITA < "_s + DataSQL(Orologio::Oggi());
+    SqlQuery q;
+    if (!q.apriSequenziale(sql + u" ORDER BY ANNO, NUMERO"_s)) {
+        errore = q.errore();
+        return false;
+    }
+    while (q.next())
+        numeroAnno << std::pair{q.intero(0), q.intero(1)};
+    errore = q.errore();
+    return !q.fallita();
+}
+
+int EliminaCartelleAbbandonate(const QList<std::pair<int, int>>& numeroAnno, QString& errore)
+{
+    int eliminate = 0;
+    for (const auto& [numero, anno] : numeroAnno) {
+        // Counter 0: never saved by anyone, so still without athlete.
+        QString motivo;
+        const TEsitoVersione esito = EliminaCartellaCaricata(numero, anno, 0, &motivo);
+        if (esito == tevInvariata)
+            ++eliminate;
+        else if (esito == tevErrore && errore.isEmpty())
+            errore = motivo;
+    }
+    return eliminate;
 }

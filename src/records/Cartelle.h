@@ -4,6 +4,7 @@
 #include "data/Costanti.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 // A medical file (CARTELLE row) as the record editor writes it.
@@ -52,12 +53,14 @@ enum TEsitoSalvataggio
 // The Italian message of a save refused because of another workstation; empty for the other results.
 QString MessaggioEsitoSalvataggio(TEsitoSalvataggio esito);
 
-// The next record number of a year: the largest one plus one, 1 for a year without records; -1 when the read
-// fails (with the database's message in *errore). Not reserved: computed right before the INSERT.
+// The next record number of a year: the largest one given so far plus one (deleted records count: their numbers are
+// never given again), 1 for a year without records; -1 when the read fails (with the database's message in
+// *errore). Not reserved: computed right before the INSERT.
 int ProssimoNumeroCartella(int anno, QString* errore = nullptr);
 
-QString ComponiInsertCartella(int numero, int anno, const QDate& oggi, const DefaultCartella& valori,
-                              const TSettingsDefault& testi);
+// The INSERT of a new record, the default texts bound.
+TIstruzioneSql ComponiInsertCartella(int numero, int anno, const QDate& oggi, const DefaultCartella& valori,
+                                     const TSettingsDefault& testi);
 // "UPDATE CARTELLE SET  DATAVISITA = ... WHERE ANNO = 2013 AND NUMERO = 7", texts bound.
 TIstruzioneSql ComponiUpdateCartella(int numero, int anno, const TValoriCampi& valori);
 
@@ -76,3 +79,11 @@ bool LeggiCartella(int numero, int anno, CartellaLetta& letta, QString& errore);
 // now stored. Menarche and cycle are written as 0 unless the athlete is a woman. errore holds the database's
 // message for tesErrore.
 TEsitoSalvataggio ScriviCartella(const TValoriCampi& valori, CartellaLetta& letta, QString& errore);
+
+// Records left behind by a crash while they were new (the program writes a new record when its editor opens): no
+// athlete, never saved. Only those no other workstation can have open at this moment: every one when no other
+// workstation is connected to the archive, otherwise those of an earlier day. False when the read failed.
+bool CartelleAbbandonate(QList<std::pair<int, int>>& numeroAnno, QString& errore);
+// Deletes them with their exams, each only while still untouched (another workstation may have opened and saved it
+// meanwhile). Returns how many were deleted; errore holds the first failure.
+int EliminaCartelleAbbandonate(const QList<std::pair<int, int>>& numeroAnno, QString& errore);

@@ -1,5 +1,6 @@
 #include "records/EsamiCartella.h"
 
+#include "data/Campi.h"
 #include "data/Notifica.h"
 #include "data/Orologio.h"
 #include "data/Query.h"
@@ -20,13 +21,15 @@ bool InserisciEsame(const QString& descrizione, const QString& note, bool obblig
         return false;
     }
     SqlQuery q;
+    // The texts bound: a note copied from another exam may be longer than any literal the engine takes.
     if (!q.esegui(QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, NOTE, OBBLIGATORIO, CARTELLA_NUMERO, "
                                  "CARTELLA_ANNO, ESITO_ID) VALUES (") +
-                  QString::number(id) + QStringLiteral(", ") + QuotaSQL(descrizione) + QStringLiteral(", ") +
-                  DataSQL(Orologio::Oggi()) + QStringLiteral(", ") + QuotaSQL(note) + QStringLiteral(", ") +
-                  QString::number(BoolToInt(obbligatorio)) + QStringLiteral(", ") + QString::number(numero) +
-                  QStringLiteral(", ") + QString::number(anno) + QStringLiteral(", ") + QString::number(idEsito) +
-                  u')')) {
+                      QString::number(id) + QStringLiteral(", ?, ") + DataSQL(Orologio::Oggi()) +
+                      QStringLiteral(", ?, ") + QString::number(BoolToInt(obbligatorio)) + QStringLiteral(", ") +
+                      QString::number(numero) + QStringLiteral(", ") + QString::number(anno) + QStringLiteral(", ") +
+                      QString::number(idEsito) + u')',
+                  {TestoPerArchivio(descrizione.isNull() ? QStringLiteral("") : descrizione),
+                   TestoPerArchivio(note.isNull() ? QStringLiteral("") : note)})) {
         errore = prefisso + q.errore();
         return false;
     }
@@ -271,6 +274,41 @@ bool EliminaCartellaConEsami(int numero, int anno, QString* errore)
         return false;
     }
     return true;
+}
+
+TEsitoVersione EliminaCartellaCaricata(int numero, int anno, int versione, QString* errore)
+{
+    TransazioneSql transazione;
+    if (!transazione.avviata()) {
+        if (errore)
+            *errore = transazione.errore();
+        return tevErrore;
+    }
+    const QString chiave = ClausolaChiave({{QStringLiteral("ANNO"), anno}, {QStringLiteral("NUMERO"), numero}});
+    QString motivo;
+    const int attesa = versione >= 0 ? versione : LeggiVersione(QStringLiteral("CARTELLE"), chiave, &motivo);
+    if (attesa < 0) {
+        if (errore)
+            *errore = motivo;
+        return motivo.isEmpty() ? tevCancellata : tevErrore;
+    }
+    // Locked until the end: an exam written meanwhile by another workstation waits, and is then refused.
+    const TEsitoVersione esito = ControllaVersione(QStringLiteral("CARTELLE"), chiave, attesa, errore);
+    if (esito != tevInvariata)
+        return esito;
+    QList<int> esami;
+    if (!LeggiEsamiCartella(numero, anno, esami, errore) || !EliminaCartella(numero, anno, errore))
+        return tevErrore;
+    for (int id : esami) {
+        if (!CancellaEsame(id, errore))
+            return tevErrore;
+    }
+    if (!transazione.conferma()) {
+        if (errore)
+            *errore = transazione.errore();
+        return tevErrore;
+    }
+    return tevInvariata;
 }
 
 bool ElencoEsamiCartella(int numero, int anno, QList<int>& elenco)

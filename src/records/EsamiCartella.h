@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Campi.h"
 #include "data/Costanti.h"
 
 #include <QList>
@@ -35,6 +36,11 @@ bool EliminaCartella(int numero, int anno, QString* errore = nullptr);
 // Deletes the record with every exam and detail row it has, in one transaction: all of it or nothing (a record
 // deletion in the main window, the cancel of a new record). False with the database's message.
 bool EliminaCartellaConEsami(int numero, int anno, QString* errore = nullptr);
+
+// The same for a record as a window loaded it: only while its change counter is still versione (any counter when
+// versione is -1). tevInvariata when deleted; tevModificata (changed by another workstation meanwhile) and
+// tevCancellata (no longer there: deleted elsewhere) when nothing was deleted; tevErrore with the database's message.
+TEsitoVersione EliminaCartellaCaricata(int numero, int anno, int versione, QString* errore = nullptr);
 
 // Appends the key of every exam of the record. False when the read failed (the error is shown by the default
 // error display): a caller about to delete the record must not go on without the list.

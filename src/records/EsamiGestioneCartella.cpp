@@ -31,6 +31,20 @@ private:
     QWidget* m_w;
 };
 
+// An exam refused because its record is no longer there (deleted on another workstation while this editor was
+// open) is said in plain words, not with the engine's text.
+QString MessaggioNuovoEsame(const QString& errore)
+{
+    if (errore.contains(QStringLiteral("ESAMI_SENZA_CARTELLA")))
+        return QStringLiteral("La cartella è stata eliminata da un'altra postazione dopo che è stata aperta qui: "
+                              "l'esame non è stato creato.\r\nQuanto inserito resta nella finestra finché non la si "
+                              "chiude.");
+    if (errore.contains(QStringLiteral("concurrent update")))
+        return QStringLiteral("La cartella è in modifica o in eliminazione su un'altra postazione in questo momento: "
+                              "l'esame non è stato creato. Riprovare.");
+    return errore;
+}
+
 void SelezionareEsameValido()
 {
     MostraMessaggio(QStringLiteral("Selezionare un esame valido."), {IDB_OK}, tmsgInformazione);
@@ -104,7 +118,7 @@ void TF_GestioneCartella::CaricaEsamiDaQuery(int idEsame, int riga, bool creaObb
         if (creaObbligatori && idSport > 0 && numero > 0 && anno > 0) {
             QString errore;
             if (!CreaEsamiObbligatori(numero, anno, idSport, errore))
-                MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
+                MostraMessaggio(MessaggioNuovoEsame(errore), {IDB_OK}, tmsgErrore);
             CaricaEsamiDaQuery(0, -1, false);
             return;
         }
@@ -130,7 +144,7 @@ int TF_GestioneCartella::CreaEsame(const QString& codice, bool obbligatorio)
     const int id = CreaEsameCartella(codice, obbligatorio, StrToIntZero(MLE_Numero->text()),
                                      StrToIntZero(MLE_Anno->text()), errore);
     if (id <= 0)
-        MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
+        MostraMessaggio(MessaggioNuovoEsame(errore), {IDB_OK}, tmsgErrore);
     return id;
 }
 

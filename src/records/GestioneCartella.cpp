@@ -709,8 +709,29 @@ bool ApriCartella(TTipoStatoRecord stato, int& anno, int& numero, QWidget* paren
     const bool salvata = finestra.exec() == QDialog::Accepted;
     if (!salvata && stato == tstrInsert) {
         // The new record was written when the window opened: cancelling takes it away with every exam it got,
-        // read from the database so that none is left behind.
-        EliminaCartellaConEsami(numero, anno);
+        // read from the database so that none is left behind. Only the record as written here: one another
+        // workstation saved meanwhile is not ours to delete.
+        const QString cartella = QStringLiteral("%1/%2").arg(numero).arg(anno);
+        QString errore;
+        switch (EliminaCartellaCaricata(numero, anno, finestra.versione(), &errore)) {
+        case tevInvariata:
+            break;
+        case tevCancellata:
+            MostraMessaggio(QStringLiteral("La cartella ") + cartella +
+                                QStringLiteral(" era già stata eliminata da un'altra postazione: non c'era nulla "
+                                               "da eliminare."),
+                            {IDB_OK}, tmsgInformazione);
+            break;
+        case tevModificata:
+            MostraMessaggio(QStringLiteral("La cartella ") + cartella +
+                                QStringLiteral(" è stata salvata da un'altra postazione dopo che è stata aperta qui: "
+                                               "non è stata eliminata."),
+                            {IDB_OK}, tmsgInformazione);
+            break;
+        case tevErrore:
+            MostraErroriOccorsi(errore);
+            break;
+        }
     }
     return salvata;
 }

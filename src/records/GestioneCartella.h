@@ -35,6 +35,8 @@ public:
     void ImpostaChiave(int anno, int numero);
     int anno() const { return _nAnno; }
     int numero() const { return _nNumero; }
+    // The change counter of the record as loaded (or last saved) here.
+    int versione() const { return m_letta.versione; }
 
     // Fills the window before it is shown: a new record is written at once. False when the new record could not
     // be written, or the record could not be read (the error has been shown).

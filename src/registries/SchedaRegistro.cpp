@@ -94,6 +94,9 @@ void TF_SchedaRegistro::CaricaDati()
     }
     if (q.numeroRighe() != 1 || !q.next())
         return;
+    // Read with the row itself; a table without a change counter is saved without the check.
+    const int versione = q.indice(u"VERSIONE"_s);
+    m_versione = versione >= 0 ? q.intero(versione) : -1;
     MostraRiga(q);
 }
 
@@ -165,7 +168,25 @@ bool TF_SchedaRegistro::SalvaDati()
             return false;
         }
     } else {
-        const TIstruzioneSql u = m_tabella.update(valori, ClausolaChiave({{u"ID"_s, _id}}));
+        // Changed by another workstation since it was loaded here: its changes are not overwritten.
+        const QString chiave = ClausolaChiave({{u"ID"_s, _id}});
+        switch (m_versione >= 0 ? ControllaVersione(m_tabella.tabella(), chiave, m_versione, &errore) : tevInvariata) {
+        case tevInvariata:
+            break;
+        case tevModificata:
+            MostraMessaggio(u"Il dato è stato modificato da un'altra postazione dopo che è stato aperto qui: le "
+                            "modifiche non sono state salvate, per non cancellare quelle.\r\nQuanto inserito resta "
+                            "nella finestra: annotarlo, chiudere con \"Annulla\" e riaprire il dato."_s,
+                            {IDB_OK}, tmsgErrore);
+            return false;
+        case tevCancellata:
+            MostraErroriOccorsi(u"il dato non è più presente in archivio; le modifiche non sono state salvate."_s);
+            return false;
+        case tevErrore:
+            MostraErroriOccorsi(errore);
+            return false;
+        }
+        const TIstruzioneSql u = m_tabella.update(valori, chiave);
         if (!q.esegui(u.sql, u.valori)) {
             MostraErroriOccorsi(q.errore());
             return false;

@@ -86,6 +86,8 @@ private:
     static void MostraRifiuto(const QStringList& motivi);
 
     const TTabellaCampi& m_tabella;
+    // The record's change counter as loaded (-1: none, the table has no counter).
+    int m_versione = -1;
     QWidget* m_area = nullptr;
     std::unique_ptr<TCampiFinestra> m_campi;
     // What the controls showed when the window opened, to tell whether anything was changed.

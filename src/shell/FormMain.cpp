@@ -5,6 +5,7 @@
 #include "data/Settings.h"
 #include "data/dmErgalon.h"
 #include "printing/Modelli.h"
+#include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
 #include "records/ModelloCartelle.h"
@@ -215,6 +216,7 @@ void TF_Main::CompletaAvvio()
     const QStringList errori = AggiornaDatabase();
     for (const QString& errore : std::as_const(errori))
         MostraMessaggio(errore, {IDB_OK}, tmsgErrore);
+    OffriEliminazioneAbbandonate();
     // The shipped print templates and logo, where the practice has none yet.
     TSettingStampe stampe;
     QString errore;
@@ -228,6 +230,31 @@ void TF_Main::CompletaAvvio()
             MostraMessaggio(promemoria);
     }
     AggiornaAvvisoScadenze();
+}
+
+void TF_Main::OffriEliminazioneAbbandonate()
+{
+    QList<std::pair<int, int>> abbandonate;
+    QString errore;
+    if (!CartelleAbbandonate(abbandonate, errore) || abbandonate.isEmpty())
+        return; // a reminder: a read that fails is left to the list, which says it
+    QStringList numeri;
+    for (const auto& [numero, anno] : abbandonate)
+        numeri << QStringLiteral("%1/%2").arg(numero).arg(anno);
+    if (MostraMessaggio(QStringLiteral("Nell'archivio ci sono cartelle nuove mai salvate e senza atleta, lasciate "
+                                       "dalla chiusura improvvisa del programma mentre erano aperte: ") +
+                            numeri.join(QStringLiteral(", ")) +
+                            QStringLiteral(".\r\nEliminarle, con gli esami che avessero?"),
+                        {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+        return;
+    const int eliminate = EliminaCartelleAbbandonate(abbandonate, errore);
+    if (!errore.isEmpty())
+        MostraErroriOccorsi(errore);
+    else if (eliminate < abbandonate.size())
+        MostraMessaggio(QStringLiteral("%1 cartelle su %2 sono state eliminate: le altre sono state aperte e salvate "
+                                       "da un'altra postazione nel frattempo.")
+                            .arg(eliminate)
+                            .arg(abbandonate.size()));
 }
 
 void TF_Main::AggiornaAvvisoScadenze()
@@ -406,7 +433,23 @@ void TF_Main::PSB_EliminaClick()
     QString errore;
     // All or nothing: the record stays with its exams, and the database's reason is shown, or the click would
     // seem to have done nothing.
-    if (!EliminaCartellaConEsami(numero, anno, &errore)) {
+    switch (EliminaCartellaCaricata(numero, anno, -1, &errore)) {
+    case tevInvariata:
+        break;
+    case tevCancellata:
+        // Its number is never given again, so the row can only have been this record.
+        MostraMessaggio(
+            QStringLiteral("La cartella %1/%2 era già stata eliminata da un'altra postazione.").arg(numero).arg(anno),
+            {IDB_OK}, tmsgInformazione);
+        break;
+    case tevModificata:
+        MostraMessaggio(QStringLiteral("La cartella %1/%2 è stata modificata da un'altra postazione in questo "
+                                       "momento: non è stata eliminata. Riprovare.")
+                            .arg(numero)
+                            .arg(anno),
+                        {IDB_OK}, tmsgInformazione);
+        return;
+    case tevErrore:
         MostraErroriOccorsi(errore);
         return;
     }

@@ -53,6 +53,8 @@ public:
     void PSB_ScadenzeClick();
     // The note of the certificates expiring in the coming days, counted again; hidden when there are none.
     void AggiornaAvvisoScadenze();
+    // At start: the new records a crash left behind (no athlete, never saved), offered for removal.
+    void OffriEliminazioneAbbandonate();
     // A click on the item at that position of the hidden command list.
     void LV_MenuClick(int voce);
     void EseguiComando(TComandoMenu comando);

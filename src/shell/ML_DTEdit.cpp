@@ -166,6 +166,13 @@ QDate TML_DTEdit::CorreggiData(bool correggiTesto, bool mostraMessaggio)
     const QDate data = ControllaData(letta, false);
     if (correggiTesto)
         setText(DataInTesto(data));
+    // The date was moved to the first one the program takes: never without a word.
+    if (mostraMessaggio && letta < DataMinima) {
+        MessaggioSistema(QStringLiteral("ATTENZIONE! Non sono ammesse date anteriori al %1: la data inserita (%2) è "
+                                        "stata sostituita con %1.")
+                             .arg(DataInTesto(DataMinima), DataInTesto(letta)));
+        PrendiFuoco();
+    }
     return data;
 }
 

@@ -81,6 +81,9 @@ void TestCampi::testiLunghi()
     QFETCH(QString, atteso);
     DatabaseDiProva db;
     QVERIFY(db.valido());
+    QVERIFY_SQL(
+        db,
+        u"INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES (1, 2013, '01/01/2013', 12, 0)"_s);
     QVERIFY_SQL(db, u"INSERT INTO ESAMI (ID, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (1, 1, 2013)"_s);
     const TTabellaCampi note(u"ESAMI"_s, {{.controllo = u"MLM_Note"_s, .colonna = u"NOTE"_s}});
     const TIstruzioneSql u = note.update({{u"NOTE"_s, testo}}, ClausolaChiave({{u"ID"_s, 1}}));
@@ -98,6 +101,9 @@ void TestCampi::versione()
     QVERIFY(db.valido());
     AltraPostazione altra;
     QVERIFY2(altra.aperta(), qPrintable(altra.errore()));
+    QVERIFY_SQL(
+        db,
+        u"INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES (1, 2013, '01/01/2013', 12, 0)"_s);
     QVERIFY_SQL(db, u"INSERT INTO ESAMI (ID, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (1, 1, 2013)"_s);
     const QString chiave = ClausolaChiave({{u"ID"_s, 1}});
     const int letta = LeggiVersione(u"ESAMI"_s, chiave);
@@ -124,8 +130,6 @@ void TestCampi::versione()
         QVERIFY(!errore.isEmpty());
     }
     // The same counter on the records, keyed by year and number.
-    QVERIFY_SQL(db, u"INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES (1, 2013, "
-                    "'03/05/2013', 12, 0)"_s);
     QVERIFY_SQL(db, u"UPDATE CARTELLE SET MESIVALIDITA = 6 WHERE ANNO = 2013 AND NUMERO = 1"_s);
     QCOMPARE(LeggiVersione(u"CARTELLE"_s, ClausolaChiave({{u"ANNO"_s, 2013}, {u"NUMERO"_s, 1}})), 1);
 }
@@ -139,6 +143,9 @@ void TestCampi::aggiornamentoContatore()
         QVERIFY_SQL(db, u"DROP TRIGGER "_s + tabella + u"_VERSIONE"_s);
         QVERIFY_SQL(db, u"ALTER TABLE "_s + tabella + u" DROP VERSIONE"_s);
     }
+    QVERIFY_SQL(
+        db,
+        u"INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES (1, 2013, '01/01/2013', 12, 0)"_s);
     QVERIFY_SQL(db, u"INSERT INTO ESAMI (ID, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (1, 1, 2013)"_s);
     QCOMPARE(AggiornaDatabase(), QStringList());
     QCOMPARE(LeggiVersione(u"ESAMI"_s, ClausolaChiave({{u"ID"_s, 1}})), 0);

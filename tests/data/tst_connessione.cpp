@@ -312,6 +312,8 @@ void TestConnessione::sequenzeCreateDallAggiornamento()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     // An archive of an older version: rows, no sequences.
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES (1, "
+                                   "2013, '01/01/2013', 12, 0)"));
     QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMI (ID, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (41, 1, 2013)"));
     QVERIFY_SQL(db, QStringLiteral("INSERT INTO ATLETI (ID, COGNOME, NOME, DATANASCITA) VALUES (9, 'A', 'B', "
                                    "'01/01/2000')"));

@@ -106,6 +106,9 @@ void TestDatabase::regoleNull()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
+    // An exam needs its record.
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES (1, "
+                                   "2013, '01/01/2013', 12, 0)"));
     QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMI (ID, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (1, 1, 2013)"));
     SqlQuery q;
     QVERIFY(q.apri(QStringLiteral("SELECT ID, DESCRIZIONE, DATAESAME, NOTE, ESITO_ID FROM ESAMI")));

@@ -39,6 +39,11 @@ inline int IdTabellaBase(DatabaseDiProva& db, int tipo, const QString& descrizio
 // program's clock), outcome "Non patologico", empty note; the visit's findings from the settings' default texts.
 inline bool CreaEsame(DatabaseDiProva& db, int id, TTipoEsame tipo, const QString& descrizione)
 {
+    // The record first, when there is none: an exam is never written without it.
+    if (!db.esegui(QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) SELECT 1, "
+                                  "2013, '01/01/2013', 12, 0 FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM "
+                                  "CARTELLE WHERE ANNO = 2013 AND NUMERO = 1)")))
+        return false;
     if (!db.esegui(QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, NOTE, OBBLIGATORIO, "
                                   "CARTELLA_NUMERO, CARTELLA_ANNO, ESITO_ID) VALUES (") +
                    QString::number(id) + QStringLiteral(", ") + QuotaSQL(descrizione) + QStringLiteral(", ") +

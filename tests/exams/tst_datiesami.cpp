@@ -93,6 +93,9 @@ void TestDatiEsami::salvataggio()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
+    QVERIFY_SQL(
+        db,
+        u"INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES (1, 2013, '01/01/2013', 12, 0)"_s);
     QVERIFY_SQL(db, u"INSERT INTO ESAMI (ID, DESCRIZIONE, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (1, 'Spirometria', "
                     "1, 2013)"_s);
     QVERIFY_SQL(db, u"INSERT INTO ESAMISPIROMETRIA (ID) VALUES (1)"_s);

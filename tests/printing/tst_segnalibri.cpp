@@ -74,6 +74,7 @@ const char* const Archivio[] = {
     "INSERT INTO ESAMI (ID, DESCRIZIONE, NOTE, CARTELLA_NUMERO, CARTELLA_ANNO, ESITO_ID) VALUES (706, 'Audiometria', "
     "'', 7, 2026, 9001)",
     // Another record's exam must not show.
+    "INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES (7, 2025, '01/31/2025', 12, 0)",
     "INSERT INTO ESAMI (ID, DESCRIZIONE, NOTE, CARTELLA_NUMERO, CARTELLA_ANNO, ESITO_ID) VALUES (707, 'Audiometria', "
     "'altra cartella', 7, 2025, 9004)",
 };

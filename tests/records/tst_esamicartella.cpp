@@ -2,6 +2,7 @@
 #include "data/Orologio.h"
 #include "data/Utilita.h"
 #include "records/Cartelle.h"
+#include "records/DuplicaCartella.h"
 #include "records/EsamiCartella.h"
 #include "support/DatabaseDiProva.h"
 
@@ -23,6 +24,7 @@ private slots:
     void erroreInserimento();
     void dettaglioFallito();
     void prossimoNumero();
+    void testiLunghi();
     void insertCartella();
     void updateCartella();
 };
@@ -70,6 +72,10 @@ void TestEsamiCartella::creaEliminaEsame()
     QVERIFY(db.valido());
     // Another exam, written with its own key, holds the key the sequence gives next: the new exam gets the one after,
     // and deleting it must not touch the other one.
+    for (int numero : {1, 3})
+        QVERIFY_SQL(db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES "
+                                       "(%1, 2013, '01/01/2013', 12, 0)")
+                            .arg(numero));
     QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (1, "
                                    "'Spirometria', 1, 2013)"));
     QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMISPIROMETRIA (ID) VALUES (1)"));
@@ -192,6 +198,8 @@ void TestEsamiCartella::dettaglioFallito()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES (1, "
+                                   "2013, '01/01/2013', 12, 0)"));
     QString errore;
     const int id = CreaEsameCartella(QStringLiteral("Spirometria"), false, 1, 2013, errore);
     QVERIFY2(id > 0, qPrintable(errore));
@@ -223,6 +231,33 @@ void TestEsamiCartella::prossimoNumero()
     QCOMPARE(ProssimoNumeroCartella(2014), 1);
 }
 
+void TestEsamiCartella::testiLunghi()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    // Past the 16,383 characters of a literal: a default anamnesis for every new record, an exam's note copied.
+    const QString lungo = QString(20000, u'a') + u'\'';
+    TSettingsDefault testi;
+    testi.AnamnesiFamiliare = lungo;
+    int numero = 0;
+    QString errore;
+    QVERIFY2(InserisciCartella(2013, DefaultCartella(), testi, numero, errore), qPrintable(errore));
+    int id = 0;
+    QVERIFY2(InserisciEsame(QStringLiteral("Audiometria"), lungo, false, numero, 2013, 0, id, errore),
+             qPrintable(errore));
+    int copia = 0;
+    QVERIFY2(DuplicaCartella(2013, numero, 2013, copia, errore), qPrintable(errore));
+    QCOMPARE(copia, 2);
+    const QList<QVariantList> righe =
+        db.righe(QStringLiteral("SELECT C.ANAMNESIFAMILIARE, E.NOTE FROM CARTELLE C JOIN ESAMI E ON E.CARTELLA_ANNO = "
+                                "C.ANNO AND E.CARTELLA_NUMERO = C.NUMERO ORDER BY C.NUMERO"));
+    QCOMPARE(righe.size(), 2);
+    for (const QVariantList& r : righe) {
+        QCOMPARE(r.at(0).toString(), lungo);
+        QCOMPARE(r.at(1).toString(), lungo);
+    }
+}
+
 void TestEsamiCartella::insertCartella()
 {
     DefaultCartella v;
@@ -239,7 +274,7 @@ void TestEsamiCartella::insertCartella()
     TSettingsDefault t;
     t.AnamnesiFamiliare = QStringLiteral("Negativa");
     t.TerapieInAtto = QStringLiteral("Nessun'altra");
-    QCOMPARE(ComponiInsertCartella(7, 2013, QDate(2013, 3, 5), v, t),
+    QCOMPARE(ComponiInsertCartella(7, 2013, QDate(2013, 3, 5), v, t).testo(),
              QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, PRIMAVISITA, "
                             "ATLETA_ID, SPORT_ID, DOTTORE_ID, ATTIVITASVOLTA_ID, MENARCA_ID, CICLO_ID, "
                             "GRUPPOSANGUIGNO_ID, FUMO_ID, ALCOL_ID, LIVELLO_ID, TEMPO_ID, VOLTESETTIMANA_ID, "

@@ -222,7 +222,8 @@ void TestFormMain::nuovoAnnullato()
     ATTENDI_FINESTRA(editor2);
     QCOMPARE(p.finestra.focusWidget(), p.finestra.ASG_Cartelle);
     QCOMPARE(primo, QStringLiteral("7"));
-    QCOMPARE(secondo, primo);
+    // The cancelled record's number is not given again.
+    QCOMPARE(secondo, QStringLiteral("8"));
     QCOMPARE(p.m()->rowCount(), 1);
     p.finestra.close();
 }

@@ -157,12 +157,12 @@ void TestGestioneCartella::annullaNuova()
     for (const char* t : {"ESAMIECGRIPOSO", "ESAMISPIROMETRIA", "ESAMIVISITEMEDICHE"})
         QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0);
 
-    // Closing the window is cancelling too; the number is given again.
+    // Closing the window is cancelling too; a deleted record's number is never given again.
     FinestraModale<TF_GestioneCartella> editor2([&](TF_GestioneCartella* f) { f->close(); });
     a = n = 0;
     QVERIFY(!ApriCartella(tstrInsert, a, n));
     ATTENDI_FINESTRA(editor2);
-    QCOMPARE(n, 1);
+    QCOMPARE(n, 2);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 0);
 }
 
@@ -470,6 +470,7 @@ void TestGestioneCartella::letturaFallita()
     DatabaseDiProva db;
     QVERIFY(db.valido());
     QVERIFY(PreparaArchivio(db));
+    QVERIFY_SQL(db, QStringLiteral("DROP TRIGGER ESAMI_CARTELLA")); // it reads CARTELLE
     QVERIFY_SQL(db, QStringLiteral("DROP TABLE CARTELLE"));
     // Should the window open all the same, it is closed at once and the test fails instead of hanging.
     FinestraModale<TF_GestioneCartella> editor([](TF_GestioneCartella* f) { f->reject(); }, QString(), false, 500);

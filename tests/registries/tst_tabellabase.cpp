@@ -209,13 +209,17 @@ void TestTabellaBase::eliminazione_data()
     // The exam names are referred to by their text.
     QTest::newRow("esame integrativo usato")
         << u"Esami integrativi"_s << 11 << u"Holter ECG"_s
-        << QStringList{u"INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (40, "
+        << QStringList{u"INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES (9, 2023, "
+                       "'01/10/2023', 12, 0)"_s,
+                       u"INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (40, "
                        "'Holter ECG', '01/10/2024', 9, 2023)"_s}
         << u"Cartella : 9/2023"_s;
     // A visit names its record through its exam row.
     QTest::newRow("senso cromatico in una visita")
         << u"Senso cromatico"_s << 6 << u"Normale"_s
-        << QStringList{u"INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (41, "
+        << QStringList{u"INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO) VALUES (3, 2022, "
+                       "'01/10/2022', 12, 0)"_s,
+                       u"INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, CARTELLA_NUMERO, CARTELLA_ANNO) VALUES (41, "
                        "'Visita medica', '01/10/2024', 3, 2022)"_s,
                        u"INSERT INTO ESAMIVISITEMEDICHE (ID, SENSOCROMATICO_ID) VALUES (41, %1)"_s}
         << u"Cartella : 3/2022"_s;

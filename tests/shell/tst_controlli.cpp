@@ -169,9 +169,18 @@ void TestControlli::uscitaDallaData_data()
     QTest::newRow("anno 13") << QStringLiteral("15/08/13") << QStringLiteral("15/08/1913") << nessuno;
     QTest::newRow("anno 99") << QStringLiteral("15/08/99") << QStringLiteral("15/08/1999") << nessuno;
     QTest::newRow("anno 999") << QStringLiteral("15/08/999") << QStringLiteral("15/08/1999") << nessuno;
-    QTest::newRow("anno 100 sotto il minimo") << QStringLiteral("15/08/100") << QStringLiteral("01/01/1900") << nessuno;
-    QTest::newRow("1850 sotto il minimo") << QStringLiteral("31/12/1850") << QStringLiteral("01/01/1900") << nessuno;
-    QTest::newRow("1899") << QStringLiteral("31/12/1899") << QStringLiteral("01/01/1900") << nessuno;
+    // Moved to the first date taken, and said.
+    const auto sotto = [](const QString& data) {
+        return QStringLiteral("ATTENZIONE! Non sono ammesse date anteriori al 01/01/1900: la data inserita (%1) è "
+                              "stata sostituita con 01/01/1900.")
+            .arg(data);
+    };
+    QTest::newRow("anno 100 sotto il minimo")
+        << QStringLiteral("15/08/100") << QStringLiteral("01/01/1900") << sotto(QStringLiteral("15/08/1100"));
+    QTest::newRow("1850 sotto il minimo")
+        << QStringLiteral("31/12/1850") << QStringLiteral("01/01/1900") << sotto(QStringLiteral("31/12/1850"));
+    QTest::newRow("1899") << QStringLiteral("31/12/1899") << QStringLiteral("01/01/1900")
+                          << sotto(QStringLiteral("31/12/1899"));
     QTest::newRow("1900") << QStringLiteral("01/01/1900") << QStringLiteral("01/01/1900") << nessuno;
     QTest::newRow("29 febbraio bisestile") << QStringLiteral("29/02/2012") << QStringLiteral("29/02/2012") << nessuno;
     QTest::newRow("31 febbraio") << QStringLiteral("31/02/2013") << QStringLiteral("31/02/2013") << NonCorretta;
