@@ -74,18 +74,29 @@ private:
     isc_db_handle m_database = 0;
     isc_tr_handle m_transazione = 0;
 };
+
+// Our own block, not the file's code; the DDL triggers stay off with the other database triggers.
+bool DisattivaTriggerDove(const ParametriConnessione& file, const char* condizione, QString* errore)
+{
+    AttaccoSenzaTrigger a;
+    const QByteArray sql =
+        QByteArray("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS "
+                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0") +
+        condizione +
+        " INTO :N DO EXECUTE STATEMENT 'ALTER TRIGGER \"' || REPLACE(N, '\"', '\"\"') || '\" INACTIVE'; END";
+    return a.apri(file, errore) && a.esegui(sql, errore) && a.conferma(errore);
+}
 } // namespace
 
 bool DisattivaTrigger(const ParametriConnessione& file, QString* errore)
 {
-    AttaccoSenzaTrigger a;
-    // Our own block, not the file's code; the DDL triggers stay off with the other database triggers.
-    return a.apri(file, errore) &&
-           a.esegui("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS "
-                    "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0 INTO :N DO "
-                    "EXECUTE STATEMENT 'ALTER TRIGGER \"' || REPLACE(N, '\"', '\"\"') || '\" INACTIVE'; END",
-                    errore) &&
-           a.conferma(errore);
+    return DisattivaTriggerDove(file, "", errore);
+}
+
+bool DisattivaTriggerDiDatabase(const ParametriConnessione& file, QString* errore)
+{
+    // Database triggers have the types from 8192 up (DDL ones with a higher bit); a table's are below.
+    return DisattivaTriggerDove(file, " AND RDB$TRIGGER_TYPE >= 8192", errore);
 }
 
 bool RispondeSenzaTrigger(const ParametriConnessione& file, const QString& sql, QString* errore)

@@ -15,6 +15,11 @@
 // changed. False with the engine's reason.
 bool DisattivaTrigger(const ParametriConnessione& file, QString* errore);
 
+// Makes the file's database triggers (on connection, transaction and DDL) inactive, leaving the tables' own: for a
+// database restored from a backup that becomes an archive in use. This program's archives have none, so a backup
+// from elsewhere can bring none into the engine that opens it at every start. False with the engine's reason.
+bool DisattivaTriggerDiDatabase(const ParametriConnessione& file, QString* errore);
+
 // Runs a query that reads one value (a check that the file answers), attached with the database triggers off.
 // False with the engine's reason.
 bool RispondeSenzaTrigger(const ParametriConnessione& file, const QString& sql, QString* errore);

@@ -834,12 +834,15 @@ zip_t* ApriBackup(const QString& archivio, const QString& password, const Cartel
     return z;
 }
 
-// The restored file must open and answer. It comes from an archive, so none of its own code runs while it is checked.
+// The restored file must open and answer. It comes from an archive, so none of its own code runs while it is checked,
+// and none of its database triggers is left to run when it is opened as an archive afterwards.
 bool VerificaDatabase(const ParametriConnessione& database, QString* errore)
 {
     QString motivo;
     if (!RispondeSenzaTrigger(database, u"SELECT COUNT(*) FROM SETTINGS"_s, &motivo))
         return Fallito(errore, u"il database ripristinato non risponde: "_s + motivo);
+    if (!DisattivaTriggerDiDatabase(database, &motivo))
+        return Fallito(errore, u"il database ripristinato non può essere preparato: "_s + motivo);
     return true;
 }
 

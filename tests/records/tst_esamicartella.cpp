@@ -252,10 +252,11 @@ void TestEsamiCartella::testiLunghi()
         db.righe(QStringLiteral("SELECT C.ANAMNESIFAMILIARE, E.NOTE FROM CARTELLE C JOIN ESAMI E ON E.CARTELLA_ANNO = "
                                 "C.ANNO AND E.CARTELLA_NUMERO = C.NUMERO ORDER BY C.NUMERO"));
     QCOMPARE(righe.size(), 2);
-    for (const QVariantList& r : righe) {
+    for (const QVariantList& r : righe)
         QCOMPARE(r.at(0).toString(), lungo);
-        QCOMPARE(r.at(1).toString(), lungo);
-    }
+    // The duplicate's exam starts without the note of the visit it was copied from.
+    QCOMPARE(righe.at(0).at(1).toString(), lungo);
+    QCOMPARE(righe.at(1).at(1).toString(), QString());
 }
 
 void TestEsamiCartella::insertCartella()

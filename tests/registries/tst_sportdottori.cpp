@@ -180,7 +180,7 @@ void TestSportDottori::validazioneSport()
             QVERIFY(ScegliVoce(f, "MLCB_Statistiche", statistica));
         Clic(f, "PSB_Salva");
         QVERIFY(f->isVisible());
-        Clic(f, "PSB_Annulla");
+        f->done(QDialog::Rejected); // leaves without the question on the changes typed
     });
     int id = 0;
     QVERIFY(!ApriSport(tstrInsert, id));

@@ -821,7 +821,12 @@ void TestBackup::sostituisci()
     QVERIFY2(RipristinaBackup(copia, QString(), lavoro.filePath(u"prima"_s), DataModule().parametri(), file, &errore),
              qPrintable(errore));
     const QStringList prima = RigheRipristinate(lavoro.filePath(u"prima/Ergalon.fdb"_s));
-    QVERIFY(prima.contains(u"DOTTORI|8|DOPO IL BACKUP"_s) && !prima.contains(u"DOTTORI|7|D'ANGELO NICOLÒ"_s));
+    // A row by its first columns (the doctor's others follow).
+    const auto riga = [&prima](const QString& inizio) {
+        return std::any_of(prima.cbegin(), prima.cend(),
+                           [&inizio](const QString& r) { return r == inizio || r.startsWith(inizio + u'|'); });
+    };
+    QVERIFY(riga(u"DOTTORI|8|DOPO IL BACKUP"_s) && !riga(u"DOTTORI|7|D'ANGELO NICOLÒ"_s));
     QCOMPARE(Contenuto(lavoro.filePath(u"prima/Prototipi/Ricevuta.xml"_s)), QByteArray("cambiato"));
 }
 

@@ -514,6 +514,8 @@ void TestImportazione::archivioOstile_data()
     QTest::newRow("importato") << u"importazione"_s << 0;
     // Restored from its backup (which fires nothing) and checked as a restore checks it.
     QTest::newRow("verificato nel ripristino") << u"verifica"_s << 0;
+    // A restored archive is then opened by the program itself, at every start.
+    QTest::newRow("ripristinato e aperto") << u"ripristino"_s << 0;
 }
 
 // An archive from outside never runs its code: neither its ON CONNECT trigger (which writes an administrator into
@@ -529,8 +531,8 @@ void TestImportazione::archivioOstile()
     QCOMPARE(Valore(u"SELECT COUNT(*) FROM UTENTI"_s), u"0"_s);
     const ParametriConnessione credenziali{QString(), u"SYSDBA"_s, u"brightowl"_s};
     const QString copia = m_lavoro->filePath(u"Copia.fdb"_s);
-    if (come == u"qtsql"_s) {
-        QVERIFY(QFile::copy(m_ostile, copia));
+    // Attached as Qt's driver does, as the program attaches its archive.
+    const auto ApriConQtSql = [&] {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(u"QIBASE"_s, u"ostile"_s);
             db.setDatabaseName(copia);
@@ -540,6 +542,12 @@ void TestImportazione::archivioOstile()
             db.close();
         }
         QSqlDatabase::removeDatabase(u"ostile"_s);
+    };
+    if (come == u"qtsql"_s) {
+        QVERIFY(QFile::copy(m_ostile, copia));
+        ApriConQtSql();
+        if (QTest::currentTestFailed())
+            return;
     } else if (come == u"verifica"_s) {
         QVERIFY(RipristinaDatabase(m_backupOstile, {copia, credenziali.utente, credenziali.password}, nullptr));
         QString errore;
@@ -549,6 +557,14 @@ void TestImportazione::archivioOstile()
         QVERIFY(!RispondeSenzaTrigger({copia, credenziali.utente, credenziali.password},
                                       u"SELECT COUNT(*) FROM SETTINGS"_s, &errore));
         QVERIFY2(errore.contains(u"SETTINGS"_s), qPrintable(errore));
+    } else if (come == u"ripristino"_s) {
+        QVERIFY(RipristinaDatabase(m_backupOstile, {copia, credenziali.utente, credenziali.password}, nullptr));
+        QString errore;
+        QVERIFY2(DisattivaTriggerDiDatabase({copia, credenziali.utente, credenziali.password}, &errore),
+                 qPrintable(errore));
+        ApriConQtSql();
+        if (QTest::currentTestFailed())
+            return;
     } else {
         const QString nuovo = m_lavoro->filePath(u"Archivi/Ergalon.fdb"_s);
         ResocontoImportazione resoconto;

@@ -152,7 +152,7 @@ void TestUtenti::stessoNomeDaAltraPostazione()
             QVERIFY(ScegliVoce(u, "MLCB_DottoreAssociato", u"ROSSI MARIO"_s));
             Clic(u, "PSB_Salva");
             QVERIFY(u->isVisible());
-            Clic(u, "PSB_Annulla");
+            u->done(QDialog::Rejected); // leaves without the question on the changes typed
         });
     });
     SqlQuery::ImpostaSonda(nullptr);
@@ -198,7 +198,7 @@ void TestUtenti::validazione()
                 QVERIFY(ScegliVoce(u, "MLCB_DottoreAssociato", dottore));
             Clic(u, "PSB_Salva");
             QVERIFY(u->isVisible());
-            Clic(u, "PSB_Annulla");
+            u->done(QDialog::Rejected); // leaves without the question on the changes typed
         });
     });
     QCOMPARE(TestMessaggi::testi(), QStringList{u"Non è possibile salvare i dati : \r\n"_s + righe});
@@ -239,7 +239,7 @@ void TestUtenti::modifica()
             Spunta(u, "MLChB_Amministratore");
             Clic(u, "PSB_Salva");
             QVERIFY(u->isVisible());
-            Clic(u, "PSB_Annulla");
+            u->done(QDialog::Rejected); // leaves without the question on the changes typed
         });
     });
     QVERIFY(VerificaPassword(u"cambiata"_s, Psw(db, u"segreteria"_s)));
