@@ -37,56 +37,72 @@ bool InserisciEsame(const QString& descrizione, const QString& note, bool obblig
     return true;
 }
 
-QString ComponiDettaglioEsame(TTipoEsame tipo, int idEsame, const TSettingsDefault& testi)
+TIstruzioneSql IstruzioneDettaglioEsame(TTipoEsame tipo, int idEsame, const TSettingsDefault& testi)
 {
+    // An empty default is written as '', as every empty text (a null one would be bound as NULL).
+    const auto Testo = [](const QVariant& valore) {
+        const QString t = valore.toString();
+        return TestoPerArchivio(t.isNull() ? QStringLiteral("") : t);
+    };
     const QString id = QString::number(idEsame);
     switch (tipo) {
     case tesaEcgRiposo:
-        return QStringLiteral("INSERT INTO ESAMIECGRIPOSO (ID, FREQUENZAMEDIA, PQ, QT, QRS) VALUES (") + id +
-               QStringLiteral(", 0, 0, 0, 0)");
+        return {QStringLiteral("INSERT INTO ESAMIECGRIPOSO (ID, FREQUENZAMEDIA, PQ, QT, QRS) VALUES (") + id +
+                    QStringLiteral(", 0, 0, 0, 0)"),
+                {}};
     case tesaEcgDopoSforzo:
-        return QStringLiteral("INSERT INTO ESAMIECGSOTTOSFORZO (ID, FREQUENZAMASSIMA, PQ, QT, QRS, FC6090, "
-                              "PRESSIONEARTERIOSADOPOSFORZO) VALUES (") +
-               id + QStringLiteral(", 0, 0, 0, 0, 0, 0)");
+        return {QStringLiteral("INSERT INTO ESAMIECGSOTTOSFORZO (ID, FREQUENZAMASSIMA, PQ, QT, QRS, FC6090, "
+                               "PRESSIONEARTERIOSADOPOSFORZO) VALUES (") +
+                    id + QStringLiteral(", 0, 0, 0, 0, 0, 0)"),
+                {}};
     case tesaEcocardiogramma:
-        return QStringLiteral(
-                   "INSERT INTO ESAMIECOCARDIOGRAMMI (ID, SUPERFICIECORPOREA, VENTSXDIAMETROTD, VENTSXDIAMETROTS, "
-                   "VENTSXSPESSORESIVTD, VENTSXSPESSORESIVTS, VENTSXSPESSOREPPTD, VENTSXSPESSOREPPTS, "
-                   "VENTSXFEELLISSESP, VENTSXDIAMETROTDDIVSUPC, VENTSXFRAZACCORCIAMENTO, VENTSXSPESSTDDIVRAGGIO, "
-                   "VENTSXSIVDIVPP, VENTSXINSPESSIMENTOSIV, VENTSXINSPESSIMENTOPP, VENTSXVOLUMETD, VENTSXVOLUMETS, "
-                   "VENTSXGITTATASISTOLICA, VENTSXMASSAMIOC, VENTSXMASSADIVVOLUME, ATRIOSXDIMENSIONEAP, AORTADIAMETRO, "
-                   "AORTAAPERTURACUSPIDI, AORTAATRIOSXDIVAORTA, DOPPLERAORTA, DOPPLERMITRALE, DOPPLERTRICUSPIDE, "
-                   "DOPPLERPOLMONARE) VALUES (") +
-               id + QStringLiteral(", 0").repeated(27) + u')';
+        return {
+            QStringLiteral(
+                "INSERT INTO ESAMIECOCARDIOGRAMMI (ID, SUPERFICIECORPOREA, VENTSXDIAMETROTD, VENTSXDIAMETROTS, "
+                "VENTSXSPESSORESIVTD, VENTSXSPESSORESIVTS, VENTSXSPESSOREPPTD, VENTSXSPESSOREPPTS, "
+                "VENTSXFEELLISSESP, VENTSXDIAMETROTDDIVSUPC, VENTSXFRAZACCORCIAMENTO, VENTSXSPESSTDDIVRAGGIO, "
+                "VENTSXSIVDIVPP, VENTSXINSPESSIMENTOSIV, VENTSXINSPESSIMENTOPP, VENTSXVOLUMETD, VENTSXVOLUMETS, "
+                "VENTSXGITTATASISTOLICA, VENTSXMASSAMIOC, VENTSXMASSADIVVOLUME, ATRIOSXDIMENSIONEAP, AORTADIAMETRO, "
+                "AORTAAPERTURACUSPIDI, AORTAATRIOSXDIVAORTA, DOPPLERAORTA, DOPPLERMITRALE, DOPPLERTRICUSPIDE, "
+                "DOPPLERPOLMONARE) VALUES (") +
+                id + QStringLiteral(", 0").repeated(27) + u')',
+            {}};
     case tesaEegPrimaVisita:
-        return QStringLiteral("INSERT INTO ESAMIEEGPRIMEVISITE (ID) VALUES (") + id + u')';
+        return {QStringLiteral("INSERT INTO ESAMIEEGPRIMEVISITE (ID) VALUES (") + id + u')', {}};
     case tesaEsameNeurologico:
-        return QStringLiteral("INSERT INTO ESAMINEUROLOGICI (ID) VALUES (") + id + u')';
+        return {QStringLiteral("INSERT INTO ESAMINEUROLOGICI (ID) VALUES (") + id + u')', {}};
     case tesaEsameOculistico:
-        return QStringLiteral("INSERT INTO ESAMIOCULISTICI (ID) VALUES (") + id + u')';
+        return {QStringLiteral("INSERT INTO ESAMIOCULISTICI (ID) VALUES (") + id + u')', {}};
     case tesaEsameOtorinolangoiatrico:
-        return QStringLiteral("INSERT INTO ESAMIOTORINOLARINGOIATRICI (ID) VALUES (") + id + u')';
+        return {QStringLiteral("INSERT INTO ESAMIOTORINOLARINGOIATRICI (ID) VALUES (") + id + u')', {}};
     case tesaEsameUrine:
-        return QStringLiteral("INSERT INTO ESAMIURINE (ID) VALUES (") + id + u')';
+        return {QStringLiteral("INSERT INTO ESAMIURINE (ID) VALUES (") + id + u')', {}};
     case tesaSpirometria:
-        return QStringLiteral("INSERT INTO ESAMISPIROMETRIA (ID, PICCOFLUSSOESPIRATORIO, CAPACITAVITALEFORZATA, "
-                              "VOLUMEESPIRATORIOMAX, INDICETIFFENAU, VENTILAZIONEVOLANTARIAMAX) VALUES (") +
-               id + QStringLiteral(", 0, 0, 0, 0, 0)");
+        return {QStringLiteral("INSERT INTO ESAMISPIROMETRIA (ID, PICCOFLUSSOESPIRATORIO, CAPACITAVITALEFORZATA, "
+                               "VOLUMEESPIRATORIOMAX, INDICETIFFENAU, VENTILAZIONEVOLANTARIAMAX) VALUES (") +
+                    id + QStringLiteral(", 0, 0, 0, 0, 0)"),
+                {}};
     case tesaVisitaMedica:
-        return QStringLiteral("INSERT INTO ESAMIVISITEMEDICHE (ID, PESO, STATURA, CIRCOFERENZAADDOME, "
-                              "APPARATOLOCOMOTORE, APPARATORESPIRATORIOTORACE, APPARATOCARDIOCIRCOLATORIO, "
-                              "ORGANIGENITALIADDOME, ARTI, ACUITAVISIVANATURALEOCCHIODX, ACUITAVISIVANATURALEOCCHIOSX, "
-                              "ACUITAVISIVACORRETTAOCCHIODX, ACUITAVISIVACORRETTAOCCHIOSX) VALUES (") +
-               id + QStringLiteral(", 0, 0, 0,") + QuotaSQL(testi.ApparatoLocomotore.toString()) + u',' +
-               QuotaSQL(testi.ApparatoRespTorace.toString()) + u',' +
-               QuotaSQL(testi.ApparatoCardiocircolatorio.toString()) + u',' +
-               QuotaSQL(testi.OrganiGenitaliAddome.toString()) + u',' + QuotaSQL(testi.Arti.toString()) +
-               QStringLiteral(", 0, 0, 0, 0)");
+        return {
+            QStringLiteral("INSERT INTO ESAMIVISITEMEDICHE (ID, PESO, STATURA, CIRCOFERENZAADDOME, "
+                           "APPARATOLOCOMOTORE, APPARATORESPIRATORIOTORACE, APPARATOCARDIOCIRCOLATORIO, "
+                           "ORGANIGENITALIADDOME, ARTI, ACUITAVISIVANATURALEOCCHIODX, ACUITAVISIVANATURALEOCCHIOSX, "
+                           "ACUITAVISIVACORRETTAOCCHIODX, ACUITAVISIVACORRETTAOCCHIOSX) VALUES (") +
+                id + QStringLiteral(", 0, 0, 0, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
+            // The practice's default findings are bound: a long one would pass the engine's limit of a
+            // statement's literal text.
+            {Testo(testi.ApparatoLocomotore), Testo(testi.ApparatoRespTorace), Testo(testi.ApparatoCardiocircolatorio),
+             Testo(testi.OrganiGenitaliAddome), Testo(testi.Arti)}};
     case tesaAudiometria:
     case tesaEsameGenerico:
         break;
     }
-    return QString();
+    return {};
+}
+
+QString ComponiDettaglioEsame(TTipoEsame tipo, int idEsame, const TSettingsDefault& testi)
+{
+    return IstruzioneDettaglioEsame(tipo, idEsame, testi).testo();
 }
 
 namespace {
@@ -99,10 +115,10 @@ int ScriviEsame(const QString& codice, bool obbligatorio, int numero, int anno, 
     int id = 0;
     if (!InserisciEsame(descrizione, QString(), obbligatorio, numero, anno, idEsito, id, errore))
         return 0;
-    const QString dettaglio = ComponiDettaglioEsame(tipo, id, testi);
-    if (!dettaglio.isEmpty()) {
+    const TIstruzioneSql dettaglio = IstruzioneDettaglioEsame(tipo, id, testi);
+    if (!dettaglio.sql.isEmpty()) {
         SqlQuery q;
-        if (!q.esegui(dettaglio)) {
+        if (!q.esegui(dettaglio.sql, dettaglio.valori)) {
             errore = QStringLiteral("Errori occorsi nell'inserimento dell'esame ") + q.errore();
             return 0;
         }

@@ -18,8 +18,10 @@ bool InserisciEsame(const QString& descrizione, const QString& note, bool obblig
 // The INSERT of the detail row of a new exam of that kind; empty for the kinds without a detail table.
 // The medical visit starts with the default findings of the settings.
 QString ComponiDettaglioEsame(TTipoEsame tipo, int idEsame, const TSettingsDefault& testi);
+// The same with the texts bound (empty sql: the kind has no detail row).
+TIstruzioneSql IstruzioneDettaglioEsame(TTipoEsame tipo, int idEsame, const TSettingsDefault& testi);
 
-// Creates an exam of the record (code of its kind, dated today, outcome "Non patologico") with its detail row, in
+// Creates an exam of the record (code of its kind, dated today, no outcome until one is chosen) with its detail row, in
 // one transaction: both rows or neither. Returns its key, or 0 with the message to show in errore.
 int CreaEsameCartella(const QString& codice, bool obbligatorio, int numero, int anno, QString& errore);
 

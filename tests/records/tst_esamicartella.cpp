@@ -1,5 +1,6 @@
 // The exams of a record and the record's own statements, without windows.
 #include "data/Orologio.h"
+#include "data/Query.h"
 #include "data/Utilita.h"
 #include "records/Cartelle.h"
 #include "records/DuplicaCartella.h"
@@ -257,6 +258,22 @@ void TestEsamiCartella::testiLunghi()
     // The duplicate's exam starts without the note of the visit it was copied from.
     QCOMPARE(righe.at(0).at(1).toString(), lungo);
     QCOMPARE(righe.at(1).at(1).toString(), QString());
+
+    // A default finding of the medical visit as long, written into every new visit.
+    {
+        SqlQuery q;
+        QVERIFY2(q.esegui(QStringLiteral("UPDATE SETTINGS SET DEF_VMAPPARATOLOCOMOTORE = ?, DEF_VMARTI = ''"),
+                          {QString(20000, u'b')}),
+                 qPrintable(q.errore()));
+    }
+    const int visita = CreaEsameCartella(QStringLiteral("VisitaMedica"), false, numero, 2013, errore);
+    QVERIFY2(visita > 0, qPrintable(errore));
+    const QList<QVariantList> dettaglio =
+        db.righe(QStringLiteral("SELECT APPARATOLOCOMOTORE, ARTI FROM ESAMIVISITEMEDICHE WHERE ID = ") +
+                 QString::number(visita));
+    QCOMPARE(dettaglio.size(), 1);
+    QCOMPARE(dettaglio.at(0).at(0).toString(), QString(20000, u'b'));
+    QVERIFY(!dettaglio.at(0).at(1).isNull());
 }
 
 void TestEsamiCartella::insertCartella()
