@@ -23,7 +23,7 @@ namespace {
 
 constexpr int Giri = 5;
 constexpr double PrimeRigheMassimoMs = 300;
-const QString Utente = QStringLiteral("banco"); // the login takes ten characters
+const QString Utente = QStringLiteral("banco");
 const QString Password = QStringLiteral("Avvio-2026");
 
 // An account of its own for the login, and no backup reminder to answer (a benchmark shows no message).
