@@ -1,7 +1,7 @@
-// From "Entra" to the main window's first rows, on the archive of a busy practice. The login's check of the account
-// (the password's hash, slow on purpose) is timed apart; from the accepted login (the connection opened again as the
-// start opens it, the window shown with the last twelve months' records) the first rows must be painted within
-// 300 ms (the best of five rounds, wall time). For reference it prints when the whole start is over (schema check,
+// From "Entra" to the main window's first rows, on the archive of a busy practice: the login's check of the account
+// (the password's hash, slow on purpose), then the connection opened again as the start opens it and the window
+// shown with the last twelve months' records; the first rows must be painted within 300 ms of "Entra" (the best of
+// five rounds, wall time). The check of the account is printed apart too. For reference it prints when the whole start is over (schema check,
 // print templates, backup reminder, the expiry note), which the user no longer waits for before seeing the list.
 #include "BancoProva.h"
 
@@ -51,7 +51,7 @@ int main(int argc, char* argv[])
     }
     const ParametriConnessione parametri = DataModule().parametri();
 
-    QList<double> primeRighe, accessi, resto;
+    QList<double> primeRighe, accessi, daEntra, resto;
     int righe = 0;
     for (int giro = 0; giro < Giri; ++giro) {
         TF_Main finestra; // made before the login, as the program makes it
@@ -85,6 +85,7 @@ int main(int argc, char* argv[])
         resto << finestraAperta.nsecsElapsed() / 1e6;
         accessi << accesso;
         primeRighe << prime;
+        daEntra << accesso + prime;
         righe = finestra.modelloCartelle()->rowCount();
         std::printf("giro %d: controllo dell'accesso %.0f ms, prime righe a %.1f ms dall'accesso, avvio completo a "
                     "%.0f ms\n",
@@ -98,7 +99,9 @@ int main(int argc, char* argv[])
     const double tPrime = Minimo(primeRighe);
     std::printf("\nAvvio dopo \"Entra\", %d righe nell'elenco (il migliore di %d giri)\n", righe, Giri);
     std::printf("  controllo dell'accesso (password)       : %8.1f ms\n", Minimo(accessi));
-    const bool superato = StampaLimiteMs(40, "prime righe disegnate dall'accesso", tPrime, PrimeRigheMassimoMs);
+    std::printf("  prime righe disegnate dall'accesso      : %8.1f ms\n", tPrime);
+    const bool superato =
+        StampaLimiteMs(40, "prime righe disegnate da \"Entra\"", Minimo(daEntra), PrimeRigheMassimoMs);
     std::printf("  avvio completo (aggiornamento, modelli,\n    promemoria, avviso scadenze)          : %8.1f ms\n",
                 Minimo(resto));
     const bool messaggi = StampaMessaggi();
