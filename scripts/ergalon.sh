@@ -57,7 +57,7 @@ esegui_test() {
         esito=$?
     echo "I test più lenti ($1):"
     grep -E '^ *[0-9]+/[0-9]+ Test +#' "$registro" | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec.*/\2 \1/' |
-        sort -rn | head -10 | awk '{printf "  %8.1f s  %s\n", $1, $2}'
+        sort -rn | head -10 | awk '{printf "  %8.1f s  %s\n", $1, $2}' || true
     rm -f "$registro"
     return "$esito"
 }
