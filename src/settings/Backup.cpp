@@ -165,6 +165,7 @@ bool EseguiServizio(Sessione& s, const QByteArray& azione, QFile* uscita, QStrin
 // libzip's reasons in Italian, by its error code.
 QString TestoErroreZip(int codice, int sistema = 0)
 {
+    const QString motivoSistema = sistema ? u" ("_s + QString::fromLocal8Bit(std::strerror(sistema)) + u")."_s : u"."_s;
     switch (codice) {
     case ZIP_ER_NOPASSWD:
         return u"l'archivio è protetto da password e non è stata indicata."_s;
@@ -184,14 +185,12 @@ QString TestoErroreZip(int codice, int sistema = 0)
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
-        return u"il file non si può leggere"_s +
-               (sistema ? u" ("_s + QString::fromLocal8Bit(std::strerror(sistema)) + u")."_s : u"."_s);
+        return u"il file non si può leggere"_s + motivoSistema;
     case ZIP_ER_WRITE:
     case ZIP_ER_TMPOPEN:
     case ZIP_ER_RENAME:
     case ZIP_ER_CLOSE:
-        return u"il file non si può scrivere"_s +
-               (sistema ? u" ("_s + QString::fromLocal8Bit(std::strerror(sistema)) + u")."_s : u"."_s);
+        return u"il file non si può scrivere"_s + motivoSistema;
     case ZIP_ER_EXISTS:
         return u"il file esiste già."_s;
     case ZIP_ER_MEMORY:
