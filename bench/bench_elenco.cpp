@@ -5,9 +5,9 @@
 // is reported.
 #include "BancoProva.h"
 
+#include "data/ElencoCartelle.h"
 #include "data/Query.h"
 #include "data/dmErgalon.h"
-#include "records/ElencoCartelle.h"
 #include "records/ModelloCartelle.h"
 #include "shell/FormMain.h"
 #include "support/ServerDiProva.h"

@@ -9,8 +9,8 @@
 #include "data/Orologio.h"
 #include "data/Query.h"
 #include "data/dmErgalon.h"
-#include "records/ScadenzeCertificati.h"
-#include "records/frmScadenzeCertificati.h"
+#include "expiry/ScadenzeCertificati.h"
+#include "expiry/frmScadenzeCertificati.h"
 
 #include <QApplication>
 #include <QRadioButton>

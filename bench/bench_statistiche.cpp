@@ -3,11 +3,11 @@
 // (at most 2 times). Exits 1 when a limit is missed.
 #include "BancoProva.h"
 
+#include "data/ElencoCartelle.h"
 #include "data/Query.h"
-#include "records/ElencoCartelle.h"
+#include "services/ScrittoreXlsx.h"
 #include "statistics/EsportaStatistiche.h"
 #include "statistics/FileStatistiche.h"
-#include "statistics/ScrittoreXlsx.h"
 #include "statistics/StatisticaTrimestrale.h"
 
 #include <QApplication>

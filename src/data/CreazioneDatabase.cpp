@@ -4,6 +4,7 @@
 #include "data/Query.h"
 #include "data/Utilita.h"
 #include "data/dmErgalon.h"
+#include "services/FileRiservati.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,21 +208,15 @@ bool CreaDatabase(const QString& percorso, const QString& utente, const QString&
     }
     QFile::setPermissions(temporaneo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    const QString nome = QStringLiteral("creazione-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
-        db.setDatabaseName(temporaneo);
-        db.setUserName(utente);
-        db.setPassword(password);
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        if (!db.open())
-            *errore = db.lastError().text();
-        else
+        TDatabaseLaterale nuovo(QStringLiteral("creazione"));
+        ok = nuovo.apri({temporaneo, utente, password}, QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"), errore);
+        if (ok) {
+            QSqlDatabase db = nuovo.db();
             ok = PopolaDatabase(db, errore);
-        db.close();
+        }
     }
-    QSqlDatabase::removeDatabase(nome);
     if (ok && !QFile::rename(temporaneo, info.absoluteFilePath())) {
         *errore = QStringLiteral("Impossibile dare al nuovo archivio il nome ") + info.absoluteFilePath();
         ok = false;

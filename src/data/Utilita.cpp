@@ -163,18 +163,16 @@ int NuovoId(const QString& tabella, QString* errore)
     return -1;
 }
 
-QString CreaCartelleRiservate(const QString& cartella)
+QString ComuneConProvincia(const QString& comune, const QString& provincia)
 {
-    QStringList mancanti;
-    QFileInfo f(cartella);
-    while (!f.exists() && !f.isRoot() && f.absoluteFilePath() != f.absolutePath()) {
-        mancanti.prepend(f.absoluteFilePath());
-        f = QFileInfo(f.absolutePath());
-    }
-    for (const QString& c : mancanti) {
-        if (!QDir().mkdir(c) ||
-            !QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-            return c;
-    }
-    return QString();
+    if (comune.isEmpty() || provincia.isEmpty())
+        return comune;
+    return comune + QStringLiteral(" (") + provincia + u')';
+}
+
+QDate DataScadenzaCertificato(const QDate& visita, int mesi)
+{
+    // QDate::addMonths keeps the day, or takes the target month's last day when it is shorter, as the engine's
+    // DATEADD(MONTH ...) does for the list.
+    return visita.isValid() ? visita.addMonths(mesi) : QDate();
 }

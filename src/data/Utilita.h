@@ -43,6 +43,10 @@ QString ClausolaWhere(const QString& condizione);
 // -1 with the reason when it cannot be taken.
 int NuovoId(const QString& tabella, QString* errore = nullptr);
 
-// Makes the missing folders of a path, outermost first, each readable by its owner only (they hold patient data).
-// Empty when none failed; else the folder that could not be made (the caller says so in its own words).
-QString CreaCartelleRiservate(const QString& cartella);
+// "Comune (PR)" when both are given, else the town alone (the lists' town columns).
+QString ComuneConProvincia(const QString& comune, const QString& provincia);
+
+// The expiry of a certificate issued on that visit date for that many months: the visit date moved forward by the
+// months, keeping the day of the month or taking the target month's last day when it is shorter (31/01 plus one
+// month is 28/02, or 29/02 in a leap year). The certificate prints it and the list of expiring ones reads it.
+QDate DataScadenzaCertificato(const QDate& visita, int mesi);

@@ -16,19 +16,6 @@
 #include <ibase.h>
 #include <iberror.h>
 
-QString TestoStatoMotore(const ISC_STATUS* stato)
-{
-    QString testo;
-    char buffer[512];
-    const ISC_STATUS* p = stato;
-    while (fb_interpret(buffer, sizeof buffer, &p)) {
-        if (!testo.isEmpty())
-            testo += QStringLiteral(" - ");
-        testo += QString::fromLocal8Bit(buffer);
-    }
-    return testo;
-}
-
 namespace {
 
 // The codes and the operating-system error of a status vector, and the engine's text.
@@ -93,16 +80,6 @@ IndirizzoServer ScomponiServer(const QString& database)
 }
 
 } // namespace
-
-bool EServerRemoto(const QString& database)
-{
-    // "C:/..." style drive letters are not servers; a server name is longer than one letter.
-    const int dueePunti = database.indexOf(u':');
-    if (dueePunti <= 1)
-        return false;
-    const QString host = database.left(dueePunti);
-    return !host.contains(u'\\') && host.count(u'/') <= 1 && !host.startsWith(u'/') && !host.startsWith(u'.');
-}
 
 TDataModuleErgalon::TDataModuleErgalon(QObject* parent) : QObject(parent)
 {

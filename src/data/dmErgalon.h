@@ -1,17 +1,11 @@
 #pragma once
 
+#include "services/DatabaseLaterale.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <cstdint>
-
-// Where the database lies and how to reach it, as read from Impostazioni.xml.
-struct ParametriConnessione
-{
-    QString database; // a file path (embedded engine) or "host:path" / "host/port:path" (Firebird server)
-    QString utente;
-    QString password;
-};
 
 // The program's one connection to its database ("dbErgalon"). Every statement runs on a short-lived SqlQuery
 // bound to it. Each statement is committed on its own.
@@ -54,10 +48,6 @@ private:
 // The process-wide data module, created on first use (an application object must exist).
 TDataModuleErgalon& DataModule();
 
-// True when the database text names a server ("host:path", "host/port:path"); a plain path is a file for the
-// embedded engine.
-bool EServerRemoto(const QString& database);
-
 // The error text of a statement that failed because the archive could not be reached, even after reopening.
 QString ArchivioIrraggiungibile(const QString& motivo);
 
@@ -68,9 +58,6 @@ QString SpiegaErroreMotore(const QString& testo);
 // Why a database could not be opened: a plain Italian sentence for the common cases, then the engine's reason.
 // Asks the engine itself (a second attempt through the client library), since the driver keeps only the text.
 QString DiagnosiApertura(const ParametriConnessione& parametri, const QString& testoDriver);
-
-// The engine's text of a status vector (ISC_STATUS*, the client library's error report), messages joined by " - ".
-QString TestoStatoMotore(const intptr_t* stato);
 
 // The embedded engine takes over SIGINT and SIGTERM to shut itself down; after that no statement can run, so the
 // program must end too. Call once at start: a stop signal then quits the application's event loops.

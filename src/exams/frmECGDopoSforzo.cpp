@@ -1,11 +1,11 @@
 #include "exams/frmECGDopoSforzo.h"
 
 #include "data/Utilita.h"
-#include "data/UtilitaCombo.h"
 #include "exams/Esami.h"
 #include "exams/IRI.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_Edit.h"
+#include "shell/UtilitaCombo.h"
 
 #include <QApplication>
 #include <QGridLayout>

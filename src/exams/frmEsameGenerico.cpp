@@ -1,7 +1,6 @@
 #include "exams/frmEsameGenerico.h"
 
 #include "data/Utilita.h"
-#include "data/UtilitaCombo.h"
 #include "exams/DatiEsami.h"
 #include "exams/Esami.h"
 #include "registries/frmTabellaBase.h"
@@ -12,6 +11,7 @@
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Edit.h"
 #include "shell/ML_Memo.h"
+#include "shell/UtilitaCombo.h"
 
 #include <QApplication>
 #include <QGridLayout>

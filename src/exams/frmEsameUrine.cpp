@@ -1,10 +1,10 @@
 #include "exams/frmEsameUrine.h"
 
 #include "data/Utilita.h"
-#include "data/UtilitaCombo.h"
 #include "exams/DatiEsami.h"
 #include "exams/Esami.h"
 #include "shell/ML_ComboBox.h"
+#include "shell/UtilitaCombo.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
 #include "exams/frmSpirometria.h"
 
 #include "data/Utilita.h"
-#include "data/UtilitaCombo.h"
 #include "exams/DatiEsami.h"
 #include "exams/Esami.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_Edit.h"
+#include "shell/UtilitaCombo.h"
 
 #include <QApplication>
 #include <QGridLayout>

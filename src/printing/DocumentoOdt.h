@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/LibreOffice.h"
+#include "services/LibreOffice.h"
 
 #include <QHash>
 #include <QString>

@@ -6,7 +6,6 @@
 #include "data/Utilita.h"
 #include "exams/IRI.h"
 #include "printing/ImportoInLettere.h"
-#include "records/ScadenzeCertificati.h"
 
 #include <QFileInfo>
 #include <array>

@@ -1,7 +1,7 @@
 #include "printing/StampaCartella.h"
 
 #include "data/Orologio.h"
-#include "printing/Documenti.h"
+#include "documents/Documenti.h"
 #include "printing/DocumentoOdt.h"
 #include "printing/Modelli.h"
 #include "printing/ReportErgalon.h"

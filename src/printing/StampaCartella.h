@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/Costanti.h"
-#include "printing/LibreOffice.h"
 #include "printing/SelezionaStampe.h"
+#include "services/LibreOffice.h"
 
 #include <QStringList>
 #include <functional>

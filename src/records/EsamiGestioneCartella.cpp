@@ -3,7 +3,6 @@
 #include "data/Query.h"
 #include "data/Settings.h"
 #include "data/Utilita.h"
-#include "data/UtilitaCombo.h"
 #include "exams/Esami.h"
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
@@ -11,6 +10,7 @@
 #include "shell/MLMessage.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_Edit.h"
+#include "shell/UtilitaCombo.h"
 
 #include <QMenu>
 #include <QTableView>

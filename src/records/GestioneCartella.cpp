@@ -5,8 +5,7 @@
 #include "data/Query.h"
 #include "data/Settings.h"
 #include "data/Utilita.h"
-#include "data/UtilitaCombo.h"
-#include "printing/PaginaDocumenti.h"
+#include "documents/PaginaDocumenti.h"
 #include "printing/StampaCartella.h"
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
@@ -22,6 +21,7 @@
 #include "shell/ML_Edit.h"
 #include "shell/ML_Filtri.h"
 #include "shell/ML_Memo.h"
+#include "shell/UtilitaCombo.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/ElencoCartelle.h"
+#include "data/ElencoCartelle.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Campi.h"
-#include "records/ElencoCartelle.h"
+#include "data/ElencoCartelle.h"
 
 #include <QString>
 

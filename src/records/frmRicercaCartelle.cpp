@@ -3,13 +3,13 @@
 #include "data/Orologio.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
-#include "data/UtilitaCombo.h"
 #include "records/DuplicaCartella.h"
 #include "records/RicercaCartelle.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_Edit.h"
+#include "shell/UtilitaCombo.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -112,13 +112,6 @@ QList<TTipoEsame> TipiEsameDaString(const QString& esami)
     return tipi;
 }
 
-QString ComuneConProvincia(const QString& comune, const QString& provincia)
-{
-    if (comune.isEmpty() || provincia.isEmpty())
-        return comune;
-    return comune + u" ("_s + provincia + u')';
-}
-
 bool RigheRiferimenti(const QString& sql, const std::function<QString(const SqlQuery&)>& riga, QStringList& righe,
                       QString* errore, const QVariantList& valori)
 {

@@ -27,9 +27,6 @@ QList<TTipoEsame> TipiEsameDaString(const QString& esami);
 // The kinds of the check list in its order (ordinals 0 to 10 by shown name).
 QList<TTipoEsame> TipiEsameInOrdine();
 
-// "Comune (PR)" when both are given, else the town alone (the lists' town columns).
-QString ComuneConProvincia(const QString& comune, const QString& provincia);
-
 // Runs a SELECT and turns each row into one line of a refusal. False (with the reason) when the statement or a
 // row read failed: a check that could not be made must never count as "not referenced".
 bool RigheRiferimenti(const QString& sql, const std::function<QString(const SqlQuery&)>& riga, QStringList& righe,

@@ -1,8 +1,7 @@
 #include "registries/frmAtleta.h"
 
 #include "data/Query.h"
-#include "data/UtilitaCombo.h"
-#include "printing/Documenti.h"
+#include "documents/Documenti.h"
 #include "registries/Atleti.h"
 #include "registries/CodiceFiscale.h"
 #include "registries/CompletamentoComune.h"
@@ -14,6 +13,7 @@
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Edit.h"
 #include "shell/ML_Memo.h"
+#include "shell/UtilitaCombo.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registries/ElencoRegistro.h"
+#include "shell/ElencoRegistro.h"
 
 // The list of the local health authorities.
 class TF_ElencoAsl : public TF_ElencoRegistro

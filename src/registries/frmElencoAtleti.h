@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registries/ElencoRegistro.h"
+#include "shell/ElencoRegistro.h"
 
 // The list of the athletes, with its search (athletes are created from the record editor).
 class TF_ElencoAtleti : public TF_ElencoRegistro

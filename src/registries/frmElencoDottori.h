@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registries/ElencoRegistro.h"
+#include "shell/ElencoRegistro.h"
 
 // The list of the doctors.
 class TF_ElencoDottori : public TF_ElencoRegistro

@@ -1,6 +1,7 @@
 #include "registries/frmElencoSocieta.h"
 
 #include "data/Query.h"
+#include "data/Utilita.h"
 #include "registries/Registri.h"
 #include "registries/frmSocieta.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registries/ElencoRegistro.h"
+#include "shell/ElencoRegistro.h"
 
 // The list of the sports clubs, with its search (clubs are created from the record editor).
 class TF_ElencoSocieta : public TF_ElencoRegistro

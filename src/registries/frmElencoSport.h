@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registries/ElencoRegistro.h"
+#include "shell/ElencoRegistro.h"
 
 // The list of the sports, with an "X" under each compulsory exam.
 class TF_ElencoSport : public TF_ElencoRegistro

@@ -2,12 +2,12 @@
 
 #include "data/Query.h"
 #include "data/Utilita.h"
-#include "data/UtilitaCombo.h"
 #include "registries/Registri.h"
 #include "shell/CampiFinestra.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_Edit.h"
+#include "shell/UtilitaCombo.h"
 
 #include <QApplication>
 #include <QGridLayout>

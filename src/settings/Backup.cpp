@@ -1,8 +1,9 @@
 #include "settings/Backup.h"
 
-#include "data/ArchivioEstraneo.h"
 #include "data/Query.h"
-#include "printing/Documenti.h"
+#include "services/ArchivioEstraneo.h"
+#include "services/FileRiservati.h"
+#include "services/Zip.h"
 #include "settings/CifraturaBackup.h"
 
 #include <QCoreApplication>
@@ -162,68 +163,14 @@ bool EseguiServizio(Sessione& s, const QByteArray& azione, QFile* uscita, QStrin
     return true;
 }
 
-// libzip's reasons in Italian, by its error code.
-QString TestoErroreZip(int codice, int sistema = 0)
-{
-    const QString motivoSistema = sistema ? u" ("_s + QString::fromLocal8Bit(std::strerror(sistema)) + u")."_s : u"."_s;
-    switch (codice) {
-    case ZIP_ER_NOPASSWD:
-        return u"l'archivio è protetto da password e non è stata indicata."_s;
-    case ZIP_ER_WRONGPASSWD:
-        return u"password errata."_s;
-    case ZIP_ER_NOZIP:
-        return u"il file non è un archivio di backup (zip) o è danneggiato."_s;
-    case ZIP_ER_CRC:
-        return u"l'archivio è danneggiato (il controllo di un file non torna)."_s;
-    case ZIP_ER_INCONS:
-    case ZIP_ER_COMPRESSED_DATA:
-    case ZIP_ER_ZLIB:
-    case ZIP_ER_EOF:
-        return u"l'archivio è danneggiato."_s;
-    case ZIP_ER_NOENT:
-        return u"il file non esiste."_s;
-    case ZIP_ER_OPEN:
-    case ZIP_ER_READ:
-    case ZIP_ER_SEEK:
-        return u"il file non si può leggere"_s + motivoSistema;
-    case ZIP_ER_WRITE:
-    case ZIP_ER_TMPOPEN:
-    case ZIP_ER_RENAME:
-    case ZIP_ER_CLOSE:
-        return u"il file non si può scrivere"_s + motivoSistema;
-    case ZIP_ER_EXISTS:
-        return u"il file esiste già."_s;
-    case ZIP_ER_MEMORY:
-        return u"memoria insufficiente."_s;
-    case ZIP_ER_CANCELLED:
-        return u"operazione annullata."_s;
-    case ZIP_ER_ENCRNOTSUPP:
-    case ZIP_ER_COMPNOTSUPP:
-        return u"l'archivio usa un metodo di compressione o di cifratura non supportato."_s;
-    default:
-        return u"errore dell'archivio zip (codice %1)."_s.arg(codice);
-    }
-}
-
-QString ErroreZip(zip_t* z)
-{
-    const zip_error_t* e = zip_get_error(z);
-    return TestoErroreZip(zip_error_code_zip(e), zip_error_code_system(e));
-}
-
-QString ErroreFileZip(zip_file_t* f)
-{
-    const zip_error_t* e = zip_file_get_error(f);
-    return TestoErroreZip(zip_error_code_zip(e), zip_error_code_system(e));
-}
-
+// The archive's handle, to be closed or discarded by the caller; null with the reason.
 zip_t* ApriZip(const QString& percorso, int modo, QString* errore)
 {
-    int codice = 0;
-    zip_t* z = zip_open(QFile::encodeName(percorso).constData(), modo, &codice);
+    QString motivo;
+    ZipPtr z = ApriArchivioZip(percorso, modo, &motivo);
     if (!z)
-        Fallito(errore, TestoErroreZip(codice, errno));
-    return z;
+        Fallito(errore, motivo);
+    return z.release();
 }
 
 // Turns the bytes done of each step into one share of the whole, 0-100, and remembers a request to stop.

@@ -1,10 +1,10 @@
 #include "settings/Importazione.h"
 
-#include "data/ArchivioEstraneo.h"
 #include "data/Chiavi.h"
 #include "data/CreazioneDatabase.h"
 #include "data/Query.h"
-#include "printing/Documenti.h"
+#include "services/ArchivioEstraneo.h"
+#include "services/FileRiservati.h"
 #include "settings/Backup.h"
 #include "shell/Credenziali.h"
 
@@ -148,46 +148,6 @@ Intestazione LeggiIntestazione(const QString& file)
     return i;
 }
 // <<< Kind of file
-
-// A connection of its own to one database, closed and removed when it goes out of scope (after the queries on it).
-class Connessione
-{
-public:
-    Connessione() : m_nome(u"importazione-"_s + QUuid::createUuid().toString(QUuid::Id128)) {}
-    ~Connessione()
-    {
-        if (!m_aperta)
-            return;
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_nome, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_nome);
-    }
-    Connessione(const Connessione&) = delete;
-    Connessione& operator=(const Connessione&) = delete;
-
-    // opzioni: the connection options ("" reads the bytes as they are stored).
-    bool apri(const QString& file, const ParametriConnessione& credenziali, const QString& opzioni, QString* errore)
-    {
-        m_aperta = true;
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QIBASE"_s, m_nome);
-        db.setDatabaseName(file);
-        db.setUserName(credenziali.utente);
-        db.setPassword(credenziali.password);
-        db.setConnectOptions(opzioni);
-        // Scaled numbers as numbers, not as texts.
-        db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!db.open())
-            return Fallito(errore, db.lastError().text());
-        return true;
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_nome, false); }
-
-private:
-    QString m_nome;
-    bool m_aperta = false;
-};
 
 struct Colonna
 {
@@ -359,8 +319,8 @@ private:
         // leave database triggers out) attaches it.
         if (!DisattivaTrigger({copia, m_credenziali.utente, m_credenziali.password}, &motivo))
             return Fallito(errore, u"l'archivio da importare non si apre: "_s + motivo);
-        m_vecchio = std::make_unique<Connessione>();
-        if (!m_vecchio->apri(copia, m_credenziali, QString(), &motivo))
+        m_vecchio = std::make_unique<TDatabaseLaterale>(u"importazione"_s);
+        if (!m_vecchio->apri({copia, m_credenziali.utente, m_credenziali.password}, QString(), &motivo))
             return Fallito(errore, u"l'archivio da importare non si apre: "_s + motivo);
         return LeggiTabelle(m_vecchio->db(), m_tabelleVecchie, m_resoconto.rifiuti, errore);
     }
@@ -371,8 +331,8 @@ private:
         QString motivo;
         if (!CreaDatabase(m_file, m_credenziali.utente, m_credenziali.password, &motivo))
             return Fallito(errore, u"creazione del nuovo archivio non riuscita: "_s + motivo);
-        m_nuovo = std::make_unique<Connessione>();
-        if (!m_nuovo->apri(m_file, m_credenziali, u"ISC_DPB_LC_CTYPE=UTF8"_s, &motivo))
+        m_nuovo = std::make_unique<TDatabaseLaterale>(u"importazione"_s);
+        if (!m_nuovo->apri({m_file, m_credenziali.utente, m_credenziali.password}, u"ISC_DPB_LC_CTYPE=UTF8"_s, &motivo))
             return Fallito(errore, u"il nuovo archivio non si apre: "_s + motivo);
         QStringList nessuno;
         return LeggiTabelle(m_nuovo->db(), m_tabelleNuove, nessuno, errore);
@@ -647,8 +607,8 @@ private:
     AvanzamentoImportazione m_avanzamento;
     QString m_lavoro;
     QString m_file; // the new archive, in the work folder until complete
-    std::unique_ptr<Connessione> m_vecchio;
-    std::unique_ptr<Connessione> m_nuovo;
+    std::unique_ptr<TDatabaseLaterale> m_vecchio;
+    std::unique_ptr<TDatabaseLaterale> m_nuovo;
     QMap<QString, QList<Colonna>> m_tabelleVecchie;
     QMap<QString, QList<Colonna>> m_tabelleNuove;
     QList<Piano> m_piani;

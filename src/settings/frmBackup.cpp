@@ -1,7 +1,7 @@
 #include "settings/frmBackup.h"
 
 #include "data/Orologio.h"
-#include "printing/Documenti.h"
+#include "services/FileRiservati.h"
 #include "settings/Backup.h"
 #include "settings/CifraturaBackup.h"
 #include "settings/Importazione.h"

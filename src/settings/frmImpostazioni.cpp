@@ -1,10 +1,10 @@
 #include "settings/frmImpostazioni.h"
 
 #include "data/Transazione.h"
+#include "documents/Scansione.h"
 #include "printing/Modelli.h"
-#include "printing/Scansione.h"
-#include "registries/frmTabellaBase.h"
 #include "settings/Impostazioni.h"
+#include "settings/TabelleBase.h"
 #include "settings/Utenti.h"
 #include "settings/frmBackup.h"
 #include "settings/frmUtenti.h"

@@ -1,7 +1,6 @@
 #include "settings/frmUtenti.h"
 
 #include "data/Query.h"
-#include "data/UtilitaCombo.h"
 #include "settings/Utenti.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/Credenziali.h"
@@ -9,6 +8,7 @@
 #include "shell/ML_CheckBox.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_Edit.h"
+#include "shell/UtilitaCombo.h"
 
 #include <QApplication>
 #include <QGridLayout>

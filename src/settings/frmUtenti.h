@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registries/SchedaRegistro.h"
+#include "shell/SchedaRegistro.h"
 
 #include <QWidget>
 

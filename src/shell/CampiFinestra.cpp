@@ -1,11 +1,11 @@
 #include "shell/CampiFinestra.h"
 
 #include "data/Utilita.h"
-#include "data/UtilitaCombo.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Filtri.h"
 #include "shell/ML_Memo.h"
+#include "shell/UtilitaCombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Annullamento.h"
+#include "services/Annullamento.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "shell/Impostazioni.h"
 
-#include "printing/Documenti.h"
+#include "services/FileRiservati.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "data/Query.h"
 #include "data/Utilita.h"
-#include "statistics/ScrittoreXlsx.h"
+#include "services/ScrittoreXlsx.h"
 
 namespace {
 // A date as "dd/mm/yyyy" (as DataInTesto writes it), put together digit by digit straight into the cell: the list

@@ -4,18 +4,17 @@
 #include "data/Query.h"
 #include "data/Settings.h"
 #include "data/Utilita.h"
-#include "data/UtilitaCombo.h"
-#include "printing/Documenti.h"
-#include "printing/DocumentiFinestra.h"
+#include "documents/DocumentiFinestra.h"
+#include "services/ScrittoreLibreOffice.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_ComboBox.h"
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Edit.h"
+#include "shell/UtilitaCombo.h"
 #include "statistics/EsportaStatistiche.h"
 #include "statistics/FileStatistiche.h"
-#include "statistics/ScrittoreLibreOffice.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

@@ -6,12 +6,12 @@
 #include "data/Query.h"
 #include "data/Transazione.h"
 #include "data/Utilita.h"
-#include "data/UtilitaCombo.h"
 #include "data/dmErgalon.h"
 #include "shell/Credenziali.h"
 #include "shell/Login.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
+#include "shell/UtilitaCombo.h"
 #include "support/DatabaseDiProva.h"
 
 #include <QComboBox>

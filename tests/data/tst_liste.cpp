@@ -2,9 +2,9 @@
 #include "data/Costanti.h"
 #include "data/Settings.h"
 #include "data/Utilita.h"
-#include "data/UtilitaCombo.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_ComboBox.h"
+#include "shell/UtilitaCombo.h"
 #include "support/DatabaseDiProva.h"
 
 #include <QComboBox>

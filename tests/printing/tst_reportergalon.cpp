@@ -1,5 +1,5 @@
 // The report engine: the shipped templates written as PDF and read back, growth and pages, faulty templates.
-#include "printing/LettereScadenze.h"
+#include "expiry/LettereScadenze.h"
 #include "printing/Modelli.h"
 #include "printing/ReportErgalon.h"
 #include "printing/Segnalibri.h"

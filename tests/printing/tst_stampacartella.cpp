@@ -1,5 +1,5 @@
 // The print run from the record editor: the selection window, the PDFs in the record's folder, the files opened.
-#include "printing/Documenti.h"
+#include "documents/Documenti.h"
 #include "printing/DocumentoOdt.h"
 #include "printing/SelezionaStampe.h"
 #include "printing/StampaCartella.h"

@@ -1,7 +1,7 @@
 // The record list: its query for every filter, its colours, and the model the main window shows.
+#include "data/ElencoCartelle.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
-#include "records/ElencoCartelle.h"
 #include "records/ModelloCartelle.h"
 #include "shell/Dialog_CaricamentoInCorso.h"
 #include "shell/MLMessage.h"

@@ -4,7 +4,6 @@
 
 #include "data/Orologio.h"
 #include "data/Query.h"
-#include "data/UtilitaCombo.h"
 #include "records/Cartelle.h"
 #include "records/ModelloEsami.h"
 #include "shell/MLMessage.h"
@@ -12,6 +11,7 @@
 #include "shell/ML_DTEdit.h"
 #include "shell/ML_Edit.h"
 #include "shell/ML_Memo.h"
+#include "shell/UtilitaCombo.h"
 #include "support/AltraPostazione.h"
 #include "support/Comandi.h"
 #include "support/ProvaFinestre.h"

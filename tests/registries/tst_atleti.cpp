@@ -2,9 +2,8 @@
 // tax code and its note), the list and its search, and the record editor's add-athlete and add-club buttons.
 #include "SupportoRegistri.h"
 #include "data/Orologio.h"
-#include "data/UtilitaCombo.h"
-#include "printing/Documenti.h"
-#include "printing/PaginaDocumenti.h"
+#include "documents/Documenti.h"
+#include "documents/PaginaDocumenti.h"
 #include "records/GestioneCartella.h"
 #include "records/Guida.h"
 #include "registries/Atleti.h"
@@ -13,6 +12,7 @@
 #include "registries/frmElencoAtleti.h"
 #include "registries/frmSocieta.h"
 #include "shell/ML_DTEdit.h"
+#include "shell/UtilitaCombo.h"
 #include "support/ProvaFinestre.h"
 
 #include <QAbstractItemModelTester>

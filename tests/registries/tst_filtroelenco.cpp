@@ -1,7 +1,7 @@
 // The registry lists' search: the "*" and "?" pattern on the first column, and the list model that hides rows
 // with it (rows refreshed, removed and narrowed while a search is on).
-#include "registries/FiltroElenco.h"
-#include "registries/ModelloElenco.h"
+#include "shell/FiltroElenco.h"
+#include "shell/ModelloElenco.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>

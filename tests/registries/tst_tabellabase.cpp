@@ -2,6 +2,7 @@
 // the kind changes or the settings close, and the deletion of values nothing refers to.
 #include "SupportoRegistri.h"
 #include "registries/frmTabellaBase.h"
+#include "settings/TabelleBase.h"
 #include "support/ProvaFinestre.h"
 
 #include <QAbstractItemView>

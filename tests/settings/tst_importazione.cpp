@@ -4,9 +4,9 @@
 // database file and from a gbak backup; the old password, stored as its hash, logging in; an interrupted import; the
 // two ways in; an attacking archive whose triggers never run, imported or checked as a restore checks it.
 #include "data/Aggiornamento.h"
-#include "data/ArchivioEstraneo.h"
 #include "data/Orologio.h"
 #include "data/Query.h"
+#include "services/ArchivioEstraneo.h"
 #include "settings/Backup.h"
 #include "settings/Importazione.h"
 #include "settings/frmBackup.h"

@@ -2,9 +2,9 @@
 #include "DatiStatisticheDiProva.h"
 #include "data/Query.h"
 #include "data/Utilita.h"
+#include "services/ScrittoreXlsx.h"
 #include "statistics/EsportaStatistiche.h"
 #include "statistics/FileStatistiche.h"
-#include "statistics/ScrittoreXlsx.h"
 #include "support/DatabaseDiProva.h"
 #include "support/LetturaDocumenti.h"
 

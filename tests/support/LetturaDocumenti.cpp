@@ -1,6 +1,6 @@
 #include "support/LetturaDocumenti.h"
 
-#include "statistics/ScrittoreXlsx.h"
+#include "services/ScrittoreXlsx.h"
 
 #include <QProcess>
 #include <QStandardPaths>

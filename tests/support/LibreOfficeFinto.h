@@ -6,7 +6,7 @@
 // launcher waits for the office. With annullaQuandoAvviato() the progress window's "Annulla" is clicked as soon as
 // the waiting stand-in has started, so a test stops a run in the middle without depending on timing.
 
-#include "printing/LibreOffice.h"
+#include "services/LibreOffice.h"
 #include "shell/Dialog_CaricamentoInCorso.h"
 
 #include <QFile>

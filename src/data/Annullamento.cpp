@@ -1,9 +1,0 @@
-#include "data/Annullamento.h"
-
-void TAnnullamento::Richiedi()
-{
-    if (m_richiesto)
-        return;
-    m_richiesto = true;
-    emit annullato();
-}
