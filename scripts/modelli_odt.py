@@ -63,8 +63,10 @@ STILI_PARAGRAFO = ''.join([
                     f'fo:margin-top="0.3cm" fo:margin-bottom="0.15cm" fo:padding-bottom="0.05cm" '
                     f'fo:border-bottom="{LINEA}" fo:keep-with-next="always"'),
     stile_paragrafo('Etichetta', 'fo:font-size="8pt"'),
+    stile_paragrafo('EtichettaGrande', 'fo:font-size="9pt"'),
     stile_paragrafo('EtichettaForte', 'fo:font-size="8pt" fo:font-weight="bold"'),
     stile_paragrafo('Valore', 'fo:font-size="9.5pt" fo:font-weight="bold"', 'fo:text-align="center"'),
+    stile_paragrafo('ValorePiccolo', 'fo:font-size="8.5pt" fo:font-weight="bold"', 'fo:text-align="center"'),
     stile_paragrafo('ValoreSinistra', 'fo:font-size="9.5pt" fo:font-weight="bold"', 'fo:text-align="start"'),
     stile_paragrafo('ValoreTesto', 'fo:font-size="8.5pt"', 'fo:text-align="start"'),
     stile_paragrafo('ValoreGrande', 'fo:font-size="14pt" fo:font-weight="bold"', 'fo:text-align="center"'),
@@ -81,7 +83,7 @@ STILI_PARAGRAFO = ''.join([
                     f'fo:border-top="{LINEA_SOTTILE}"'),
     stile_paragrafo('Spazio', 'fo:font-size="4pt"'),
     stile_paragrafo('Taglio', 'fo:font-size="4pt"',
-                    'fo:margin-top="0.5cm" fo:margin-bottom="0.5cm" fo:border-bottom="0.2mm dashed #000000"'),
+                    'fo:margin-top="3cm" fo:margin-bottom="1cm" fo:border-bottom="0.2mm dashed #000000"'),
     stile_paragrafo('Intestazione', 'fo:font-size="8pt"',
                     f'fo:padding-bottom="0.08cm" fo:border-bottom="{LINEA_SOTTILE}"'),
     stile_paragrafo('NuovaPagina', paragrafo='fo:break-before="page"', padre='Sezione'),
@@ -133,6 +135,7 @@ class Documento:
         self.stili = {}
         self.tabelle = 0
         self.cornici = 0
+        self.etichetta = 'Etichetta'
 
     def stile(self, famiglia, proprieta):
         chiave = (famiglia, proprieta)
@@ -181,9 +184,9 @@ class Documento:
         self.corpo.append(''.join(x))
 
     def cella(self, tipo, contenuto, span=1):
-        """e/E: a label (E bold); v/V: a value on a line (V at the left); t: a long value on a line; box: a value in a box; casella:
+        """e/E: a label (E bold); v/V/p: a value on a line (V at the left, p smaller); t: a long value on a line; box: a value in a box; casella:
         a small box; linea: a line to write on; riquadro: a box of n lines to write in; xml/firma: as given."""
-        bordo = {'v': f'fo:border-bottom="{LINEA_SOTTILE}"', 'V': f'fo:border-bottom="{LINEA_SOTTILE}"', 't': f'fo:border-bottom="{LINEA_SOTTILE}"',
+        bordo = {'v': f'fo:border-bottom="{LINEA_SOTTILE}"', 'p': f'fo:border-bottom="{LINEA_SOTTILE}"', 'V': f'fo:border-bottom="{LINEA_SOTTILE}"', 't': f'fo:border-bottom="{LINEA_SOTTILE}"',
                  'linea': f'fo:border-bottom="{LINEA_SOTTILE}"', 'riquadro': f'fo:border="{LINEA_SOTTILE}"',
                  'box': f'fo:border="{LINEA}"', 'casella': f'fo:border="{LINEA_SOTTILE}"',
                  'firma': f'fo:border="{LINEA_SOTTILE}"'}.get(tipo, 'fo:border="none"')
@@ -193,10 +196,12 @@ class Documento:
                                       f'fo:padding-top="0.08cm" fo:padding-bottom="0.03cm" {bordo}/>')
         span_attr = f' table:number-columns-spanned="{span}"' if span > 1 else ''
         if tipo in ('e', 'E'):
-            testo = f'<text:p text:style-name="{"Etichetta" if tipo == "e" else "EtichettaForte"}">' \
+            testo = f'<text:p text:style-name="{self.etichetta if tipo == "e" else "EtichettaForte"}">' \
                     f'{escape(contenuto)}</text:p>'
         elif tipo in ('v', 'casella'):
             testo = f'<text:p text:style-name="Valore">{segnalibro(contenuto)}</text:p>'
+        elif tipo == 'p':
+            testo = f'<text:p text:style-name="ValorePiccolo">{segnalibro(contenuto)}</text:p>'
         elif tipo == 'V':
             testo = f'<text:p text:style-name="ValoreSinistra">{segnalibro(contenuto)}</text:p>'
         elif tipo == 't':
@@ -255,8 +260,8 @@ def campo(nome):
 
 def coppie(*righe):
     """Rows of two label/value pairs, as the report engine lays them (33 + 50 mm twice)."""
-    return [[('e', a), ('v', b), ('', ''), ('e', c), ('v', d)] if c else
-            [('e', a), ('v', b), ('', ''), ('', ''), ('', '')] for a, b, c, d in righe]
+    return [[('e', a), ('p', b), ('', ''), ('e', c), ('p', d)] if c else
+            [('e', a), ('p', b), ('', ''), ('', ''), ('', '')] for a, b, c, d in righe]
 
 
 def lunghe(*righe, etichetta='E'):
@@ -362,6 +367,7 @@ def certificato_non_idoneita():
 
 def ricevuta():
     d = Documento()
+    d.etichetta = 'EtichettaGrande'
     for copia, chi in ((1, 'per il cliente'), (2, 'per lo studio')):
         d.tabella([60, 110], [[
             ('xml', '<text:p text:style-name="LogoRicevuta">'
@@ -380,13 +386,16 @@ def ricevuta():
         ]])
         # The number comes from the register of receipts; until then it is written by hand.
         d.tabella([10, 30, 130], [[('e', 'N.'), ('linea', ''), ('', '')]])
+        d.p('Spazio')
         d.tabella([25, 145], [[('e', 'Ricevo da'), ('V', f'bkCognome{copia}')]])
+        d.p('Spazio')
         d.tabella([25, 145], [[('e', 'la somma di €'), ('xml', '<text:p text:style-name="ValoreTesto">'
                                                              f'{segnalibro(f"bkImportoInCifre{copia}", "Sottolineato")}'
                                                              '</text:p>')]])
         d.tabella([25, 145], [[('e', ''), ('xml', '<text:p text:style-name="ValoreTesto">(euro '
                                                   f'{segnalibro(f"bkImportoInLettere{copia}", "Grassetto")})'
                                                   '</text:p>')]])
+        d.p('Spazio')
         d.tabella([25, 145], [[('e', 'per'), ('t', f'bkMotivazione{copia}')]])
         d.p('TestoPiccolo', escape('Prestazione sanitaria esente IVA ai sensi dell\'art. 10, comma 1, n. 18 del '
                                    'D.P.R. 26 ottobre 1972, n. 633.'))
