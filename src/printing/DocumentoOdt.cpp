@@ -301,13 +301,24 @@ QList<QDomElement> CorniciLogo(QDomDocument& doc)
     return cornici;
 }
 
-// The logo as PNG for the package; empty when the file is not a readable picture.
+// The logo as PNG for the package (a PNG file as it is, without decoding it again); empty when the file is not a
+// readable picture.
 QByteArray LogoPng(const QString& percorso, QSize& dimensioni)
 {
-    QImageReader lettore(percorso);
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray dati = file.readAll();
+    QBuffer origine(&dati);
+    origine.open(QIODevice::ReadOnly);
+    QImageReader lettore(&origine);
     lettore.setAutoTransform(true);
+    if (lettore.format() == "png" && lettore.canRead() && !lettore.size().isEmpty()) {
+        dimensioni = lettore.size();
+        return dati;
+    }
     const QImage figura = lettore.read();
-    if (figura.isNull() || figura.width() <= 0 || figura.height() <= 0)
+    if (figura.isNull())
         return {};
     QByteArray png;
     QBuffer buffer(&png);

@@ -176,6 +176,13 @@ void TestDocumentoOdt::logo()
         QVERIFY(qAbs(larghezza - maxLarghezza) < 0.001 || qAbs(altezza - maxAltezza) < 0.001);
     }
 
+    // Another kind of picture goes in as PNG.
+    const QString jpeg = dir.filePath(QStringLiteral("logo.jpg"));
+    QVERIFY(QImage(300, 100, QImage::Format_RGB32).save(jpeg));
+    QVERIFY2(CompilaDocumentoOdt(percorso, uscita, {QStringLiteral("bkLogo=") + jpeg}, {}, &errore),
+             qPrintable(errore));
+    QCOMPARE(QImage::fromData(ParteZip(uscita, QStringLiteral("Pictures/logo.png")), "PNG").size(), QSize(300, 100));
+
     const QString testo = dir.filePath(QStringLiteral("logo.txt"));
     QFile f(testo);
     QVERIFY(f.open(QIODevice::WriteOnly) && f.write("non un'immagine") > 0);
