@@ -1,16 +1,27 @@
 #include "printing/DocumentoOdt.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
+#include <list>
 #include <zip.h>
 
 namespace {
 const QString NsTesto = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString NsUfficio = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QString NsDisegno = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
+const QString NsSvg = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
+const QString NsXlink = QStringLiteral("http://www.w3.org/1999/xlink");
+const QString NsManifesto = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
 const char* const Contenuto = "content.xml";
+const char* const Manifesto = "META-INF/manifest.xml";
+const char* const FileLogoNelDocumento = "Pictures/logo.png";
+const QString RigaLogo = QStringLiteral("bkLogo");
 
 // Closes a package on every way out; a package opened for writing is written only by Chiudi().
 class Pacchetto
@@ -59,11 +70,23 @@ public:
         const zip_int64_t indice = zip_name_locate(m_zip, nome, 0);
         if (indice < 0)
             return false;
-        m_dati = dati; // the package reads the buffer when it is written
-        zip_source_t* origine = zip_source_buffer(m_zip, m_dati.constData(), zip_uint64_t(m_dati.size()), 0);
+        zip_source_t* origine = Origine(dati);
         if (!origine)
             return false;
         if (zip_file_replace(m_zip, zip_uint64_t(indice), origine, ZIP_FL_ENC_UTF_8) != 0) {
+            zip_source_free(origine);
+            return false;
+        }
+        return true;
+    }
+
+    // A new part, or the part of that name replaced.
+    bool Aggiungi(const char* nome, const QByteArray& dati)
+    {
+        zip_source_t* origine = Origine(dati);
+        if (!origine)
+            return false;
+        if (zip_file_add(m_zip, nome, origine, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(origine);
             return false;
         }
@@ -79,8 +102,14 @@ public:
     }
 
 private:
+    zip_source_t* Origine(const QByteArray& dati)
+    {
+        m_dati.push_back(dati); // the package reads the buffers when it is written
+        return zip_source_buffer(m_zip, m_dati.back().constData(), zip_uint64_t(m_dati.back().size()), 0);
+    }
+
     zip_t* m_zip = nullptr;
-    QByteArray m_dati;
+    std::list<QByteArray> m_dati;
 };
 
 bool Errore(QString* errore, const QString& testo)
@@ -241,6 +270,134 @@ bool LeggiContenuto(const QString& percorso, QDomDocument& doc, QString* errore)
     return true;
 }
 
+// A length of the format ("2.2cm", "17mm", "1in", "72pt") in centimetres; 0 when not understood.
+double Centimetri(const QString& misura)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\s*([0-9.]+)\\s*(cm|mm|in|pt)\\s*$"));
+    const QRegularExpressionMatch m = forma.match(misura);
+    if (!m.hasMatch())
+        return 0;
+    const double valore = m.captured(1).toDouble();
+    const QString unita = m.captured(2);
+    return unita == u"cm" ? valore : unita == u"mm" ? valore / 10 : unita == u"in" ? valore * 2.54 : valore * 2.54 / 72;
+}
+
+QString Misura(double centimetri)
+{
+    return QString::number(centimetri, 'f', 3) + QStringLiteral("cm");
+}
+
+// The frames that hold the practice's logo: named bkLogo, or bkLogo and a number (a second copy on the page).
+QList<QDomElement> CorniciLogo(QDomDocument& doc)
+{
+    static const QRegularExpression nome(QStringLiteral("^bkLogo[0-9]*$"));
+    QList<QDomElement> cornici;
+    const QDomNodeList l = doc.elementsByTagNameNS(NsDisegno, QStringLiteral("frame"));
+    for (int i = 0; i < l.size(); ++i) {
+        const QDomElement e = l.at(i).toElement();
+        if (nome.match(e.attributeNS(NsDisegno, QStringLiteral("name"))).hasMatch())
+            cornici << e;
+    }
+    return cornici;
+}
+
+// The logo as PNG for the package (a PNG file as it is, without decoding it again); empty when the file is not a
+// readable picture.
+QByteArray LogoPng(const QString& percorso, QSize& dimensioni)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray dati = file.readAll();
+    QBuffer origine(&dati);
+    origine.open(QIODevice::ReadOnly);
+    QImageReader lettore(&origine);
+    lettore.setAutoTransform(true);
+    if (lettore.format() == "png" && lettore.canRead() && !lettore.size().isEmpty()) {
+        dimensioni = lettore.size();
+        return dati;
+    }
+    const QImage figura = lettore.read();
+    if (figura.isNull())
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !figura.save(&buffer, "PNG"))
+        return {};
+    dimensioni = figura.size();
+    return png;
+}
+
+// Each logo frame shows the picture, as large as the frame allows with its proportions kept (the frame shrinks
+// to the picture, so that a centred frame centres the picture); without a picture the frames are removed: no
+// empty box, no broken image.
+void PosaLogo(QDomDocument& doc, const QList<QDomElement>& cornici, const QSize& dimensioni, bool conFigura)
+{
+    for (QDomElement cornice : cornici) {
+        if (!conFigura) {
+            cornice.parentNode().removeChild(cornice);
+            continue;
+        }
+        const double larghezza = Centimetri(cornice.attributeNS(NsSvg, QStringLiteral("width")));
+        const double altezza = Centimetri(cornice.attributeNS(NsSvg, QStringLiteral("height")));
+        if (larghezza > 0 && altezza > 0) {
+            const double scala = std::min(larghezza / dimensioni.width(), altezza / dimensioni.height());
+            cornice.setAttributeNS(NsSvg, QStringLiteral("svg:width"), Misura(dimensioni.width() * scala));
+            cornice.setAttributeNS(NsSvg, QStringLiteral("svg:height"), Misura(dimensioni.height() * scala));
+        }
+        while (!cornice.firstChild().isNull())
+            cornice.removeChild(cornice.firstChild());
+        QDomElement figura = doc.createElementNS(NsDisegno, QStringLiteral("draw:image"));
+        figura.setAttributeNS(NsXlink, QStringLiteral("xlink:href"), QLatin1String(FileLogoNelDocumento));
+        figura.setAttributeNS(NsXlink, QStringLiteral("xlink:type"), QStringLiteral("simple"));
+        figura.setAttributeNS(NsXlink, QStringLiteral("xlink:show"), QStringLiteral("embed"));
+        figura.setAttributeNS(NsXlink, QStringLiteral("xlink:actuate"), QStringLiteral("onLoad"));
+        cornice.appendChild(figura);
+    }
+}
+
+// The package's list of parts with the logo in it (once).
+bool ManifestoConLogo(QByteArray& xml)
+{
+    QDomDocument doc;
+    if (!doc.setContent(xml, true))
+        return false;
+    const QDomNodeList voci = doc.elementsByTagNameNS(NsManifesto, QStringLiteral("file-entry"));
+    for (int i = 0; i < voci.size(); ++i)
+        if (voci.at(i).toElement().attributeNS(NsManifesto, QStringLiteral("full-path")) ==
+            QLatin1String(FileLogoNelDocumento))
+            return true;
+    QDomElement voce = doc.createElementNS(NsManifesto, QStringLiteral("manifest:file-entry"));
+    voce.setAttributeNS(NsManifesto, QStringLiteral("manifest:full-path"), QLatin1String(FileLogoNelDocumento));
+    voce.setAttributeNS(NsManifesto, QStringLiteral("manifest:media-type"), QStringLiteral("image/png"));
+    doc.documentElement().appendChild(voce);
+    xml = doc.toByteArray(-1);
+    return true;
+}
+
+// A user field declared with a line's name takes its value, and so shows it wherever the document uses the field
+// (a heading on every page: a bookmark name may appear only once in a document, a field any number of times).
+void CompilaCampi(QDomDocument& doc, const QHash<QString, QString>& valori, QSet<QString>& trovati)
+{
+    for (QDomElement campo : Elementi(doc, "user-field-decl")) {
+        const auto v = valori.constFind(Nome(campo));
+        if (v == valori.cend())
+            continue;
+        trovati.insert(v.key());
+        campo.setAttributeNS(NsUfficio, QStringLiteral("office:value-type"), QStringLiteral("string"));
+        campo.setAttributeNS(NsUfficio, QStringLiteral("office:string-value"), TestoXml(*v));
+    }
+    // The text a reader shows before it works the fields out.
+    for (QDomElement uso : Elementi(doc, "user-field-get")) {
+        const auto v = valori.constFind(Nome(uso));
+        if (v == valori.cend())
+            continue;
+        while (!uso.firstChild().isNull())
+            uso.removeChild(uso.firstChild());
+        uso.appendChild(doc.createTextNode(TestoXml(*v)));
+    }
+}
+
 } // namespace
 
 bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QStringList& segnalibri,
@@ -295,6 +452,19 @@ bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QS
             InserisciTesto(doc, punto.parentNode(), punto.nextSibling(), *v);
         }
     }
+    CompilaCampi(doc, valori, trovati);
+
+    QByteArray logo;
+    QSize dimensioni;
+    const QList<QDomElement> cornici = CorniciLogo(doc);
+    if (!cornici.isEmpty()) {
+        const auto v = valori.constFind(RigaLogo);
+        if (v != valori.cend()) {
+            trovati.insert(RigaLogo);
+            logo = LogoPng(*v, dimensioni);
+        }
+        PosaLogo(doc, cornici, dimensioni, !logo.isEmpty());
+    }
     if (senzaPosto) {
         senzaPosto->clear();
         for (const QString& riga : segnalibri) {
@@ -312,7 +482,12 @@ bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QS
     QFile::setPermissions(temporaneo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     {
         Pacchetto p(temporaneo, 0, errore);
-        if (!p.zip() || !p.Sostituisci(Contenuto, doc.toByteArray(-1)) || !p.Chiudi()) {
+        QByteArray manifesto;
+        const bool scritto =
+            p.zip() && p.Sostituisci(Contenuto, doc.toByteArray(-1)) &&
+            (logo.isEmpty() || (p.Leggi(Manifesto, manifesto) && ManifestoConLogo(manifesto) &&
+                                p.Sostituisci(Manifesto, manifesto) && p.Aggiungi(FileLogoNelDocumento, logo)));
+        if (!scritto || !p.Chiudi()) {
             const QString motivo = p.errore();
             QFile::remove(temporaneo);
             return Errore(errore,

@@ -13,8 +13,11 @@
 // Copies the template to uscita (replacing a file of that name) with the text of each bookmark replaced by the
 // value of its line (a range bookmark loses what it held; a point bookmark gets the value after it). Line breaks
 // of a value become line breaks of the document. A bookmark without a line, and a line without a bookmark, are
-// left alone. In the template's own texts "{Nome}" takes the value of Nome in segnaposti (the practice's header).
-// senzaPosto receives the names of the lines the template has no bookmark for (their values are not written).
+// left alone. A user field declared with a line's name takes its value too (a text repeated, e.g. on every page's
+// heading). The line bkLogo names the practice's logo: it fills the frames named bkLogo (or bkLogo and a number)
+// with that picture, fitted with its proportions; without the line, or when its file is not a picture, those
+// frames are removed. In the template's own texts "{Nome}" takes the value of Nome in segnaposti (the practice's
+// header). senzaPosto receives the names of the lines the template has no place for (their values are not written).
 // False with the reason.
 bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QStringList& segnalibri,
                          const QHash<QString, QString>& segnaposti = {}, QString* errore = nullptr,

@@ -100,7 +100,6 @@ bool CreaDocumentoOdt(TTipo_Prototipi tipo, const TDatiStampaCartella& dati, con
     QStringList lista;
     if (!PreparaSegnalibri(tipo, dati, lista, errore))
         return false;
-    lista.removeIf([](const QString& riga) { return riga.startsWith(QLatin1String("bkLogo=")); });
     if (!CompilaDocumentoOdt(IncludiBarraFinale(impostazioni.PathPrototipi) + PrototipoStampa(tipo).modelloTesto,
                              percorso, lista, SegnapostiStudio(impostazioni), errore, senzaPosto))
         return false;

@@ -4,6 +4,7 @@
 #include "printing/ReportErgalon.h"
 #include "printing/Segnalibri.h"
 #include "support/DatabaseDiProva.h"
+#include "support/LetturaDocumenti.h"
 
 #include <QDir>
 #include <QSet>
@@ -584,10 +585,11 @@ void TestSegnalibri::ConfrontaPosti(TTipo_Prototipi tipo, bool testo, const QTem
     const QString risorsa = QStringLiteral(":/ergalon/prototipi/") +
                             (testo ? PrototipoStampa(tipo).modelloTesto : PrototipoStampa(tipo).modello);
     if (testo) {
-        // The logo is the document's own picture, not a text: the word processor's route leaves its line out.
-        scritti.remove(QStringLiteral("bkLogo"));
         const QString copia = dir.filePath(modello);
         QVERIFY(QFile::exists(copia) || QFile::copy(risorsa, copia));
+        // The logo's place is a picture frame of its name, not a bookmark.
+        if (ParteZip(copia, QStringLiteral("content.xml")).contains(R"(draw:name="bkLogo")"))
+            posti.insert(QStringLiteral("bkLogo"));
         const QHash<QString, QString> segnalibri = LeggiSegnalibriOdt(copia, &errore);
         QVERIFY2(!segnalibri.isEmpty(), qPrintable(errore));
         for (auto i = segnalibri.cbegin(); i != segnalibri.cend(); ++i)

@@ -1,6 +1,7 @@
 // The print run from the record editor: the selection window, the PDFs in the record's folder, the files opened.
 #include "documents/Documenti.h"
 #include "printing/DocumentoOdt.h"
+#include "printing/Modelli.h"
 #include "printing/SelezionaStampe.h"
 #include "printing/StampaCartella.h"
 #include "records/Guida.h"
@@ -12,6 +13,7 @@
 #include "support/ProvaFinestre.h"
 
 #include <QDir>
+#include <QImage>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTableWidget>
@@ -254,6 +256,10 @@ void TestStampaCartella::stampaDallaCartella()
                         QString::number(int(testo)));
     QVERIFY_SQL(db, InsertCartellaSalvata(4, 2024, QStringLiteral("Idoneo"), QStringLiteral("Pagato")));
     QVERIFY_SQL(db, QStringLiteral("UPDATE CARTELLE SET ATLETA_ID = %1").arg(atleta));
+    // The practice's logo, chosen in the settings.
+    const QString figura = radice.filePath(QStringLiteral("scelto.png"));
+    QVERIFY(QImage(90, 30, QImage::Format_RGB32).save(figura));
+    QVERIFY(ImpostaLogo(radice.filePath(QStringLiteral("Immagini")), figura));
     QStringList aperti;
     ImpostaApriFile([&](const QString& percorso) {
         aperti << percorso;
@@ -302,13 +308,16 @@ void TestStampaCartella::stampaDallaCartella()
     }
     QVERIFY(!CaricamentoVisibile());
 
-    // The certificate holds the athlete and the practice's header.
+    // The certificate holds the athlete, the practice's header and its logo.
     if (testo) {
-        if (atleta && programma != tpsFintoAnnullato)
-            QCOMPARE(
-                LeggiSegnalibriOdt(cartella + QStringLiteral("/Certificato di idoneità agonistica del 17-05-2024.odt"))
-                    .value(QStringLiteral("bkNomeMedico")),
-                QStringLiteral("Dott. Verdi"));
+        if (atleta && programma != tpsFintoAnnullato) {
+            const QString certificato =
+                cartella + QStringLiteral("/Certificato di idoneità agonistica del 17-05-2024.odt");
+            QCOMPARE(LeggiSegnalibriOdt(certificato).value(QStringLiteral("bkNomeMedico")),
+                     QStringLiteral("Dott. Verdi"));
+            QCOMPARE(QImage::fromData(ParteZip(certificato, QStringLiteral("Pictures/logo.png"))).size(),
+                     QSize(90, 30));
+        }
         return;
     }
     if (atleta && PdfLeggibili()) {
