@@ -1,5 +1,7 @@
 #include "printing/DocumentoOdt.h"
 
+#include "services/Zip.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
@@ -8,8 +10,6 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
-#include <list>
-#include <zip.h>
 
 namespace {
 const QString NsTesto = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
@@ -22,95 +22,6 @@ const char* const Contenuto = "content.xml";
 const char* const Manifesto = "META-INF/manifest.xml";
 const char* const FileLogoNelDocumento = "Pictures/logo.png";
 const QString RigaLogo = QStringLiteral("bkLogo");
-
-// Closes a package on every way out; a package opened for writing is written only by Chiudi().
-class Pacchetto
-{
-public:
-    Pacchetto(const QString& percorso, int modo, QString* errore)
-    {
-        int codice = 0;
-        m_zip = zip_open(QFile::encodeName(percorso).constData(), modo, &codice);
-        if (!m_zip && errore) {
-            zip_error_t e;
-            zip_error_init_with_code(&e, codice);
-            *errore = QStringLiteral("Il documento ") + percorso + QStringLiteral(" non può essere aperto: ") +
-                      QString::fromUtf8(zip_error_strerror(&e));
-            zip_error_fini(&e);
-        }
-    }
-    ~Pacchetto()
-    {
-        if (m_zip)
-            zip_discard(m_zip);
-    }
-    Pacchetto(const Pacchetto&) = delete;
-    Pacchetto& operator=(const Pacchetto&) = delete;
-
-    zip_t* zip() const { return m_zip; }
-    QString errore() const { return m_zip ? QString::fromUtf8(zip_strerror(m_zip)) : QString(); }
-
-    bool Leggi(const char* nome, QByteArray& dati)
-    {
-        zip_stat_t info;
-        zip_stat_init(&info);
-        if (zip_stat(m_zip, nome, 0, &info) != 0)
-            return false;
-        zip_file_t* f = zip_fopen(m_zip, nome, 0);
-        if (!f)
-            return false;
-        dati.resize(qsizetype(info.size));
-        const zip_int64_t letti = zip_fread(f, dati.data(), info.size);
-        zip_fclose(f);
-        return letti == zip_int64_t(info.size);
-    }
-
-    bool Sostituisci(const char* nome, const QByteArray& dati)
-    {
-        const zip_int64_t indice = zip_name_locate(m_zip, nome, 0);
-        if (indice < 0)
-            return false;
-        zip_source_t* origine = Origine(dati);
-        if (!origine)
-            return false;
-        if (zip_file_replace(m_zip, zip_uint64_t(indice), origine, ZIP_FL_ENC_UTF_8) != 0) {
-            zip_source_free(origine);
-            return false;
-        }
-        return true;
-    }
-
-    // A new part, or the part of that name replaced.
-    bool Aggiungi(const char* nome, const QByteArray& dati)
-    {
-        zip_source_t* origine = Origine(dati);
-        if (!origine)
-            return false;
-        if (zip_file_add(m_zip, nome, origine, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(origine);
-            return false;
-        }
-        return true;
-    }
-
-    bool Chiudi()
-    {
-        if (zip_close(m_zip) != 0)
-            return false;
-        m_zip = nullptr;
-        return true;
-    }
-
-private:
-    zip_source_t* Origine(const QByteArray& dati)
-    {
-        m_dati.push_back(dati); // the package reads the buffers when it is written
-        return zip_source_buffer(m_zip, m_dati.back().constData(), zip_uint64_t(m_dati.back().size()), 0);
-    }
-
-    zip_t* m_zip = nullptr;
-    std::list<QByteArray> m_dati;
-};
 
 bool Errore(QString* errore, const QString& testo)
 {
@@ -255,11 +166,13 @@ QByteArray BlanchiTraElementi(const QByteArray& xml)
 
 bool LeggiContenuto(const QString& percorso, QDomDocument& doc, QString* errore)
 {
-    Pacchetto p(percorso, ZIP_RDONLY, errore);
-    if (!p.zip())
-        return false;
+    QString motivo;
+    const ZipPtr p = ApriArchivioZip(percorso, ZIP_RDONLY, &motivo);
+    if (!p)
+        return Errore(errore,
+                      QStringLiteral("Il documento ") + percorso + QStringLiteral(" non può essere aperto: ") + motivo);
     QByteArray xml;
-    if (!p.Leggi(Contenuto, xml))
+    if (!LeggiVoceZip(p.get(), QString::fromLatin1(Contenuto), xml, &motivo))
         return Errore(errore, QStringLiteral("Il documento ") + percorso +
                                   QStringLiteral(" non è un testo OpenDocument (manca content.xml)."));
     QString messaggio;
@@ -481,14 +394,29 @@ bool CompilaDocumentoOdt(const QString& modello, const QString& uscita, const QS
         return Errore(errore, QStringLiteral("Il file ") + uscita + QStringLiteral(" non può essere scritto."));
     QFile::setPermissions(temporaneo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     {
-        Pacchetto p(temporaneo, 0, errore);
+        // The buffers must live until the package is written, at zip_close.
+        const QByteArray contenuto = doc.toByteArray(-1);
         QByteArray manifesto;
-        const bool scritto =
-            p.zip() && p.Sostituisci(Contenuto, doc.toByteArray(-1)) &&
-            (logo.isEmpty() || (p.Leggi(Manifesto, manifesto) && ManifestoConLogo(manifesto) &&
-                                p.Sostituisci(Manifesto, manifesto) && p.Aggiungi(FileLogoNelDocumento, logo)));
-        if (!scritto || !p.Chiudi()) {
-            const QString motivo = p.errore();
+        QString motivo;
+        ZipPtr p = ApriArchivioZip(temporaneo, 0, &motivo);
+        bool scritto = p && ScriviVoceZip(p.get(), QString::fromLatin1(Contenuto), contenuto, 0, &motivo);
+        if (scritto && !logo.isEmpty()) {
+            scritto = LeggiVoceZip(p.get(), QString::fromLatin1(Manifesto), manifesto, &motivo);
+            if (scritto && !ManifestoConLogo(manifesto)) {
+                motivo = QStringLiteral("il manifesto del modello non è leggibile.");
+                scritto = false;
+            }
+            scritto = scritto && ScriviVoceZip(p.get(), QString::fromLatin1(Manifesto), manifesto, 0, &motivo) &&
+                      ScriviVoceZip(p.get(), QString::fromLatin1(FileLogoNelDocumento), logo, 0, &motivo);
+        }
+        if (scritto && zip_close(p.get()) != 0) {
+            motivo = ErroreZip(p.get());
+            scritto = false;
+        } else if (scritto) {
+            p.release(); // closed and written
+        }
+        if (!scritto) {
+            p.reset();
             QFile::remove(temporaneo);
             return Errore(errore,
                           QStringLiteral("Il file ") + uscita + QStringLiteral(" non può essere scritto: ") + motivo);

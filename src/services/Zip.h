@@ -30,6 +30,6 @@ bool VoceZipPresente(zip_t* z, const QString& nome);
 bool LeggiVoceZip(zip_t* z, const QString& nome, QByteArray& dati, QString* motivo);
 
 // Puts the bytes in the archive under the name, replacing an entry of that name, deflated at the level (1 fastest,
-// 9 smallest). libzip reads the buffer only when the archive is closed: it must live until then. False with
-// libzip's reason.
+// 9 smallest, 0 libzip's default). libzip reads the buffer only when the archive is closed: it must live until then.
+// False with libzip's reason.
 bool ScriviVoceZip(zip_t* z, const QString& nome, const QByteArray& dati, int livello, QString* motivo);
