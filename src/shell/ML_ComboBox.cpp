@@ -37,6 +37,9 @@ TML_ComboBox::TML_ComboBox(QWidget* parent) : QComboBox(parent)
     setMinimumContentsLength(12);
     if (auto* lista = qobject_cast<QListView*>(view()))
         lista->setUniformItemSizes(true);
+    // The open list keeps a white background of its own: inheriting the focused field's blue, every item would look
+    // chosen and the one under the mouse could not be told apart.
+    ImpostaSfondo(view(), Qt::white);
     ImpostaSfondo(this, Qt::white);
     connect(this, &QComboBox::editTextChanged, this, &TML_ComboBox::TestoCambiato);
     connect(this, &QComboBox::activated, this, &TML_ComboBox::Attivata);

@@ -650,6 +650,8 @@ void TestControlli::comboAspetto()
     QVERIFY(!Grassetto(f.campo));
     f.campo->showPopup();
     QVERIFY(Grassetto(f.campo));
+    // The open list is not painted in the field's colour: every item would look chosen.
+    QCOMPARE(f.campo->view()->palette().color(QPalette::Base), QColor(Qt::white));
     f.campo->hidePopup();
     QVERIFY(!Grassetto(f.campo));
     // The list keeps its own font: re-laying out thousands of items at every focus change is what made the
