@@ -2,7 +2,10 @@
 // against `zip -r -q -n .jpg:.png` on the same tree: 2,000 files as a practice's folder holds them (scanned JPEG
 // pages, PDF prints whose streams are compressed already, templates and small texts), generated once into
 // build/bench/albero-backup. Three rounds each, best of each; the page cache is warm for both, since the tree is read
-// once before timing. Limits: at least 1.2 times as fast as zip, archive within 2% of zip's size.
+// once before timing. Limits: at least 1.2 times as fast as zip, archive within 2% of zip's size. "As fast" is
+// judged on processor time (zip's process, ours with every thread), the work each does to write the same archive:
+// on a shared machine the wall time of either swings with the other processes, and with it the ratio of the two
+// (1.15 to 1.48 over runs of the same build). The wall times are printed beside.
 #include "BancoProva.h"
 
 #include "settings/Backup.h"
@@ -16,9 +19,19 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 constexpr int Giri = 3;
+
+// Processor time, user and system, of this process (RUSAGE_SELF, every thread) or of its ended children
+// (RUSAGE_CHILDREN), in milliseconds.
+double CpuMs(int chi)
+{
+    rusage uso{};
+    getrusage(chi, &uso);
+    return (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3 + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
+}
 constexpr double VelocitaMinima = 1.2;
 constexpr double ScartoDimensione = 0.02;
 
@@ -118,9 +131,12 @@ int main(int argc, char** argv)
     const QString archivioNostro = base + QStringLiteral("/backup-ergalon.zip");
     QList<double> tempiZip;
     QList<double> tempiNostri;
+    QList<double> cpuZip;
+    QList<double> cpuNostri;
     for (int giro = 0; giro < Giri; ++giro) {
         QFile::remove(archivioZip);
         bool riuscito = false;
+        const double figliPrima = CpuMs(RUSAGE_CHILDREN);
         tempiZip << TempoMs([&] {
             QProcess zip;
             zip.setWorkingDirectory(radice);
@@ -128,6 +144,7 @@ int main(int argc, char** argv)
                                    QStringLiteral(".jpg:.png"), archivioZip, QStringLiteral("Documenti")});
             riuscito = zip.waitForFinished(-1) && zip.exitCode() == 0;
         });
+        cpuZip << CpuMs(RUSAGE_CHILDREN) - figliPrima;
         if (!riuscito) {
             std::fprintf(stderr, "zip non riuscito\n");
             return 2;
@@ -135,8 +152,10 @@ int main(int argc, char** argv)
 
         int file = 0;
         QString errore;
+        const double nostroPrima = CpuMs(RUSAGE_SELF);
         tempiNostri << TempoMs(
             [&] { riuscito = ArchiviaCartella(radice + QStringLiteral("/Documenti"), archivioNostro, file, &errore); });
+        cpuNostri << CpuMs(RUSAGE_SELF) - nostroPrima;
         if (!riuscito) {
             std::fprintf(stderr, "archivio non riuscito: %s\n", qPrintable(errore));
             return 2;
@@ -150,12 +169,17 @@ int main(int argc, char** argv)
     const double migliorNostro = Minimo(tempiNostri);
     const double dimZip = double(QFileInfo(archivioZip).size());
     const double dimNostro = double(QFileInfo(archivioNostro).size());
-    const double velocita = migliorZip / migliorNostro;
+    const double cpuMigliorZip = Minimo(cpuZip);
+    const double cpuMigliorNostro = Minimo(cpuNostri);
+    const double velocita = cpuMigliorZip / cpuMigliorNostro;
     const double scarto = (dimNostro - dimZip) / dimZip;
-    std::printf("zip -r -q -n .jpg:.png   %8.0f ms   %.2f MB\n", migliorZip, dimZip / 1e6);
-    std::printf("ArchiviaCartella         %8.0f ms   %.2f MB\n", migliorNostro, dimNostro / 1e6);
-    std::printf("velocità %.2f volte (minimo %.1f), dimensione %+.2f%% (massimo +%.0f%%)\n", velocita, VelocitaMinima,
-                scarto * 100, ScartoDimensione * 100);
+    std::printf("zip -r -q -n .jpg:.png   %8.0f ms processore %8.0f ms reali   %.2f MB\n", cpuMigliorZip, migliorZip,
+                dimZip / 1e6);
+    std::printf("ArchiviaCartella         %8.0f ms processore %8.0f ms reali   %.2f MB\n", cpuMigliorNostro,
+                migliorNostro, dimNostro / 1e6);
+    std::printf("velocità %.2f volte sul processore (minimo %.1f; %.2f in tempo reale), dimensione %+.2f%% (massimo "
+                "+%.0f%%)\n",
+                velocita, VelocitaMinima, migliorZip / migliorNostro, scarto * 100, ScartoDimensione * 100);
     const bool ok = velocita >= VelocitaMinima && scarto <= ScartoDimensione;
     std::printf("%s\n", ok ? "ENTRO I LIMITI" : "FUORI DAI LIMITI");
     return ok ? 0 : 1;
