@@ -106,19 +106,25 @@ bool TPaginaDocumenti::DatiCompleti() const
     return d.numero > 0 && d.anno > 0 && d.idAtleta > 0;
 }
 
-QString TPaginaDocumenti::PercorsoDocumentiCartella(QString* errore) const
+bool TPaginaDocumenti::LeggiAtletaCartella(DatiCartellaDocumenti& d, AnagraficaAtleta& atleta, QString* errore) const
 {
-    const DatiCartellaDocumenti d = m_dati();
+    d = m_dati();
     if (d.numero <= 0 || d.anno <= 0 || d.idAtleta <= 0)
-        return QString();
-    AnagraficaAtleta atleta;
+        return false;
     QString e;
     if (!LeggiAnagraficaAtleta(d.idAtleta, atleta, &e)) {
         if (errore)
             *errore = ErroriOccorsi(e);
-        return QString();
+        return false;
     }
-    if (!atleta.trovato)
+    return atleta.trovato;
+}
+
+QString TPaginaDocumenti::PercorsoDocumentiCartella(QString* errore) const
+{
+    DatiCartellaDocumenti d;
+    AnagraficaAtleta atleta;
+    if (!LeggiAtletaCartella(d, atleta, errore))
         return QString();
     QString cartella;
     if (!CreaCartellaVisita(d.pathDocumenti, atleta.cognome, atleta.nome, d.numero, cartella, d.anno, atleta.nascita,
@@ -129,17 +135,9 @@ QString TPaginaDocumenti::PercorsoDocumentiCartella(QString* errore) const
 
 QString TPaginaDocumenti::CartellaSenzaCrearla(QString* errore) const
 {
-    const DatiCartellaDocumenti d = m_dati();
-    if (d.numero <= 0 || d.anno <= 0 || d.idAtleta <= 0)
-        return QString();
+    DatiCartellaDocumenti d;
     AnagraficaAtleta atleta;
-    QString e;
-    if (!LeggiAnagraficaAtleta(d.idAtleta, atleta, &e)) {
-        if (errore)
-            *errore = ErroriOccorsi(e);
-        return QString();
-    }
-    if (!atleta.trovato)
+    if (!LeggiAtletaCartella(d, atleta, errore))
         return QString();
     const QString cartellaAtleta = PercorsoAtleta(d.pathDocumenti, atleta.cognome, atleta.nome, atleta.nascita);
     if (cartellaAtleta.isEmpty())

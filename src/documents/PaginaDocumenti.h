@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/Documenti.h"
+
 #include <QIcon>
 #include <QList>
 #include <QWidget>
@@ -47,6 +49,9 @@ protected:
 
 private:
     bool DatiCompleti() const;
+    // The record's keys and its athlete's surname, name and birth date; false when the record has no number, year or
+    // athlete yet, or the athlete cannot be read (the reason in *errore).
+    bool LeggiAtletaCartella(DatiCartellaDocumenti& d, AnagraficaAtleta& atleta, QString* errore) const;
     // The record's folder, with its final "/", whether it exists or not (nothing is created); empty when the record
     // has no number, year or athlete yet.
     QString CartellaSenzaCrearla(QString* errore = nullptr) const;
