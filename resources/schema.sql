@@ -290,7 +290,14 @@ CREATE TABLE SPORT (
     COSTODEFAULT INTEGER,
     SPORTSTATISTICHESTRING VARCHAR(50),
     ESAMISTRING VARCHAR(500),
-    VERSIONE INTEGER DEFAULT 0 NOT NULL
+    VERSIONE INTEGER DEFAULT 0 NOT NULL,
+    -- The fitness table of the sport: "A", "B", "N" (non-competitive only); empty while still to be set.
+    TABELLAIDONEITA VARCHAR(1),
+    -- The federation's age limits (0 or NULL: none) and how the age is counted ("Compleanno": completed years on
+    -- the visit's day; "AnnoNascita": the years the athlete turns in the visit's calendar year).
+    ETAMINIMA INTEGER,
+    ETAMASSIMA INTEGER,
+    CONTEGGIOETASTRING VARCHAR(20)
 );
 
 CREATE TABLE ASL (
