@@ -41,6 +41,11 @@ CREATE TABLE CARTELLE (
     VOLTESETTIMANA_ID INTEGER DEFAULT 0,
     DURATAORE_ID INTEGER DEFAULT 0,
     VERSIONE INTEGER DEFAULT 0 NOT NULL,
+    -- The doctor's confirmation to go on past the failed checks of the fitness rules: who, when, which points
+    -- (one a line).
+    CONFERMAREGOLEUTENTE VARCHAR(50),
+    CONFERMAREGOLEDATA TIMESTAMP,
+    CONFERMAREGOLEPUNTI BLOB SUB_TYPE TEXT,
     CONSTRAINT PK_CARTELLE PRIMARY KEY (ANNO, NUMERO)
 );
 -- The record list reads newest first: ORDER BY ANNO DESC, NUMERO DESC.

@@ -59,6 +59,9 @@ void AggiornaSchemaRegole(QStringList& errori)
         {QStringLiteral("SPORT"), QStringLiteral("ETAMINIMA")},
         {QStringLiteral("SPORT"), QStringLiteral("ETAMASSIMA")},
         {QStringLiteral("SPORT"), QStringLiteral("CONTEGGIOETASTRING")},
+        {QStringLiteral("CARTELLE"), QStringLiteral("CONFERMAREGOLEUTENTE")},
+        {QStringLiteral("CARTELLE"), QStringLiteral("CONFERMAREGOLEDATA")},
+        {QStringLiteral("CARTELLE"), QStringLiteral("CONFERMAREGOLEPUNTI")},
     };
     for (const auto& [tabella, colonna] : colonne) {
         bool aggiunta = false;

@@ -48,6 +48,18 @@ QList<TTipoEsame> EsamiDellaTabella(TTabellaIdoneita tabella)
     return {};
 }
 
+QList<TTipoEsame> TipiEsameDaCodici(const QString& esami)
+{
+    QList<TTipoEsame> tipi;
+    for (const QString& codice : esami.split(u';', Qt::SkipEmptyParts)) {
+        for (int t = tesaAudiometria; t < tesaEsameGenerico; ++t) {
+            if (DatiEsame(static_cast<TTipoEsame>(t)).codice == codice && !tipi.contains(static_cast<TTipoEsame>(t)))
+                tipi << static_cast<TTipoEsame>(t);
+        }
+    }
+    return tipi;
+}
+
 TConteggioEta ConteggioEtaDaCodice(const QString& codice)
 {
     return codice == QLatin1String("AnnoNascita") ? tcetAnnoNascita : tcetCompleanno;

@@ -27,6 +27,9 @@ QString DescrizioneTabellaIdoneita(TTabellaIdoneita tabella);
 // spirometry). The non-competitive visit has no fixed list: its ECG at rest is checked against the athlete's history.
 QList<TTipoEsame> EsamiDellaTabella(TTabellaIdoneita tabella);
 
+// The kinds named by SPORT.ESAMISTRING (codes joined by ";"), in its order; unknown codes are skipped.
+QList<TTipoEsame> TipiEsameDaCodici(const QString& esami);
+
 // How the age limits of a sport are counted.
 enum TConteggioEta
 {

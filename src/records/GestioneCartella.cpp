@@ -3,6 +3,7 @@
 
 #include "data/Notifica.h"
 #include "data/Query.h"
+#include "data/Sessione.h"
 #include "data/Settings.h"
 #include "data/Utilita.h"
 #include "data/UtilitaCombo.h"
@@ -203,6 +204,14 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
     prima->addWidget(MLE_LuogoPrimaVisita, 1);
     g->addLayout(prima, riga++, 0, 1, 2);
     connect(ChB_PrimaVisita, &QCheckBox::toggled, this, &TF_GestioneCartella::ChB_PrimaVisitaClick);
+
+    L_ConfermaRegole = new QLabel(p);
+    L_ConfermaRegole->setObjectName(QStringLiteral("L_ConfermaRegole"));
+    L_ConfermaRegole->setWordWrap(true);
+    L_ConfermaRegole->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L_ConfermaRegole->setStyleSheet(QStringLiteral("color: #8a4b00;"));
+    L_ConfermaRegole->hide();
+    g->addWidget(L_ConfermaRegole, riga++, 0, 1, 2);
 
     MLM_Note = Memo(p, "MLM_Note");
     MLM_Note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -451,6 +460,9 @@ bool TF_GestioneCartella::CaricaCartellaEsistente()
     }
     if (m_letta.trovata)
         MostraCartella(m_letta);
+    // A confirmation that cannot be read is only not shown: the record itself was read.
+    LeggiConferma(_nAnno, _nNumero, m_conferma);
+    MostraConferma();
     CaricaEsami();
     m_documenti->AggiornaDocumenti();
     return true;
@@ -593,7 +605,26 @@ void TF_GestioneCartella::PSB_StampaClick()
                         tmsgInformazione);
         return;
     }
-    StampaDocumentiCartella(DatiStampa(), scelte, _settingStampe);
+    // Each certificate chosen is checked against the rules, all of them in one message.
+    QList<TVerificaIdoneita> verifiche;
+    for (const TObjSelezioneStampe& s : std::as_const(scelte)) {
+        if (s.prototipo == tproIdoneitaAgonistica)
+            verifiche << tviCertificatoIdoneita;
+        else if (s.prototipo == tproNonIdoneitaAgonistica)
+            verifiche << tviCertificatoNonIdoneita;
+        else if (s.prototipo == tproIdoneitaNonAgonistica)
+            verifiche << tviCertificatoNonAgonistico;
+    }
+    TDatiStampaCartella dati = DatiStampa();
+    QStringList punti;
+    if (!PuntiDaConfermare(verifiche, punti))
+        return;
+    if (!punti.isEmpty()) {
+        if (!ConfermaPunti(punti, QStringLiteral("Stampare")))
+            return;
+        dati.giudizioConfermato = true;
+    }
+    StampaDocumentiCartella(dati, scelte, _settingStampe);
     // The documents written show in the record's folder at once.
     m_documenti->AggiornaDocumenti();
 }
@@ -625,6 +656,64 @@ QStringList TF_GestioneCartella::ControllaDati() const
     return righe;
 }
 
+TCartellaDaVerificare TF_GestioneCartella::DatiVerifica() const
+{
+    TCartellaDaVerificare c;
+    c.anno = _nAnno;
+    c.numero = _nNumero;
+    c.dataVisita = MLDTE_DataVisita->Text() == TML_DTEdit::TestoVuoto ? QDate() : MLDTE_DataVisita->DataValue();
+    c.dataChiusura = MLDTE_DataChiusura->Text() == TML_DTEdit::TestoVuoto ? QDate() : MLDTE_DataChiusura->DataValue();
+    c.idAtleta = GetIdCombo(MLCB_Atleta);
+    c.idSport = GetIdCombo(MLCB_Sport);
+    c.idDottore = GetIdCombo(MLCB_Dottore);
+    c.idoneita = MLCB_Idoneita->currentText();
+    c.mesiValidita = StrToIntZero(MLE_MesiValidita->text());
+    return c;
+}
+
+bool TF_GestioneCartella::PuntiDaConfermare(const QList<TVerificaIdoneita>& verifiche, QStringList& punti) const
+{
+    punti.clear();
+    const TCartellaDaVerificare cartella = DatiVerifica();
+    for (TVerificaIdoneita v : verifiche) {
+        QList<PuntoIdoneita> trovati;
+        QString errore;
+        if (!VerificaIdoneita(cartella, v, trovati, &errore)) {
+            MostraErroriOccorsi(errore);
+            return false;
+        }
+        for (const QString& testo : TestiPunti(trovati)) {
+            if (!punti.contains(testo))
+                punti << testo;
+        }
+    }
+    return true;
+}
+
+bool TF_GestioneCartella::ConfermaPunti(const QStringList& punti, const QString& azione)
+{
+    if (m_conferma.presente() && m_conferma.punti == punti)
+        return true;
+    // "No" comes first: Enter does not go past the checks.
+    if (MostraMessaggio(DomandaConferma(punti, azione), {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+        return false;
+    const ConfermaIdoneita conferma{UtenteSessione(), Orologio::Adesso(), punti};
+    QString errore;
+    if (!RegistraConferma(_nAnno, _nNumero, conferma, m_letta.versione, &errore)) {
+        MostraErroriOccorsi(errore);
+        return false;
+    }
+    m_conferma = conferma;
+    MostraConferma();
+    return true;
+}
+
+void TF_GestioneCartella::MostraConferma()
+{
+    L_ConfermaRegole->setText(DescrizioneConferma(m_conferma));
+    L_ConfermaRegole->setVisible(m_conferma.presente());
+}
+
 bool TF_GestioneCartella::SalvaCartella()
 {
     QString errore;
@@ -654,8 +743,26 @@ void TF_GestioneCartella::PSB_SalvaClick()
         MostraMessaggio(testo, {IDB_OK}, tmsgErrore);
         return;
     }
+    // A verdict given (or changed) here is checked against the rules before it is stored: the doctor goes on
+    // knowing what fails. Saving other changes of a record already judged does not ask again; its certificate is
+    // checked when it is printed.
+    QStringList punti;
+    const QString giudizio = TabellaCartelle().campo(QStringLiteral("IDONEITASTRING"))->colonna;
+    if (m_campi->raccogli().value(giudizio) != m_mostrati.value(giudizio) &&
+        !PuntiDaConfermare({tviSalvataggio}, punti))
+        return;
+    const bool daConfermare = !punti.isEmpty() && !(m_conferma.presente() && m_conferma.punti == punti);
+    if (daConfermare &&
+        MostraMessaggio(DomandaConferma(punti, QStringLiteral("Salvare")), {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+        return;
     if (!SalvaCartella())
         return;
+    if (daConfermare) {
+        QString errore;
+        if (!RegistraConferma(_nAnno, _nNumero, {UtenteSessione(), Orologio::Adesso(), punti}, m_letta.versione,
+                              &errore))
+            MostraErroriOccorsi(errore);
+    }
     // The record's documents folder comes with the saved record, not before (a cancelled new record leaves none).
     m_documenti->PercorsoDocumentiCartella();
     accept();

@@ -3,6 +3,7 @@
 #include "data/Costanti.h"
 #include "printing/Segnalibri.h"
 #include "records/Cartelle.h"
+#include "rules/VerificheIdoneita.h"
 
 #include <QDialog>
 #include <memory>
@@ -88,6 +89,16 @@ private:
     void AbilitaDatiFemminili();
     void ImpostaDatiSport();
     QStringList ControllaDati() const;
+    // The record as the checks of the fitness rules read it: the controls as they are now.
+    TCartellaDaVerificare DatiVerifica() const;
+    // The failed points of the checks for the given uses of the record, without repeats; false when a read failed
+    // (said to the user).
+    bool PuntiDaConfermare(const QList<TVerificaIdoneita>& verifiche, QStringList& punti) const;
+    // Lists the points and asks whether to go on with the action ("Stampare", "Salvare"); the doctor's yes is
+    // stored with the record (who, when, which points). A record whose stored confirmation has the very same
+    // points is not asked again. False when the user said no or the confirmation could not be stored.
+    bool ConfermaPunti(const QStringList& punti, const QString& azione);
+    void MostraConferma();
     bool SalvaCartella();
     void CaricaEsamiDaQuery(int idEsame, int riga, bool creaObbligatori);
     int RigaEsameCorrente() const;
@@ -120,6 +131,9 @@ private:
     TML_Edit* MLE_AnnoPrimaVisita = nullptr;
     TML_Edit* MLE_LuogoPrimaVisita = nullptr;
     TML_Memo* MLM_Note = nullptr;
+    // The doctor's confirmation of the failed checks, when there is one.
+    QLabel* L_ConfermaRegole = nullptr;
+    ConfermaIdoneita m_conferma;
 
     TML_ComboBox* MLCB_Livello = nullptr;
     TML_ComboBox* MLCB_DaQuantoTempo = nullptr;

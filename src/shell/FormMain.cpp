@@ -1,5 +1,6 @@
 #include "shell/FormMain.h"
 #include "data/Orologio.h"
+#include "data/Sessione.h"
 
 #include "data/Aggiornamento.h"
 #include "data/Settings.h"
@@ -198,6 +199,7 @@ bool TF_Main::FormCreate()
 {
     if (!AvvioProgramma(m_szIdUtente, m_szArchivio))
         return false;
+    ImpostaUtenteSessione(m_szIdUtente);
     MostraDopoAccesso();
     return true;
 }
@@ -369,6 +371,7 @@ void TF_Main::EseguiComando(TComandoMenu comando)
         if (ApriImpostazioni(m_szIdUtente, this, &utenteNuovoArchivio)) {
             if (!utenteNuovoArchivio.isEmpty()) {
                 m_szIdUtente = utenteNuovoArchivio;
+                ImpostaUtenteSessione(m_szIdUtente);
                 m_szArchivio = DataModule().parametri().database;
             }
             CaricaElencoIniziale();

@@ -438,6 +438,8 @@ void TestGestioneCartella::modificaCartellaEsistente()
         QCOMPARE(RigheEsami(f), integrativi);
         QCOMPARE(Campo<TML_Memo>(f, "MLM_AnamnesiFamiliare")->text(), lunga);
         QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), QStringLiteral("Idoneo")));
+        // The verdict given is checked: the sport's three exams are missing, and the doctor goes on.
+        TestMessaggi::rispondi(IDB_SI);
         Clicca(f, "PSB_Salva");
     });
     int a = 2013, n = 3;
@@ -456,9 +458,20 @@ void TestGestioneCartella::modificaCartellaEsistente()
     QCOMPARE(righe[0][6].toString(), QStringLiteral("PADOVA"));
     QCOMPARE(righe[0][7].toString(), lunga);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
+    QCOMPARE(TestMessaggi::testi().size(), 1);
+    QVERIFY2(TestMessaggi::testi().first().contains(QStringLiteral("- Manca l'esame \"ECG Riposo\", richiesto per "
+                                                                   "lo sport.\r\n")),
+             qPrintable(TestMessaggi::testi().first()));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE WHERE CONFERMAREGOLEDATA IS NOT NULL")), 1);
 
-    // Cancelling an existing record deletes nothing.
-    FinestraModale<TF_GestioneCartella> editor2([&](TF_GestioneCartella* f) { Clicca(f, "PSB_Annulla"); });
+    // Cancelling an existing record deletes nothing. The confirmation shows in the record.
+    FinestraModale<TF_GestioneCartella> editor2([&](TF_GestioneCartella* f) {
+        auto* conferma = Campo<QLabel>(f, "L_ConfermaRegole");
+        QVERIFY(conferma->isVisible());
+        QVERIFY2(conferma->text().contains(QStringLiteral("- Manca l'esame \"Spirometria\"")),
+                 qPrintable(conferma->text()));
+        Clicca(f, "PSB_Annulla");
+    });
     QVERIFY(!ApriCartella(tstrModify, a, n));
     ATTENDI_FINESTRA(editor2);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 1);
