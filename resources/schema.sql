@@ -46,6 +46,13 @@ CREATE TABLE CARTELLE (
     CONFERMAREGOLEUTENTE VARCHAR(50),
     CONFERMAREGOLEDATA TIMESTAMP,
     CONFERMAREGOLEPUNTI BLOB SUB_TYPE TEXT,
+    -- Not fit: the diagnosis (told to the athlete and his health authority only), the federation to be told besides
+    -- the club, and the day each of the three notices was issued (NULL: not yet).
+    DIAGNOSINONIDONEITA BLOB SUB_TYPE TEXT,
+    FEDERAZIONE VARCHAR(100),
+    DATAAVVISOATLETA DATE,
+    DATAAVVISOASL DATE,
+    DATAAVVISOSOCIETA DATE,
     CONSTRAINT PK_CARTELLE PRIMARY KEY (ANNO, NUMERO)
 );
 -- The record list reads newest first: ORDER BY ANNO DESC, NUMERO DESC.
@@ -250,7 +257,10 @@ CREATE TABLE SETTINGS (
     STUDIOTELEFONO VARCHAR(30),
     -- The last backup, and after how many days without one the program reminds of it (0: never).
     ULTIMOBACKUP DATE,
-    GIORNIPROMEMORIABACKUP INTEGER DEFAULT 0
+    GIORNIPROMEMORIABACKUP INTEGER DEFAULT 0,
+    -- Within how many days of the visit the notices of a not-fit verdict are due (a disabled athlete's apart).
+    GIORNIAVVISONONIDONEITA INTEGER DEFAULT 5,
+    GIORNIAVVISODISABILI INTEGER DEFAULT 15
 );
 
 -- PSW holds a salted Argon2id hash (sodium's encoded form, under 128 characters).

@@ -62,6 +62,13 @@ void AggiornaSchemaRegole(QStringList& errori)
         {QStringLiteral("CARTELLE"), QStringLiteral("CONFERMAREGOLEUTENTE")},
         {QStringLiteral("CARTELLE"), QStringLiteral("CONFERMAREGOLEDATA")},
         {QStringLiteral("CARTELLE"), QStringLiteral("CONFERMAREGOLEPUNTI")},
+        {QStringLiteral("CARTELLE"), QStringLiteral("DIAGNOSINONIDONEITA")},
+        {QStringLiteral("CARTELLE"), QStringLiteral("FEDERAZIONE")},
+        {QStringLiteral("CARTELLE"), QStringLiteral("DATAAVVISOATLETA")},
+        {QStringLiteral("CARTELLE"), QStringLiteral("DATAAVVISOASL")},
+        {QStringLiteral("CARTELLE"), QStringLiteral("DATAAVVISOSOCIETA")},
+        {QStringLiteral("SETTINGS"), QStringLiteral("GIORNIAVVISONONIDONEITA")},
+        {QStringLiteral("SETTINGS"), QStringLiteral("GIORNIAVVISODISABILI")},
     };
     for (const auto& [tabella, colonna] : colonne) {
         bool aggiunta = false;

@@ -8,12 +8,14 @@
 #include "data/Utilita.h"
 #include "data/UtilitaCombo.h"
 #include "printing/PaginaDocumenti.h"
+#include "printing/StampaAvvisi.h"
 #include "printing/StampaCartella.h"
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/ModelloEsami.h"
 #include "registries/frmAtleta.h"
 #include "registries/frmSocieta.h"
+#include "rules/AvvisiNonIdoneita.h"
 #include "shell/CampiFinestra.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
@@ -86,6 +88,10 @@ TF_GestioneCartella::TF_GestioneCartella(QWidget* parent) : QDialog(parent)
     basso->addWidget(salva);
     basso->addWidget(annulla);
     basso->addWidget(stampa);
+    PSB_AvvisiNonIdoneita =
+        Bottone(this, "PSB_AvvisiNonIdoneita", QStringLiteral("A&vvisi non idoneità"), QStyle::SP_MessageBoxWarning);
+    basso->insertWidget(0, PSB_AvvisiNonIdoneita);
+    connect(PSB_AvvisiNonIdoneita, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_AvvisiNonIdoneitaClick);
     connect(salva, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_SalvaClick);
     connect(annulla, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_AnnullaClick);
     connect(stampa, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_StampaClick);
@@ -204,6 +210,25 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
     prima->addWidget(MLE_LuogoPrimaVisita, 1);
     g->addLayout(prima, riga++, 0, 1, 2);
     connect(ChB_PrimaVisita, &QCheckBox::toggled, this, &TF_GestioneCartella::ChB_PrimaVisitaClick);
+
+    MLM_Diagnosi = Memo(p, "MLM_Diagnosi");
+    MLM_Diagnosi->setMaximumHeight(60);
+    L_Diagnosi = new QLabel(QStringLiteral("Diagnosi"), p);
+    L_Diagnosi->setObjectName(QStringLiteral("L_Diagnosi"));
+    L_Diagnosi->setBuddy(MLM_Diagnosi);
+    g->addWidget(L_Diagnosi, riga, 0);
+    g->addWidget(MLM_Diagnosi, riga++, 1);
+    MLE_Federazione = Controllo<TML_Edit>(p, "MLE_Federazione");
+    L_Federazione = new QLabel(QStringLiteral("Federazione"), p);
+    L_Federazione->setObjectName(QStringLiteral("L_Federazione"));
+    L_Federazione->setBuddy(MLE_Federazione);
+    g->addWidget(L_Federazione, riga, 0);
+    g->addWidget(MLE_Federazione, riga++, 1);
+    L_AvvisiEmessi = new QLabel(p);
+    L_AvvisiEmessi->setObjectName(QStringLiteral("L_AvvisiEmessi"));
+    L_AvvisiEmessi->setWordWrap(true);
+    g->addWidget(L_AvvisiEmessi, riga++, 0, 1, 2);
+    connect(MLCB_Idoneita, &QComboBox::currentIndexChanged, this, &TF_GestioneCartella::AggiornaNonIdoneita);
 
     L_ConfermaRegole = new QLabel(p);
     L_ConfermaRegole->setObjectName(QStringLiteral("L_ConfermaRegole"));
@@ -463,6 +488,7 @@ bool TF_GestioneCartella::CaricaCartellaEsistente()
     // A confirmation that cannot be read is only not shown: the record itself was read.
     LeggiConferma(_nAnno, _nNumero, m_conferma);
     MostraConferma();
+    MostraAvvisiEmessi();
     CaricaEsami();
     m_documenti->AggiornaDocumenti();
     return true;
@@ -475,6 +501,7 @@ void TF_GestioneCartella::MostraCartella(const CartellaLetta& letta)
     // Every field, also the previous visit's when hidden: "Salva" writes them either way.
     m_campi->mostra(letta.valori);
     ChB_PrimaVisitaClick();
+    AggiornaNonIdoneita();
     m_mostrati = m_campi->raccogli();
 }
 
@@ -646,6 +673,9 @@ QStringList TF_GestioneCartella::ControllaDati() const
         righe << QStringLiteral("- Idoneità non impostata.");
     if (MLDTE_DataVisita->Text() == TML_DTEdit::TestoVuoto)
         righe << QStringLiteral("- Data visita non impostata.");
+    // A not-fit verdict is notified with its reason.
+    if (MLCB_Idoneita->currentText() == QLatin1String("Non Idoneo") && MLM_Diagnosi->text().trimmed().isEmpty())
+        righe << QStringLiteral("- Diagnosi della non idoneità non impostata.");
     // A date that cannot be a date (31/02) would be written as NULL over the stored one.
     for (const QString& nome : m_campi->dateNonValide()) {
         for (const TCampo& c : TabellaCartelle().campi()) {
@@ -706,6 +736,49 @@ bool TF_GestioneCartella::ConfermaPunti(const QStringList& punti, const QString&
     m_conferma = conferma;
     MostraConferma();
     return true;
+}
+
+void TF_GestioneCartella::AggiornaNonIdoneita()
+{
+    const bool nonIdoneo = MLCB_Idoneita->currentText() == QLatin1String("Non Idoneo");
+    // What was typed stays, and is saved, whatever the verdict shown.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{L_Diagnosi, MLM_Diagnosi, L_Federazione, MLE_Federazione, L_AvvisiEmessi})
+        w->setVisible(nonIdoneo);
+    PSB_AvvisiNonIdoneita->setEnabled(nonIdoneo);
+}
+
+void TF_GestioneCartella::MostraAvvisiEmessi()
+{
+    DatiAvvisoNonIdoneita dati;
+    bool trovata = false;
+    if (!LeggiDatiAvviso(_nAnno, _nNumero, dati, trovata) || !trovata) {
+        L_AvvisiEmessi->clear();
+        return;
+    }
+    QStringList righe;
+    for (TAvvisoNonIdoneita a : dati.dovuti())
+        righe << NomeAvviso(a) + QStringLiteral(" ") +
+                     (dati.emessi[a].isValid() ? dati.emessi[a].toString(QStringLiteral("dd/MM/yyyy"))
+                                               : QStringLiteral("da inviare"));
+    L_AvvisiEmessi->setText(QStringLiteral("Comunicazioni: ") + righe.join(QStringLiteral(", ")));
+}
+
+void TF_GestioneCartella::PSB_AvvisiNonIdoneitaClick()
+{
+    // The notices say what the archive holds: the record is saved first.
+    if (ModificheNonSalvate()) {
+        MostraMessaggio(QStringLiteral("Salvare la cartella prima di produrre le comunicazioni di non idoneità."),
+                        {IDB_OK}, tmsgInformazione);
+        return;
+    }
+    StampaAvvisiNonIdoneita(_nAnno, _nNumero, _settingStampe);
+    // The days of issue changed the record: it is read again (nothing typed is lost, nothing was changed).
+    QString errore;
+    if (LeggiCartella(_nNumero, _nAnno, m_letta, errore) && m_letta.trovata)
+        MostraCartella(m_letta);
+    MostraAvvisiEmessi();
+    m_documenti->AggiornaDocumenti();
 }
 
 void TF_GestioneCartella::MostraConferma()

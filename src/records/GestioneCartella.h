@@ -10,6 +10,7 @@
 
 class QLabel;
 class QMenu;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
@@ -53,6 +54,8 @@ public:
     void PSB_SalvaClick();
     void PSB_AnnullaClick();
     void PSB_StampaClick();
+    // The notices of a not-fit verdict, for the record as saved.
+    void PSB_AvvisiNonIdoneitaClick();
     // What the prints take from the window: the controls as they are now, saved or not.
     TDatiStampaCartella DatiStampa() const;
     void PBB_AddAtletaClick();
@@ -99,6 +102,9 @@ private:
     // points is not asked again. False when the user said no or the confirmation could not be stored.
     bool ConfermaPunti(const QStringList& punti, const QString& azione);
     void MostraConferma();
+    // The diagnosis, the federation and the notices belong to a not-fit verdict only.
+    void AggiornaNonIdoneita();
+    void MostraAvvisiEmessi();
     bool SalvaCartella();
     void CaricaEsamiDaQuery(int idEsame, int riga, bool creaObbligatori);
     int RigaEsameCorrente() const;
@@ -133,6 +139,12 @@ private:
     TML_Memo* MLM_Note = nullptr;
     // The doctor's confirmation of the failed checks, when there is one.
     QLabel* L_ConfermaRegole = nullptr;
+    QLabel* L_Diagnosi = nullptr;
+    TML_Memo* MLM_Diagnosi = nullptr;
+    QLabel* L_Federazione = nullptr;
+    TML_Edit* MLE_Federazione = nullptr;
+    QLabel* L_AvvisiEmessi = nullptr;
+    QPushButton* PSB_AvvisiNonIdoneita = nullptr;
     ConfermaIdoneita m_conferma;
 
     TML_ComboBox* MLCB_Livello = nullptr;

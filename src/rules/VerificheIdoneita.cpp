@@ -24,29 +24,35 @@ struct SportLetto
     QList<TTipoEsame> esami;
 };
 
-bool LeggiSport(int id, SportLetto& sport, bool& trovato, QString* errore)
+// The sport and the athlete's birth date in one statement, each by its key.
+bool LeggiSportAtleta(int idSport, int idAtleta, SportLetto& sport, bool& trovato, QDate& nascita, QString* errore)
 {
     SqlQuery q;
-    if (!q.apri(QStringLiteral("SELECT DESCRIZIONE, TABELLAIDONEITA, MESIVALIDITA, ETAMINIMA, ETAMASSIMA, "
-                               "CONTEGGIOETASTRING, ESAMISTRING FROM SPORT WHERE ID = ") +
-                QString::number(id))) {
+    if (!q.apri(
+            QStringLiteral("SELECT S.ID, S.DESCRIZIONE, S.TABELLAIDONEITA, S.MESIVALIDITA, S.ETAMINIMA, "
+                           "S.ETAMASSIMA, S.CONTEGGIOETASTRING, S.ESAMISTRING, A.DATANASCITA FROM RDB$DATABASE LEFT "
+                           "JOIN SPORT S ON S.ID = %1 LEFT JOIN ATLETI A ON A.ID = %2")
+                .arg(idSport)
+                .arg(idAtleta))) {
         *errore = q.errore();
         return false;
     }
-    trovato = q.next();
+    const bool riga = q.next();
     if (q.fallita()) {
         *errore = q.errore();
         return false;
     }
+    trovato = riga && !q.variante(0).isNull();
+    nascita = riga ? q.data(8) : QDate();
     if (!trovato)
         return true;
-    sport.descrizione = q.testo(0);
-    sport.tabella = TabellaIdoneitaDaCodice(q.testo(1));
-    sport.mesi = q.intero(2);
-    sport.etaMinima = q.intero(3);
-    sport.etaMassima = q.intero(4);
-    sport.conteggio = ConteggioEtaDaCodice(q.testo(5));
-    sport.esami = TipiEsameDaCodici(q.testo(6));
+    sport.descrizione = q.testo(1);
+    sport.tabella = TabellaIdoneitaDaCodice(q.testo(2));
+    sport.mesi = q.intero(3);
+    sport.etaMinima = q.intero(4);
+    sport.etaMassima = q.intero(5);
+    sport.conteggio = ConteggioEtaDaCodice(q.testo(6));
+    sport.esami = TipiEsameDaCodici(q.testo(7));
     return true;
 }
 
@@ -77,16 +83,17 @@ bool LeggiEsami(int anno, int numero, QList<EsameLetto>& esami, QString* errore)
 // non-competitive rule asks for one at least once in life.
 bool UltimoEcgRiposo(int idAtleta, const QDate& finoA, QDate& data, QString* errore)
 {
+    data = QDate();
     SqlQuery q;
-    if (!q.apri(QStringLiteral("SELECT MAX(E.DATAESAME) FROM CARTELLE C JOIN ESAMI E ON E.CARTELLA_ANNO = C.ANNO AND "
-                               "E.CARTELLA_NUMERO = C.NUMERO WHERE C.ATLETA_ID = %1 AND E.DESCRIZIONE = ")
-                    .arg(idAtleta) +
-                QuotaSQL(DatiEsame(tesaEcgRiposo).descrizione) +
-                QStringLiteral(" AND E.ESITO_ID <> 0 AND E.DATAESAME < ") + DataSQL(finoA.addDays(1)))) {
+    if (!q.apri(ComponiStoriaEcgRiposo(idAtleta, finoA))) {
         *errore = q.errore();
         return false;
     }
-    data = q.next() ? q.data(0) : QDate();
+    while (q.next()) {
+        const QDate d = q.data(0);
+        if (d.isValid() && (!data.isValid() || d > data))
+            data = d;
+    }
     *errore = q.errore();
     return !q.fallita();
 }
@@ -109,7 +116,8 @@ bool VerificaIdoneita(const TCartellaDaVerificare& c, TVerificaIdoneita verifica
 
     SportLetto sport;
     bool sportTrovato = false;
-    if (c.idSport != 0 && !LeggiSport(c.idSport, sport, sportTrovato, err))
+    QDate nascita;
+    if (!LeggiSportAtleta(c.idSport, c.idAtleta, sport, sportTrovato, nascita, err))
         return false;
 
     // On "Salva" the verdict says which certificate the record leads to; only a fit one is held to the protocol.
@@ -199,21 +207,6 @@ bool VerificaIdoneita(const TCartellaDaVerificare& c, TVerificaIdoneita verifica
         // <<< Exams of the protocol
 
         // >>> Age
-        QDate nascita;
-        if (c.idAtleta != 0 &&
-            (sport.etaMinima > 0 || sport.etaMassima > 0 || documento == tviCertificatoNonAgonistico)) {
-            SqlQuery q;
-            if (!q.apri(QStringLiteral("SELECT DATANASCITA FROM ATLETI WHERE ID = ") + QString::number(c.idAtleta))) {
-                *err = q.errore();
-                return false;
-            }
-            if (q.next())
-                nascita = q.data(0);
-            if (q.fallita()) {
-                *err = q.errore();
-                return false;
-            }
-        }
         if (documento == tviCertificatoIdoneita) {
             const int eta = EtaAllaVisita(nascita, c.dataVisita, sport.conteggio);
             if (eta >= 0 && sport.etaMinima > 0 && eta < sport.etaMinima)
@@ -280,6 +273,16 @@ bool VerificaIdoneita(const TCartellaDaVerificare& c, TVerificaIdoneita verifica
         punti << PuntoIdoneita{tpiDottore, QStringLiteral("La cartella non ha un dottore.")};
     // <<< Date and doctor
     return true;
+}
+
+QString ComponiStoriaEcgRiposo(int idAtleta, const QDate& finoA)
+{
+    // Driven by the athlete's records (his index), each record's exams through the record's index.
+    return QStringLiteral("SELECT (SELECT MAX(E.DATAESAME) FROM ESAMI E WHERE E.CARTELLA_ANNO = C.ANNO AND "
+                          "E.CARTELLA_NUMERO = C.NUMERO AND E.DESCRIZIONE = ") +
+           QuotaSQL(DatiEsame(tesaEcgRiposo).descrizione) + QStringLiteral(" AND E.ESITO_ID <> 0 AND E.DATAESAME < ") +
+           DataSQL(finoA.addDays(1)) + QStringLiteral(") FROM CARTELLE C WHERE C.ATLETA_ID = ") +
+           QString::number(idAtleta);
 }
 
 QStringList TestiPunti(const QList<PuntoIdoneita>& punti)

@@ -62,6 +62,9 @@ struct PuntoIdoneita
 bool VerificaIdoneita(const TCartellaDaVerificare& cartella, TVerificaIdoneita verifica, QList<PuntoIdoneita>& punti,
                       QString* errore = nullptr);
 
+// The statement that looks for the athlete's reported ECGs at rest up to a day (one row per record of his).
+QString ComponiStoriaEcgRiposo(int idAtleta, const QDate& finoA);
+
 // The lines of the points, without repeats, in order.
 QStringList TestiPunti(const QList<PuntoIdoneita>& punti);
 

@@ -18,6 +18,7 @@
 #include "registries/frmElencoDottori.h"
 #include "registries/frmElencoSocieta.h"
 #include "registries/frmElencoSport.h"
+#include "rules/AvvisiNonIdoneita.h"
 #include "settings/Impostazioni.h"
 #include "settings/frmImpostazioni.h"
 #include "shell/Avvio.h"
@@ -232,6 +233,10 @@ void TF_Main::CompletaAvvio()
             MostraMessaggio(promemoria);
     }
     AggiornaAvvisoScadenze();
+    // Beside the certificates about to expire: the notices of not-fit verdicts overdue.
+    QList<AvvisoInRitardo> ritardi;
+    if (AvvisiInRitardo(Orologio::Oggi(), LeggiGiorniAvvisi(), ritardi) && !ritardi.isEmpty())
+        MostraMessaggio(PromemoriaAvvisi(ritardi));
 }
 
 void TF_Main::OffriEliminazioneAbbandonate()

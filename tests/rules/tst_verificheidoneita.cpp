@@ -1,9 +1,19 @@
-// The checks of the fitness rules on a record: each failing point alone, several at once, the age limits on their
-// boundary days counted both ways, and the doctor's confirmation stored with the record.
+// The fitness rules on a record: the checks (each failing point alone, several at once, the age limits on their
+// boundary days counted both ways), the doctor's confirmation stored with the record, the notices of a not-fit
+// verdict read back from their PDFs, and the reminder of the notices overdue on fixed days.
 #include "data/Orologio.h"
+#include "data/Settings.h"
 #include "data/TabelleIdoneita.h"
+#include "data/Utilita.h"
+#include "printing/StampaAvvisi.h"
+#include "printing/StampaCartella.h"
+#include "rules/AvvisiNonIdoneita.h"
 #include "rules/VerificheIdoneita.h"
+#include "shell/MLMessage.h"
 #include "support/DatabaseDiProva.h"
+#include "support/LetturaDocumenti.h"
+
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +96,9 @@ private slots:
     void limitiEta_data();
     void limitiEta();
     void conferma();
+    void avvisi();
+    void promemoriaAvvisi_data();
+    void promemoriaAvvisi();
 
 private:
     std::unique_ptr<DatabaseDiProva> m_db;
@@ -309,6 +322,119 @@ void TestVerificheIdoneita::conferma()
     QVERIFY2(errore.contains(u"non è più presente"_s), qPrintable(errore));
     QVERIFY(LeggiConferma(2026, 99, riletta));
     QVERIFY(!riletta.presente());
+}
+
+// The three notices of a not-fit record: the athlete's and his health authority's with the diagnosis, the club's
+// (with the federation) with the outcome only; each with the appeal, and the day of issue stored.
+void TestVerificheIdoneita::avvisi()
+{
+    OrologioFermo oggi(QDate(2026, 12, 12));
+    QVERIFY(PreparaCartella(*m_db));
+    QTemporaryDir radice;
+    for (const QString& sql : {
+             u"DELETE FROM SOCIETA"_s,
+             u"DELETE FROM ASL"_s,
+             u"DELETE FROM DOTTORI"_s,
+             u"INSERT INTO ASL (ID, DESCRIZIONE, INDIRIZZO, CAP, COMUNE, PROVINCIA) VALUES (1, 'AULSS 6 EUGANEA', "
+             "'Via Scrovegni 14', '35131', 'PADOVA', 'PD')"_s,
+             u"INSERT INTO SOCIETA (ID, RAGIONESOCIALE, INDIRIZZOSEDELEGALE, COMUNESEDELEGALE) VALUES (1, 'BOXE "
+             "PADOVA ASD', 'Via Tiziano 3', 'PADOVA')"_s,
+             u"INSERT INTO DOTTORI (ID, NOMINATIVO) VALUES (1, 'Dott. Verdi')"_s,
+             u"UPDATE ATLETI SET ASL_ID = 1, INDIRIZZO = 'Via Roma 1', COMUNERESIDENZA = 'PADOVA'"_s,
+             u"UPDATE CARTELLE SET IDONEITASTRING = 'Non Idoneo', DIAGNOSINONIDONEITA = 'Cardiopatia "
+             "valvolare', SOCIETA_ID = 1, FEDERAZIONE = 'FEDERAZIONE PUGILISTICA ITALIANA'"_s,
+             u"UPDATE SETTINGS SET PATHDOCUMENTI = "_s + QuotaSQL(radice.path()),
+         })
+        QVERIFY_SQL(*m_db, sql);
+    TSettingStampe impostazioni;
+    QVERIFY(CaricaSettingStampe(impostazioni));
+    QStringList aperti;
+    ImpostaApriFile([&](const QString& percorso) {
+        aperti << percorso;
+        return true;
+    });
+    const QStringList scritti = StampaAvvisiNonIdoneita(2026, 1, impostazioni);
+    ImpostaApriFile(nullptr);
+    QVERIFY2(TestMessaggi::testi().isEmpty(), qPrintable(TestMessaggi::testi().join(u'\n')));
+    QCOMPARE(scritti.size(), 3);
+    QCOMPARE(aperti.size(), 1); // the record's folder
+    QCOMPARE(QFileInfo(scritti[0]).fileName(), u"Avviso non idoneità atleta del 12-12-2026.pdf"_s);
+    QCOMPARE(m_db->righe(u"SELECT DATAAVVISOATLETA, DATAAVVISOASL, DATAAVVISOSOCIETA FROM CARTELLE"_s),
+             (QList<QVariantList>{{QDate(2026, 12, 12), QDate(2026, 12, 12), QDate(2026, 12, 12)}}));
+    if (!PdfLeggibili())
+        QSKIP("pdftotext mancante: i testi dei PDF non si possono leggere");
+    const QStringList destinatari = {u"ROSSI LUCA"_s, u"AULSS 6 EUGANEA"_s, u"BOXE PADOVA ASD"_s};
+    for (int i = 0; i < 3; ++i) {
+        QString errore;
+        const QString testo = TestoDelPdf(scritti[i], &errore).simplified();
+        QVERIFY2(!testo.isEmpty(), qPrintable(errore));
+        QVERIFY2(testo.contains(destinatari[i]), qPrintable(testo));
+        for (const QString& atteso : {u"ROSSI LUCA, nato/a il 15/06/2000"_s, u"PUGILATO"_s, u"10/12/2026"_s,
+                                      u"Non idoneo alla pratica agonistica"_s, u"entro 30 giorni"_s,
+                                      u"Commissione regionale d'appello"_s, u"Dott. Verdi"_s})
+            QVERIFY2(testo.contains(atteso), qPrintable(atteso + u": "_s + testo));
+        // The diagnosis is the athlete's health data: never in the club's and the federation's notice.
+        QVERIFY2(testo.contains(u"Diagnosi: Cardiopatia valvolare"_s) == (i != tanSocieta), qPrintable(testo));
+    }
+    QVERIFY(TestoDelPdf(scritti[tanSocieta]).simplified().contains(u"e p.c. FEDERAZIONE PUGILISTICA ITALIANA"_s));
+    QVERIFY(TestoDelPdf(scritti[tanAsl]).simplified().contains(u"35131 PADOVA (PD)"_s));
+}
+
+// The notices are due within 5 days of the visit (15 for a disabled athlete, a setting); the reminder names the
+// overdue records and the notices still to issue, from the day after the last one due.
+void TestVerificheIdoneita::promemoriaAvvisi_data()
+{
+    QTest::addColumn<QDate>("oggi");
+    QTest::addColumn<bool>("disabile");
+    QTest::addColumn<QString>("emessi"); // SET clause of the issue days; empty for none
+    QTest::addColumn<int>("giorniDisabili");
+    QTest::addColumn<QString>("atteso"); // the reminder's line; empty when none
+    const QString nessuno;
+    const QString tutti =
+        u"- cartella 1/2026, ROSSI LUCA, visita del 10/12/2026 (termine 15/12/2026): atleta, ASL\r\n"_s;
+    QTest::newRow("ultimo giorno utile") << QDate(2026, 12, 15) << false << nessuno << 15 << QString();
+    QTest::newRow("il giorno dopo") << QDate(2026, 12, 16) << false << nessuno << 15 << tutti;
+    QTest::newRow("uno emesso") << QDate(2026, 12, 16) << false << u"DATAAVVISOATLETA = '2026-12-11'"_s << 15
+                                << u"termine 15/12/2026): ASL\r\n"_s;
+    // Issued late is done: nothing left to remind.
+    QTest::newRow("emessi in ritardo") << QDate(2026, 12, 20) << false
+                                       << u"DATAAVVISOATLETA = '2026-12-18', DATAAVVISOASL = '2026-12-18'"_s << 15
+                                       << QString();
+    QTest::newRow("disabile, entro 15 giorni") << QDate(2026, 12, 25) << true << nessuno << 15 << QString();
+    QTest::newRow("disabile, dopo 15 giorni")
+        << QDate(2026, 12, 26) << true << nessuno << 15 << u"(termine 25/12/2026): atleta, ASL"_s;
+    QTest::newRow("disabile, termine impostato a 20") << QDate(2026, 12, 26) << true << nessuno << 20 << QString();
+}
+
+void TestVerificheIdoneita::promemoriaAvvisi()
+{
+    QFETCH(QDate, oggi);
+    QFETCH(bool, disabile);
+    QFETCH(QString, emessi);
+    QFETCH(int, giorniDisabili);
+    QFETCH(QString, atteso);
+    QVERIFY(PreparaCartella(*m_db));
+    QVERIFY_SQL(*m_db, u"UPDATE CARTELLE SET IDONEITASTRING = 'Non Idoneo'"_s);
+    QVERIFY_SQL(*m_db, u"UPDATE ATLETI SET DISABILE = %1"_s.arg(int(disabile)));
+    QVERIFY_SQL(*m_db,
+                u"UPDATE SETTINGS SET GIORNIAVVISONONIDONEITA = NULL, GIORNIAVVISODISABILI = %1"_s.arg(giorniDisabili));
+    if (!emessi.isEmpty())
+        QVERIFY_SQL(*m_db, u"UPDATE CARTELLE SET "_s + emessi);
+    // A fit record of the same days is never reminded.
+    QVERIFY_SQL(*m_db, u"INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, ATLETA_ID, SPORT_ID, "
+                       "DOTTORE_ID, IDONEITASTRING) VALUES (2, 2026, '2026-12-01', 12, 0, 1, 1, 1, 'Idoneo')"_s);
+    QList<AvvisoInRitardo> ritardi;
+    QString errore;
+    QVERIFY2(AvvisiInRitardo(oggi, LeggiGiorniAvvisi(), ritardi, &errore), qPrintable(errore));
+    const QString promemoria = PromemoriaAvvisi(ritardi);
+    if (atteso.isEmpty()) {
+        QCOMPARE(promemoria, QString());
+        return;
+    }
+    QCOMPARE(ritardi.size(), 1);
+    QVERIFY2(promemoria.startsWith(u"Comunicazioni di non idoneità non ancora inviate, oltre il termine:\r\n"_s),
+             qPrintable(promemoria));
+    QVERIFY2(promemoria.contains(atteso), qPrintable(promemoria));
 }
 
 QTEST_MAIN(TestVerificheIdoneita)
