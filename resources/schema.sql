@@ -53,6 +53,9 @@ CREATE TABLE CARTELLE (
     DATAAVVISOATLETA DATE,
     DATAAVVISOASL DATE,
     DATAAVVISOSOCIETA DATE,
+    -- Judgement suspended: the further exams asked, and the day they are due by.
+    ESAMIRICHIESTI BLOB SUB_TYPE TEXT,
+    SCADENZASOSPENSIONE DATE,
     CONSTRAINT PK_CARTELLE PRIMARY KEY (ANNO, NUMERO)
 );
 -- The record list reads newest first: ORDER BY ANNO DESC, NUMERO DESC.
@@ -69,6 +72,8 @@ CREATE INDEX IDX_CARTELLE_NUMERO ON CARTELLE (NUMERO);
 -- The certificates about to expire: the expiry (visit date plus the validity months, the month's last day when the
 -- day does not exist). The list's statement compares the very same expression, which is what lets the engine use it.
 CREATE INDEX IDX_CARTELLE_SCADENZA ON CARTELLE COMPUTED BY (DATEADD(MONTH, MESIVALIDITA, DATAVISITA));
+-- The suspended judgements whose further exams are due.
+CREATE INDEX IDX_CARTELLE_SOSPENSIONE ON CARTELLE (SCADENZASOSPENSIONE);
 
 CREATE TABLE ATLETI (
     ID INTEGER NOT NULL PRIMARY KEY,
@@ -260,7 +265,9 @@ CREATE TABLE SETTINGS (
     GIORNIPROMEMORIABACKUP INTEGER DEFAULT 0,
     -- Within how many days of the visit the notices of a not-fit verdict are due (a disabled athlete's apart).
     GIORNIAVVISONONIDONEITA INTEGER DEFAULT 5,
-    GIORNIAVVISODISABILI INTEGER DEFAULT 15
+    GIORNIAVVISODISABILI INTEGER DEFAULT 15,
+    -- Within how many days of the visit the further exams of a suspended judgement are due.
+    GIORNISOSPENSIONE INTEGER DEFAULT 30
 );
 
 -- PSW holds a salted Argon2id hash (sodium's encoded form, under 128 characters).

@@ -50,6 +50,28 @@ bool AggiungiColonnaSchema(const QString& tabella, const QString& colonna, bool&
     aggiunta = true;
     return true;
 }
+
+// An index of the schema the archive lacks, created as the schema says.
+bool AggiungiIndiceSchema(const QString& nome, QString* errore)
+{
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ") + QuotaSQL(nome))) {
+        *errore = q.errore();
+        return false;
+    }
+    if (q.next() || q.fallita()) {
+        *errore = q.errore();
+        return !q.fallita();
+    }
+    const QString crea = QStringLiteral("CREATE INDEX ") + nome + u' ';
+    for (const QString& istruzione : IstruzioniSchema()) {
+        if (istruzione.startsWith(crea) && !q.esegui(istruzione)) {
+            *errore = q.errore();
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 void AggiornaSchemaRegole(QStringList& errori)
@@ -69,6 +91,9 @@ void AggiornaSchemaRegole(QStringList& errori)
         {QStringLiteral("CARTELLE"), QStringLiteral("DATAAVVISOSOCIETA")},
         {QStringLiteral("SETTINGS"), QStringLiteral("GIORNIAVVISONONIDONEITA")},
         {QStringLiteral("SETTINGS"), QStringLiteral("GIORNIAVVISODISABILI")},
+        {QStringLiteral("CARTELLE"), QStringLiteral("ESAMIRICHIESTI")},
+        {QStringLiteral("CARTELLE"), QStringLiteral("SCADENZASOSPENSIONE")},
+        {QStringLiteral("SETTINGS"), QStringLiteral("GIORNISOSPENSIONE")},
     };
     for (const auto& [tabella, colonna] : colonne) {
         bool aggiunta = false;
@@ -91,4 +116,7 @@ void AggiornaSchemaRegole(QStringList& errori)
             }
         }
     }
+    QString errore;
+    if (!AggiungiIndiceSchema(QStringLiteral("IDX_CARTELLE_SOSPENSIONE"), &errore))
+        errori << QStringLiteral("Errori nella creazione dell'indice IDX_CARTELLE_SOSPENSIONE: ") + errore;
 }

@@ -103,6 +103,15 @@ const TTabellaCampi& TabellaCartelle()
              .tipo = tcTesto,
              .dimensione = 100,
              .filtro = tfcMaiuscolo},
+            // Judgement suspended: the further exams asked and their due day.
+            {.controllo = u"MLM_EsamiRichiesti"_s,
+             .colonna = u"ESAMIRICHIESTI"_s,
+             .etichetta = u"Esami richiesti"_s,
+             .tipo = tcTesto},
+            {.controllo = u"MLDTE_ScadenzaSospensione"_s,
+             .colonna = u"SCADENZASOSPENSIONE"_s,
+             .etichetta = u"Entro il"_s,
+             .tipo = tcData},
         });
     return tabella;
 }

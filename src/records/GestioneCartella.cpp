@@ -16,6 +16,7 @@
 #include "registries/frmAtleta.h"
 #include "registries/frmSocieta.h"
 #include "rules/AvvisiNonIdoneita.h"
+#include "rules/GiudiziSospesi.h"
 #include "shell/CampiFinestra.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
@@ -228,7 +229,22 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
     L_AvvisiEmessi->setObjectName(QStringLiteral("L_AvvisiEmessi"));
     L_AvvisiEmessi->setWordWrap(true);
     g->addWidget(L_AvvisiEmessi, riga++, 0, 1, 2);
+    MLM_EsamiRichiesti = Memo(p, "MLM_EsamiRichiesti");
+    MLM_EsamiRichiesti->setMaximumHeight(60);
+    L_EsamiRichiesti = new QLabel(QStringLiteral("Esami richiesti"), p);
+    L_EsamiRichiesti->setObjectName(QStringLiteral("L_EsamiRichiesti"));
+    L_EsamiRichiesti->setBuddy(MLM_EsamiRichiesti);
+    g->addWidget(L_EsamiRichiesti, riga, 0);
+    g->addWidget(MLM_EsamiRichiesti, riga++, 1);
+    MLDTE_ScadenzaSospensione = CampoData(p, "MLDTE_ScadenzaSospensione");
+    L_ScadenzaSospensione = new QLabel(QStringLiteral("Entro il"), p);
+    L_ScadenzaSospensione->setObjectName(QStringLiteral("L_ScadenzaSospensione"));
+    L_ScadenzaSospensione->setBuddy(MLDTE_ScadenzaSospensione);
+    g->addWidget(L_ScadenzaSospensione, riga, 0);
+    g->addWidget(MLDTE_ScadenzaSospensione, riga++, 1);
     connect(MLCB_Idoneita, &QComboBox::currentIndexChanged, this, &TF_GestioneCartella::AggiornaNonIdoneita);
+    connect(MLCB_Idoneita, &QComboBox::activated, this, &TF_GestioneCartella::ProponiScadenzaSospensione);
+    connect(MLCB_Idoneita, &TML_ComboBox::sceltaConfermata, this, &TF_GestioneCartella::ProponiScadenzaSospensione);
 
     L_ConfermaRegole = new QLabel(p);
     L_ConfermaRegole->setObjectName(QStringLiteral("L_ConfermaRegole"));
@@ -746,6 +762,20 @@ void TF_GestioneCartella::AggiornaNonIdoneita()
          std::initializer_list<QWidget*>{L_Diagnosi, MLM_Diagnosi, L_Federazione, MLE_Federazione, L_AvvisiEmessi})
         w->setVisible(nonIdoneo);
     PSB_AvvisiNonIdoneita->setEnabled(nonIdoneo);
+    const bool sospeso = MLCB_Idoneita->currentText() == QLatin1String("Sospeso");
+    for (QWidget* w : std::initializer_list<QWidget*>{L_EsamiRichiesti, MLM_EsamiRichiesti, L_ScadenzaSospensione,
+                                                      MLDTE_ScadenzaSospensione})
+        w->setVisible(sospeso);
+}
+
+void TF_GestioneCartella::ProponiScadenzaSospensione()
+{
+    if (MLCB_Idoneita->currentText() != QLatin1String("Sospeso") ||
+        MLDTE_ScadenzaSospensione->Text() != TML_DTEdit::TestoVuoto)
+        return;
+    const QDate visita =
+        MLDTE_DataVisita->Text() == TML_DTEdit::TestoVuoto ? Orologio::Oggi() : MLDTE_DataVisita->DataValue();
+    MLDTE_ScadenzaSospensione->setDataValue(ScadenzaSospensione(visita, LeggiGiorniSospensione()));
 }
 
 void TF_GestioneCartella::MostraAvvisiEmessi()

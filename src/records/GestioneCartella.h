@@ -104,6 +104,8 @@ private:
     void MostraConferma();
     // The diagnosis, the federation and the notices belong to a not-fit verdict only.
     void AggiornaNonIdoneita();
+    // A verdict chosen as "Sospeso" proposes the due day of the further exams (the setting's days after the visit).
+    void ProponiScadenzaSospensione();
     void MostraAvvisiEmessi();
     bool SalvaCartella();
     void CaricaEsamiDaQuery(int idEsame, int riga, bool creaObbligatori);
@@ -144,6 +146,10 @@ private:
     QLabel* L_Federazione = nullptr;
     TML_Edit* MLE_Federazione = nullptr;
     QLabel* L_AvvisiEmessi = nullptr;
+    QLabel* L_EsamiRichiesti = nullptr;
+    TML_Memo* MLM_EsamiRichiesti = nullptr;
+    QLabel* L_ScadenzaSospensione = nullptr;
+    TML_DTEdit* MLDTE_ScadenzaSospensione = nullptr;
     QPushButton* PSB_AvvisiNonIdoneita = nullptr;
     ConfermaIdoneita m_conferma;
 

@@ -11,6 +11,7 @@
 #include "records/GestioneCartella.h"
 #include "records/ModelloCartelle.h"
 #include "records/ScadenzeCertificati.h"
+#include "records/frmCartelleSospese.h"
 #include "records/frmRicercaCartelle.h"
 #include "records/frmScadenzeCertificati.h"
 #include "registries/frmElencoAsl.h"
@@ -143,6 +144,8 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
             &TF_Main::PSB_RicercaClick);
     connect(comando("PSB_Scadenze", QStringLiteral("&Scadenze"), "scadenze.svg"), &QToolButton::clicked, this,
             &TF_Main::PSB_ScadenzeClick);
+    connect(comando("PSB_Sospesi", QStringLiteral("S&ospesi"), "modifica.svg"), &QToolButton::clicked, this,
+            &TF_Main::PSB_SospesiClick);
     rigaStrumenti->addStretch();
 
     ASG_Cartelle = new QTableView(centro);
@@ -237,6 +240,20 @@ void TF_Main::CompletaAvvio()
     QList<AvvisoInRitardo> ritardi;
     if (AvvisiInRitardo(Orologio::Oggi(), LeggiGiorniAvvisi(), ritardi) && !ritardi.isEmpty())
         MostraMessaggio(PromemoriaAvvisi(ritardi));
+    // And the suspended judgements whose further exams are due.
+    QList<CartellaSospesa> sospese;
+    if (SospesiScaduti(Orologio::Oggi(), sospese) && !sospese.isEmpty() &&
+        MostraMessaggio(QStringLiteral("%1 cartelle con giudizio sospeso hanno raggiunto la data degli esami "
+                                       "richiesti e vanno riprese.\r\nAprire l'elenco?")
+                            .arg(sospese.size()),
+                        {IDB_SI, IDB_NO}, tmsgDomanda) == IDB_SI)
+        PSB_SospesiClick();
+}
+
+void TF_Main::PSB_SospesiClick()
+{
+    ApriCartelleSospese(this);
+    CaricaElencoIniziale();
 }
 
 void TF_Main::OffriEliminazioneAbbandonate()

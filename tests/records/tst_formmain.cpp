@@ -12,6 +12,7 @@
 #include "shell/FormMain.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
+#include "shell/ML_Memo.h"
 #include "statistics/frmStatistiche.h"
 #include "support/FinestraModale.h"
 #include "support/ProvaFinestre.h"
@@ -53,6 +54,9 @@ void CompilaESalva(TF_GestioneCartella* f, const QString& idoneita, const QStrin
     QVERIFY(ScegliId(f->findChild<QComboBox*>(QStringLiteral("MLCB_Dottore")), 1));
     QVERIFY(ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_Idoneita")), idoneita));
     QVERIFY(ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_StatoPagamento")), pagamento));
+    // A not-fit verdict is saved with its reason.
+    if (idoneita == QLatin1String("Non Idoneo"))
+        f->findChild<TML_Memo*>(QStringLiteral("MLM_Diagnosi"))->setText(QStringLiteral("Cardiopatia"));
     f->findChild<QAbstractButton*>(QStringLiteral("PSB_Salva"))->click();
 }
 
@@ -242,6 +246,7 @@ void TestFormMain::modifica()
         QCOMPARE(NumeroNellEditor(f), QStringLiteral("2"));
         QVERIFY(ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_Idoneita")), QStringLiteral("Non Idoneo")));
         QVERIFY(ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_StatoPagamento")), QStringLiteral("Pagato")));
+        f->findChild<TML_Memo*>(QStringLiteral("MLM_Diagnosi"))->setText(QStringLiteral("Cardiopatia"));
         f->findChild<QAbstractButton*>(QStringLiteral("PSB_Salva"))->click();
     });
     // A double click on the row opens it as "Modifica" does.

@@ -7,13 +7,22 @@
 #include "data/Utilita.h"
 #include "printing/StampaAvvisi.h"
 #include "printing/StampaCartella.h"
+#include "records/GestioneCartella.h"
+#include "records/Guida.h"
+#include "records/frmCartelleSospese.h"
 #include "rules/AvvisiNonIdoneita.h"
+#include "rules/GiudiziSospesi.h"
 #include "rules/VerificheIdoneita.h"
 #include "shell/MLMessage.h"
+#include "shell/ML_DTEdit.h"
+#include "shell/ML_Memo.h"
 #include "support/DatabaseDiProva.h"
+#include "support/FinestraModale.h"
 #include "support/LetturaDocumenti.h"
 
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTableWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +108,7 @@ private slots:
     void avvisi();
     void promemoriaAvvisi_data();
     void promemoriaAvvisi();
+    void giudizioSospeso();
 
 private:
     std::unique_ptr<DatabaseDiProva> m_db;
@@ -435,6 +445,58 @@ void TestVerificheIdoneita::promemoriaAvvisi()
     QVERIFY2(promemoria.startsWith(u"Comunicazioni di non idoneità non ancora inviate, oltre il termine:\r\n"_s),
              qPrintable(promemoria));
     QVERIFY2(promemoria.contains(atteso), qPrintable(promemoria));
+}
+
+// "Sospeso" chosen in the record proposes the due day of the further exams (the setting's days after the visit);
+// from that day the record is among those to take up again, and the list reopens it to be judged.
+void TestVerificheIdoneita::giudizioSospeso()
+{
+    OrologioFermo oggi(QDate(2026, 12, 12));
+    QVERIFY(PreparaCartella(*m_db));
+    QVERIFY_SQL(*m_db, u"UPDATE SETTINGS SET GIORNISOSPENSIONE = 20"_s);
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        QVERIFY(!f->findChild<TML_Memo*>(u"MLM_EsamiRichiesti"_s)->isVisible());
+        QVERIFY(ScegliTesto(f->findChild<QComboBox*>(u"MLCB_Idoneita"_s), u"Sospeso"_s));
+        QVERIFY(f->findChild<TML_Memo*>(u"MLM_EsamiRichiesti"_s)->isVisible());
+        QCOMPARE(f->findChild<TML_DTEdit*>(u"MLDTE_ScadenzaSospensione"_s)->DataValue(), QDate(2026, 12, 30));
+        f->findChild<TML_Memo*>(u"MLM_EsamiRichiesti"_s)->setText(u"Ecocardiogramma\nHolter"_s);
+        f->findChild<QAbstractButton*>(u"PSB_Salva"_s)->click();
+    });
+    int anno = 2026, numero = 1;
+    QVERIFY(ApriCartella(tstrModify, anno, numero));
+    ATTENDI_FINESTRA(editor);
+    QVERIFY2(TestMessaggi::testi().isEmpty(), qPrintable(TestMessaggi::testi().join(u'\n')));
+    QCOMPARE(m_db->righe(u"SELECT IDONEITASTRING, ESAMIRICHIESTI, SCADENZASOSPENSIONE FROM CARTELLE"_s),
+             (QList<QVariantList>{{u"Sospeso"_s, u"Ecocardiogramma\nHolter"_s, QDate(2026, 12, 30)}}));
+
+    QList<CartellaSospesa> sospese;
+    QVERIFY(SospesiScaduti(QDate(2026, 12, 29), sospese));
+    QVERIFY(sospese.isEmpty());
+    OrologioFermo scaduta(QDate(2026, 12, 30));
+    QVERIFY(SospesiScaduti(QDate(2026, 12, 30), sospese));
+    QCOMPARE(sospese.size(), 1);
+
+    // From the list: the record reopened and judged fit leaves it.
+    FinestraModale<TF_GestioneCartella> ripresa([&](TF_GestioneCartella* f) {
+        QCOMPARE(f->findChild<TML_Memo*>(u"MLM_EsamiRichiesti"_s)->text(), u"Ecocardiogramma\nHolter"_s);
+        QVERIFY(ScegliTesto(f->findChild<QComboBox*>(u"MLCB_Idoneita"_s), u"Idoneo"_s));
+        f->findChild<QAbstractButton*>(u"PSB_Salva"_s)->click();
+    });
+    QStringList righe;
+    FinestraModale<TF_CartelleSospese> elenco([&](TF_CartelleSospese* f) {
+        QCOMPARE(f->ASG_Sospese->rowCount(), 1);
+        for (int c = 0; c < f->ASG_Sospese->columnCount(); ++c)
+            righe << f->ASG_Sospese->item(0, c)->text();
+        f->findChild<QAbstractButton*>(u"PSB_Riapri"_s)->click();
+        QCOMPARE(f->ASG_Sospese->rowCount(), 0);
+        f->findChild<QAbstractButton*>(u"PSB_Esci"_s)->click();
+    });
+    ApriCartelleSospese();
+    ATTENDI_FINESTRA(elenco);
+    QVERIFY(ripresa.eseguita());
+    QCOMPARE(righe, (QStringList{u"1/2026"_s, u"ROSSI LUCA"_s, u"PUGILATO"_s, u"10/12/2026"_s, u"30/12/2026"_s,
+                                 u"Ecocardiogramma; Holter"_s}));
+    QCOMPARE(m_db->valore(u"SELECT IDONEITASTRING FROM CARTELLE"_s).toString(), u"Idoneo"_s);
 }
 
 QTEST_MAIN(TestVerificheIdoneita)
