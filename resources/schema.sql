@@ -56,6 +56,8 @@ CREATE TABLE CARTELLE (
     -- Judgement suspended: the further exams asked, and the day they are due by.
     ESAMIRICHIESTI BLOB SUB_TYPE TEXT,
     SCADENZASOSPENSIONE DATE,
+    -- Other cardiovascular risk factors (the non-competitive visit above 60 needs a yearly ECG at rest).
+    FATTORIRISCHIO SMALLINT DEFAULT 0,
     CONSTRAINT PK_CARTELLE PRIMARY KEY (ANNO, NUMERO)
 );
 -- The record list reads newest first: ORDER BY ANNO DESC, NUMERO DESC.
@@ -267,7 +269,9 @@ CREATE TABLE SETTINGS (
     GIORNIAVVISONONIDONEITA INTEGER DEFAULT 5,
     GIORNIAVVISODISABILI INTEGER DEFAULT 15,
     -- Within how many days of the visit the further exams of a suspended judgement are due.
-    GIORNISOSPENSIONE INTEGER DEFAULT 30
+    GIORNISOSPENSIONE INTEGER DEFAULT 30,
+    -- How many years the clinical file of a competitive visit is kept.
+    ANNICONSERVAZIONE INTEGER DEFAULT 5
 );
 
 -- PSW holds a salted Argon2id hash (sodium's encoded form, under 128 characters).

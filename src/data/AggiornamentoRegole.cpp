@@ -94,6 +94,8 @@ void AggiornaSchemaRegole(QStringList& errori)
         {QStringLiteral("CARTELLE"), QStringLiteral("ESAMIRICHIESTI")},
         {QStringLiteral("CARTELLE"), QStringLiteral("SCADENZASOSPENSIONE")},
         {QStringLiteral("SETTINGS"), QStringLiteral("GIORNISOSPENSIONE")},
+        {QStringLiteral("SETTINGS"), QStringLiteral("ANNICONSERVAZIONE")},
+        {QStringLiteral("CARTELLE"), QStringLiteral("FATTORIRISCHIO")},
     };
     for (const auto& [tabella, colonna] : colonne) {
         bool aggiunta = false;

@@ -112,6 +112,7 @@ const TTabellaCampi& TabellaCartelle()
              .colonna = u"SCADENZASOSPENSIONE"_s,
              .etichetta = u"Entro il"_s,
              .tipo = tcData},
+            {.controllo = u"ChB_FattoriRischio"_s, .colonna = u"FATTORIRISCHIO"_s, .tipo = tcCheck},
         });
     return tabella;
 }

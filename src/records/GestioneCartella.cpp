@@ -211,6 +211,9 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
     prima->addWidget(MLE_LuogoPrimaVisita, 1);
     g->addLayout(prima, riga++, 0, 1, 2);
     connect(ChB_PrimaVisita, &QCheckBox::toggled, this, &TF_GestioneCartella::ChB_PrimaVisitaClick);
+    ChB_FattoriRischio = new TML_CheckBox(QStringLiteral("Fattori di rischio cardiovascolare"), p);
+    ChB_FattoriRischio->setObjectName(QStringLiteral("ChB_FattoriRischio"));
+    g->addWidget(ChB_FattoriRischio, riga++, 0, 1, 2);
 
     MLM_Diagnosi = Memo(p, "MLM_Diagnosi");
     MLM_Diagnosi->setMaximumHeight(60);
@@ -714,6 +717,7 @@ TCartellaDaVerificare TF_GestioneCartella::DatiVerifica() const
     c.idDottore = GetIdCombo(MLCB_Dottore);
     c.idoneita = MLCB_Idoneita->currentText();
     c.mesiValidita = StrToIntZero(MLE_MesiValidita->text());
+    c.fattoriRischio = ChB_FattoriRischio->isChecked();
     return c;
 }
 

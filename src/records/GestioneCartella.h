@@ -136,6 +136,8 @@ private:
     TML_ComboBox* MLCB_Idoneita = nullptr;
     TML_DTEdit* MLDTE_DataChiusura = nullptr;
     TML_CheckBox* ChB_PrimaVisita = nullptr;
+    // Other cardiovascular risk factors: above 60, the non-competitive visit needs a yearly ECG at rest.
+    TML_CheckBox* ChB_FattoriRischio = nullptr;
     TML_Edit* MLE_AnnoPrimaVisita = nullptr;
     TML_Edit* MLE_LuogoPrimaVisita = nullptr;
     TML_Memo* MLM_Note = nullptr;

@@ -20,6 +20,7 @@
 #include "registries/frmElencoSocieta.h"
 #include "registries/frmElencoSport.h"
 #include "rules/AvvisiNonIdoneita.h"
+#include "rules/Conservazione.h"
 #include "settings/Impostazioni.h"
 #include "settings/frmImpostazioni.h"
 #include "shell/Avvio.h"
@@ -456,6 +457,17 @@ void TF_Main::PSB_EliminaClick()
     const int numero = m_modello->numero(riga);
     const int anno = m_modello->anno(riga);
     QString errore;
+    // The clinical file of a competitive visit is kept for years: a second question says so.
+    bool daConservare = false;
+    QDate finoAl;
+    const int anni = LeggiAnniConservazione();
+    if (!CartellaDaConservare(anno, numero, Orologio::Oggi(), anni, daConservare, finoAl, &errore)) {
+        MostraErroriOccorsi(errore);
+        return;
+    }
+    if (daConservare &&
+        MostraMessaggio(DomandaConservazione(anno, numero, finoAl, anni), {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+        return;
     // All or nothing: the record stays with its exams, and the database's reason is shown, or the click would
     // seem to have done nothing.
     switch (EliminaCartellaCaricata(numero, anno, -1, &errore)) {

@@ -342,6 +342,7 @@ void TestEsamiCartella::updateCartella()
         {QStringLiteral("FEDERAZIONE"), QStringLiteral("FIGC")},
         {QStringLiteral("ESAMIRICHIESTI"), QStringLiteral("E")},
         {QStringLiteral("SCADENZASOSPENSIONE"), QDate(2013, 6, 2)},
+        {QStringLiteral("FATTORIRISCHIO"), 1},
     };
     const TIstruzioneSql u = ComponiUpdateCartella(7, 2013, v);
     // The texts are bound values; with each written back as its literal the statement reads as always.
@@ -359,7 +360,7 @@ void TestEsamiCartella::updateCartella()
                        "GRUPPOSANGUIGNO_ID = 13, FUMO_ID = 14, ALCOL_ID = 15, INFORTUNI = 'I', "
                        "INTERVENTICHIRURGICI = 'IC', MALATTIERICOVERI = 'MR', SINTOMIATTUALI = 'SA', TERAPIEINATTO "
                        "= 'TA', DIAGNOSINONIDONEITA = 'D', FEDERAZIONE = 'FIGC', ESAMIRICHIESTI = 'E', "
-                       "SCADENZASOSPENSIONE = '06/02/2013' WHERE ANNO = 2013 AND NUMERO = 7"));
+                       "SCADENZASOSPENSIONE = '06/02/2013', FATTORIRISCHIO = 1 WHERE ANNO = 2013 AND NUMERO = 7"));
 }
 
 QTEST_MAIN(TestEsamiCartella)
