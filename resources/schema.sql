@@ -41,6 +41,23 @@ CREATE TABLE CARTELLE (
     VOLTESETTIMANA_ID INTEGER DEFAULT 0,
     DURATAORE_ID INTEGER DEFAULT 0,
     VERSIONE INTEGER DEFAULT 0 NOT NULL,
+    -- The doctor's confirmation to go on past the failed checks of the fitness rules: who, when, which points
+    -- (one a line).
+    CONFERMAREGOLEUTENTE VARCHAR(50),
+    CONFERMAREGOLEDATA TIMESTAMP,
+    CONFERMAREGOLEPUNTI BLOB SUB_TYPE TEXT,
+    -- Not fit: the diagnosis (told to the athlete and his health authority only), the federation to be told besides
+    -- the club, and the day each of the three notices was issued (NULL: not yet).
+    DIAGNOSINONIDONEITA BLOB SUB_TYPE TEXT,
+    FEDERAZIONE VARCHAR(100),
+    DATAAVVISOATLETA DATE,
+    DATAAVVISOASL DATE,
+    DATAAVVISOSOCIETA DATE,
+    -- Judgement suspended: the further exams asked, and the day they are due by.
+    ESAMIRICHIESTI BLOB SUB_TYPE TEXT,
+    SCADENZASOSPENSIONE DATE,
+    -- Other cardiovascular risk factors (the non-competitive visit above 60 needs a yearly ECG at rest).
+    FATTORIRISCHIO SMALLINT DEFAULT 0,
     CONSTRAINT PK_CARTELLE PRIMARY KEY (ANNO, NUMERO)
 );
 -- The record list reads newest first: ORDER BY ANNO DESC, NUMERO DESC.
@@ -57,6 +74,8 @@ CREATE INDEX IDX_CARTELLE_NUMERO ON CARTELLE (NUMERO);
 -- The certificates about to expire: the expiry (visit date plus the validity months, the month's last day when the
 -- day does not exist). The list's statement compares the very same expression, which is what lets the engine use it.
 CREATE INDEX IDX_CARTELLE_SCADENZA ON CARTELLE COMPUTED BY (DATEADD(MONTH, MESIVALIDITA, DATAVISITA));
+-- The suspended judgements whose further exams are due.
+CREATE INDEX IDX_CARTELLE_SOSPENSIONE ON CARTELLE (SCADENZASOSPENSIONE);
 
 CREATE TABLE ATLETI (
     ID INTEGER NOT NULL PRIMARY KEY,
@@ -245,7 +264,14 @@ CREATE TABLE SETTINGS (
     STUDIOTELEFONO VARCHAR(30),
     -- The last backup, and after how many days without one the program reminds of it (0: never).
     ULTIMOBACKUP DATE,
-    GIORNIPROMEMORIABACKUP INTEGER DEFAULT 0
+    GIORNIPROMEMORIABACKUP INTEGER DEFAULT 0,
+    -- Within how many days of the visit the notices of a not-fit verdict are due (a disabled athlete's apart).
+    GIORNIAVVISONONIDONEITA INTEGER DEFAULT 5,
+    GIORNIAVVISODISABILI INTEGER DEFAULT 15,
+    -- Within how many days of the visit the further exams of a suspended judgement are due.
+    GIORNISOSPENSIONE INTEGER DEFAULT 30,
+    -- How many years the clinical file of a competitive visit is kept.
+    ANNICONSERVAZIONE INTEGER DEFAULT 5
 );
 
 -- PSW holds a salted Argon2id hash (sodium's encoded form, under 128 characters).
@@ -290,7 +316,14 @@ CREATE TABLE SPORT (
     COSTODEFAULT INTEGER,
     SPORTSTATISTICHESTRING VARCHAR(50),
     ESAMISTRING VARCHAR(500),
-    VERSIONE INTEGER DEFAULT 0 NOT NULL
+    VERSIONE INTEGER DEFAULT 0 NOT NULL,
+    -- The fitness table of the sport: "A", "B", "N" (non-competitive only); empty while still to be set.
+    TABELLAIDONEITA VARCHAR(1),
+    -- The federation's age limits (0 or NULL: none) and how the age is counted ("Compleanno": completed years on
+    -- the visit's day; "AnnoNascita": the years the athlete turns in the visit's calendar year).
+    ETAMINIMA INTEGER,
+    ETAMASSIMA INTEGER,
+    CONTEGGIOETASTRING VARCHAR(20)
 );
 
 CREATE TABLE ASL (

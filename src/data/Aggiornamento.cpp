@@ -1,5 +1,6 @@
 #include "data/Aggiornamento.h"
 
+#include "data/AggiornamentoRegole.h"
 #include "data/Chiavi.h"
 #include "data/CreazioneDatabase.h"
 #include "data/Query.h"
@@ -459,5 +460,7 @@ QStringList AggiornaDatabase()
     if (!CreaIndiciMancanti(&erroreIndici))
         errori << QStringLiteral("Errori nella creazione degli indici della ricerca: ") + erroreIndici;
     // <<< Search indexes
+
+    AggiornaSchemaRegole(errori);
     return errori;
 }

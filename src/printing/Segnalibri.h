@@ -69,6 +69,8 @@ struct TDatiStampaCartella
     QString percorsoLogo;   // the logo line is added only when a file is there
     bool utilizzaWord = false;
     QString idoneita; // MLCB_Idoneita's text: "Idoneo", "Sospeso", "Non Idoneo", or empty before the verdict
+    // The doctor confirmed the failed checks, a certificate that contradicts the verdict among them.
+    bool giudizioConfermato = false;
 };
 
 struct TDatiAtleta

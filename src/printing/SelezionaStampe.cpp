@@ -86,19 +86,8 @@ void TF_SelezionaStampe::LeggiSelezione(QList<TObjSelezioneStampe>& lista) const
 
 void TF_SelezionaStampe::accept()
 {
-    QList<TObjSelezioneStampe> scelte;
-    LeggiSelezione(scelte);
-    QStringList contrasti;
-    for (const TObjSelezioneStampe& s : std::as_const(scelte)) {
-        const QString contrasto = CertificatoInContrasto(s.prototipo, m_idoneita);
-        if (!contrasto.isEmpty())
-            contrasti << contrasto;
-    }
-    // The window stays open so that the choice can be mended.
-    if (!contrasti.isEmpty()) {
-        MostraMessaggio(contrasti.join(QStringLiteral("\r\n")), {IDB_OK}, tmsgInformazione);
-        return;
-    }
+    // A certificate that contradicts the verdict is not refused here: the record editor lists it with the other
+    // failed checks of the fitness rules, and the doctor decides.
     QDialog::accept();
 }
 

@@ -15,7 +15,8 @@ struct TObjSelezioneStampe
 };
 
 // The print selection: the five documents with a check box and the number of copies. It proposes the clinical
-// file and the certificate of the record's verdict, and refuses to confirm a certificate that contradicts it.
+// file and the certificate of the record's verdict; a certificate that contradicts it is the record editor's to
+// check (with the other rules) before anything is printed.
 class TF_SelezionaStampe : public QDialog
 {
     Q_OBJECT

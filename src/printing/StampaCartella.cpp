@@ -113,9 +113,12 @@ QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSe
     QStringList prodotti;
     if (scelte.isEmpty())
         return prodotti;
-    // A certificate that says otherwise than the verdict is never written, not even beside the others.
+    // A certificate that says otherwise than the verdict is never written, not even beside the others, unless the
+    // doctor confirmed it knowing so.
     QStringList contrasti;
     for (const TObjSelezioneStampe& s : scelte) {
+        if (dati.giudizioConfermato)
+            break;
         const QString contrasto = CertificatoInContrasto(s.prototipo, dati.idoneita);
         if (!contrasto.isEmpty() && !contrasti.contains(contrasto))
             contrasti << contrasto;

@@ -42,7 +42,8 @@ bool StampaDirettaAmmessa(const TSettingStampe& impostazioni);
 // (direct printing) or opened with the desktop's program. A document that fails is reported and the others go on; a
 // missing template or record folder stops the run. "Annulla" in the progress window stops it too (LibreOffice
 // printing a document is ended): nothing is opened, and the message tells what was done. A certificate that
-// contradicts the record's verdict stops the run before anything is written. Values a practice's own template has
+// contradicts the record's verdict stops the run before anything is written, unless the doctor confirmed it
+// (dati.giudizioConfermato). Values a practice's own template has
 // no place for are told once, at the end. Returns the files written and, when printing directly, printed.
 QStringList StampaDocumentiCartella(TDatiStampaCartella dati, const QList<TObjSelezioneStampe>& scelte,
                                     const TSettingStampe& impostazioni);

@@ -92,6 +92,27 @@ const TTabellaCampi& TabellaCartelle()
             memo(u"MLM_MalattieRicoveri"_s, u"MALATTIERICOVERI"_s),
             memo(u"MLM_SintomiAttuali"_s, u"SINTOMIATTUALI"_s),
             memo(u"MLM_TerapieAtto"_s, u"TERAPIEINATTO"_s),
+            // Not fit: the reason, and the federation told besides the club.
+            {.controllo = u"MLM_Diagnosi"_s,
+             .colonna = u"DIAGNOSINONIDONEITA"_s,
+             .etichetta = u"Diagnosi"_s,
+             .tipo = tcTesto},
+            {.controllo = u"MLE_Federazione"_s,
+             .colonna = u"FEDERAZIONE"_s,
+             .etichetta = u"Federazione"_s,
+             .tipo = tcTesto,
+             .dimensione = 100,
+             .filtro = tfcMaiuscolo},
+            // Judgement suspended: the further exams asked and their due day.
+            {.controllo = u"MLM_EsamiRichiesti"_s,
+             .colonna = u"ESAMIRICHIESTI"_s,
+             .etichetta = u"Esami richiesti"_s,
+             .tipo = tcTesto},
+            {.controllo = u"MLDTE_ScadenzaSospensione"_s,
+             .colonna = u"SCADENZASOSPENSIONE"_s,
+             .etichetta = u"Entro il"_s,
+             .tipo = tcData},
+            {.controllo = u"ChB_FattoriRischio"_s, .colonna = u"FATTORIRISCHIO"_s, .tipo = tcCheck},
         });
     return tabella;
 }

@@ -3,15 +3,20 @@
 
 #include "data/Notifica.h"
 #include "data/Query.h"
+#include "data/Sessione.h"
 #include "data/Settings.h"
 #include "data/Utilita.h"
 #include "documents/PaginaDocumenti.h"
+#include "printing/StampaAvvisi.h"
+#include "shell/UtilitaCombo.h"
 #include "printing/StampaCartella.h"
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/ModelloEsami.h"
 #include "registries/frmAtleta.h"
 #include "registries/frmSocieta.h"
+#include "rules/AvvisiNonIdoneita.h"
+#include "rules/GiudiziSospesi.h"
 #include "shell/CampiFinestra.h"
 #include "shell/ControlliFinestra.h"
 #include "shell/MLMessage.h"
@@ -85,6 +90,10 @@ TF_GestioneCartella::TF_GestioneCartella(QWidget* parent) : QDialog(parent)
     basso->addWidget(salva);
     basso->addWidget(annulla);
     basso->addWidget(stampa);
+    PSB_AvvisiNonIdoneita =
+        Bottone(this, "PSB_AvvisiNonIdoneita", QStringLiteral("A&vvisi non idoneità"), QStyle::SP_MessageBoxWarning);
+    basso->insertWidget(0, PSB_AvvisiNonIdoneita);
+    connect(PSB_AvvisiNonIdoneita, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_AvvisiNonIdoneitaClick);
     connect(salva, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_SalvaClick);
     connect(annulla, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_AnnullaClick);
     connect(stampa, &QPushButton::clicked, this, &TF_GestioneCartella::PSB_StampaClick);
@@ -203,6 +212,51 @@ QWidget* TF_GestioneCartella::CreaPannelloDati()
     prima->addWidget(MLE_LuogoPrimaVisita, 1);
     g->addLayout(prima, riga++, 0, 1, 2);
     connect(ChB_PrimaVisita, &QCheckBox::toggled, this, &TF_GestioneCartella::ChB_PrimaVisitaClick);
+    ChB_FattoriRischio = new TML_CheckBox(QStringLiteral("Fattori di rischio cardiovascolare"), p);
+    ChB_FattoriRischio->setObjectName(QStringLiteral("ChB_FattoriRischio"));
+    g->addWidget(ChB_FattoriRischio, riga++, 0, 1, 2);
+
+    MLM_Diagnosi = Memo(p, "MLM_Diagnosi");
+    MLM_Diagnosi->setMaximumHeight(60);
+    L_Diagnosi = new QLabel(QStringLiteral("Diagnosi"), p);
+    L_Diagnosi->setObjectName(QStringLiteral("L_Diagnosi"));
+    L_Diagnosi->setBuddy(MLM_Diagnosi);
+    g->addWidget(L_Diagnosi, riga, 0);
+    g->addWidget(MLM_Diagnosi, riga++, 1);
+    MLE_Federazione = Controllo<TML_Edit>(p, "MLE_Federazione");
+    L_Federazione = new QLabel(QStringLiteral("Federazione"), p);
+    L_Federazione->setObjectName(QStringLiteral("L_Federazione"));
+    L_Federazione->setBuddy(MLE_Federazione);
+    g->addWidget(L_Federazione, riga, 0);
+    g->addWidget(MLE_Federazione, riga++, 1);
+    L_AvvisiEmessi = new QLabel(p);
+    L_AvvisiEmessi->setObjectName(QStringLiteral("L_AvvisiEmessi"));
+    L_AvvisiEmessi->setWordWrap(true);
+    g->addWidget(L_AvvisiEmessi, riga++, 0, 1, 2);
+    MLM_EsamiRichiesti = Memo(p, "MLM_EsamiRichiesti");
+    MLM_EsamiRichiesti->setMaximumHeight(60);
+    L_EsamiRichiesti = new QLabel(QStringLiteral("Esami richiesti"), p);
+    L_EsamiRichiesti->setObjectName(QStringLiteral("L_EsamiRichiesti"));
+    L_EsamiRichiesti->setBuddy(MLM_EsamiRichiesti);
+    g->addWidget(L_EsamiRichiesti, riga, 0);
+    g->addWidget(MLM_EsamiRichiesti, riga++, 1);
+    MLDTE_ScadenzaSospensione = CampoData(p, "MLDTE_ScadenzaSospensione");
+    L_ScadenzaSospensione = new QLabel(QStringLiteral("Entro il"), p);
+    L_ScadenzaSospensione->setObjectName(QStringLiteral("L_ScadenzaSospensione"));
+    L_ScadenzaSospensione->setBuddy(MLDTE_ScadenzaSospensione);
+    g->addWidget(L_ScadenzaSospensione, riga, 0);
+    g->addWidget(MLDTE_ScadenzaSospensione, riga++, 1);
+    connect(MLCB_Idoneita, &QComboBox::currentIndexChanged, this, &TF_GestioneCartella::AggiornaNonIdoneita);
+    connect(MLCB_Idoneita, &QComboBox::activated, this, &TF_GestioneCartella::ProponiScadenzaSospensione);
+    connect(MLCB_Idoneita, &TML_ComboBox::sceltaConfermata, this, &TF_GestioneCartella::ProponiScadenzaSospensione);
+
+    L_ConfermaRegole = new QLabel(p);
+    L_ConfermaRegole->setObjectName(QStringLiteral("L_ConfermaRegole"));
+    L_ConfermaRegole->setWordWrap(true);
+    L_ConfermaRegole->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    L_ConfermaRegole->setStyleSheet(QStringLiteral("color: #8a4b00;"));
+    L_ConfermaRegole->hide();
+    g->addWidget(L_ConfermaRegole, riga++, 0, 1, 2);
 
     MLM_Note = Memo(p, "MLM_Note");
     MLM_Note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -451,6 +505,10 @@ bool TF_GestioneCartella::CaricaCartellaEsistente()
     }
     if (m_letta.trovata)
         MostraCartella(m_letta);
+    // A confirmation that cannot be read is only not shown: the record itself was read.
+    LeggiConferma(_nAnno, _nNumero, m_conferma);
+    MostraConferma();
+    MostraAvvisiEmessi();
     CaricaEsami();
     m_documenti->AggiornaDocumenti();
     return true;
@@ -463,6 +521,7 @@ void TF_GestioneCartella::MostraCartella(const CartellaLetta& letta)
     // Every field, also the previous visit's when hidden: "Salva" writes them either way.
     m_campi->mostra(letta.valori);
     ChB_PrimaVisitaClick();
+    AggiornaNonIdoneita();
     m_mostrati = m_campi->raccogli();
 }
 
@@ -593,7 +652,26 @@ void TF_GestioneCartella::PSB_StampaClick()
                         tmsgInformazione);
         return;
     }
-    StampaDocumentiCartella(DatiStampa(), scelte, _settingStampe);
+    // Each certificate chosen is checked against the rules, all of them in one message.
+    QList<TVerificaIdoneita> verifiche;
+    for (const TObjSelezioneStampe& s : std::as_const(scelte)) {
+        if (s.prototipo == tproIdoneitaAgonistica)
+            verifiche << tviCertificatoIdoneita;
+        else if (s.prototipo == tproNonIdoneitaAgonistica)
+            verifiche << tviCertificatoNonIdoneita;
+        else if (s.prototipo == tproIdoneitaNonAgonistica)
+            verifiche << tviCertificatoNonAgonistico;
+    }
+    TDatiStampaCartella dati = DatiStampa();
+    QStringList punti;
+    if (!PuntiDaConfermare(verifiche, punti))
+        return;
+    if (!punti.isEmpty()) {
+        if (!ConfermaPunti(punti, QStringLiteral("Stampare")))
+            return;
+        dati.giudizioConfermato = true;
+    }
+    StampaDocumentiCartella(dati, scelte, _settingStampe);
     // The documents written show in the record's folder at once.
     m_documenti->AggiornaDocumenti();
 }
@@ -615,6 +693,9 @@ QStringList TF_GestioneCartella::ControllaDati() const
         righe << QStringLiteral("- Idoneità non impostata.");
     if (MLDTE_DataVisita->Text() == TML_DTEdit::TestoVuoto)
         righe << QStringLiteral("- Data visita non impostata.");
+    // A not-fit verdict is notified with its reason.
+    if (MLCB_Idoneita->currentText() == QLatin1String("Non Idoneo") && MLM_Diagnosi->text().trimmed().isEmpty())
+        righe << QStringLiteral("- Diagnosi della non idoneità non impostata.");
     // A date that cannot be a date (31/02) would be written as NULL over the stored one.
     for (const QString& nome : m_campi->dateNonValide()) {
         for (const TCampo& c : TabellaCartelle().campi()) {
@@ -623,6 +704,122 @@ QStringList TF_GestioneCartella::ControllaDati() const
         }
     }
     return righe;
+}
+
+TCartellaDaVerificare TF_GestioneCartella::DatiVerifica() const
+{
+    TCartellaDaVerificare c;
+    c.anno = _nAnno;
+    c.numero = _nNumero;
+    c.dataVisita = MLDTE_DataVisita->Text() == TML_DTEdit::TestoVuoto ? QDate() : MLDTE_DataVisita->DataValue();
+    c.dataChiusura = MLDTE_DataChiusura->Text() == TML_DTEdit::TestoVuoto ? QDate() : MLDTE_DataChiusura->DataValue();
+    c.idAtleta = GetIdCombo(MLCB_Atleta);
+    c.idSport = GetIdCombo(MLCB_Sport);
+    c.idDottore = GetIdCombo(MLCB_Dottore);
+    c.idoneita = MLCB_Idoneita->currentText();
+    c.mesiValidita = StrToIntZero(MLE_MesiValidita->text());
+    c.fattoriRischio = ChB_FattoriRischio->isChecked();
+    return c;
+}
+
+bool TF_GestioneCartella::PuntiDaConfermare(const QList<TVerificaIdoneita>& verifiche, QStringList& punti) const
+{
+    punti.clear();
+    const TCartellaDaVerificare cartella = DatiVerifica();
+    for (TVerificaIdoneita v : verifiche) {
+        QList<PuntoIdoneita> trovati;
+        QString errore;
+        if (!VerificaIdoneita(cartella, v, trovati, &errore)) {
+            MostraErroriOccorsi(errore);
+            return false;
+        }
+        for (const QString& testo : TestiPunti(trovati)) {
+            if (!punti.contains(testo))
+                punti << testo;
+        }
+    }
+    return true;
+}
+
+bool TF_GestioneCartella::ConfermaPunti(const QStringList& punti, const QString& azione)
+{
+    if (m_conferma.presente() && m_conferma.punti == punti)
+        return true;
+    // "No" comes first: Enter does not go past the checks.
+    if (MostraMessaggio(DomandaConferma(punti, azione), {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+        return false;
+    const ConfermaIdoneita conferma{UtenteSessione(), Orologio::Adesso(), punti};
+    QString errore;
+    if (!RegistraConferma(_nAnno, _nNumero, conferma, m_letta.versione, &errore)) {
+        MostraErroriOccorsi(errore);
+        return false;
+    }
+    m_conferma = conferma;
+    MostraConferma();
+    return true;
+}
+
+void TF_GestioneCartella::AggiornaNonIdoneita()
+{
+    const bool nonIdoneo = MLCB_Idoneita->currentText() == QLatin1String("Non Idoneo");
+    // What was typed stays, and is saved, whatever the verdict shown.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{L_Diagnosi, MLM_Diagnosi, L_Federazione, MLE_Federazione, L_AvvisiEmessi})
+        w->setVisible(nonIdoneo);
+    PSB_AvvisiNonIdoneita->setEnabled(nonIdoneo);
+    const bool sospeso = MLCB_Idoneita->currentText() == QLatin1String("Sospeso");
+    for (QWidget* w : std::initializer_list<QWidget*>{L_EsamiRichiesti, MLM_EsamiRichiesti, L_ScadenzaSospensione,
+                                                      MLDTE_ScadenzaSospensione})
+        w->setVisible(sospeso);
+}
+
+void TF_GestioneCartella::ProponiScadenzaSospensione()
+{
+    if (MLCB_Idoneita->currentText() != QLatin1String("Sospeso") ||
+        MLDTE_ScadenzaSospensione->Text() != TML_DTEdit::TestoVuoto)
+        return;
+    const QDate visita =
+        MLDTE_DataVisita->Text() == TML_DTEdit::TestoVuoto ? Orologio::Oggi() : MLDTE_DataVisita->DataValue();
+    MLDTE_ScadenzaSospensione->setDataValue(ScadenzaSospensione(visita, LeggiGiorniSospensione()));
+}
+
+void TF_GestioneCartella::MostraAvvisiEmessi()
+{
+    DatiAvvisoNonIdoneita dati;
+    bool trovata = false;
+    if (!LeggiDatiAvviso(_nAnno, _nNumero, dati, trovata) || !trovata) {
+        L_AvvisiEmessi->clear();
+        return;
+    }
+    QStringList righe;
+    for (TAvvisoNonIdoneita a : dati.dovuti())
+        righe << NomeAvviso(a) + QStringLiteral(" ") +
+                     (dati.emessi[a].isValid() ? dati.emessi[a].toString(QStringLiteral("dd/MM/yyyy"))
+                                               : QStringLiteral("da inviare"));
+    L_AvvisiEmessi->setText(QStringLiteral("Comunicazioni: ") + righe.join(QStringLiteral(", ")));
+}
+
+void TF_GestioneCartella::PSB_AvvisiNonIdoneitaClick()
+{
+    // The notices say what the archive holds: the record is saved first.
+    if (ModificheNonSalvate()) {
+        MostraMessaggio(QStringLiteral("Salvare la cartella prima di produrre le comunicazioni di non idoneità."),
+                        {IDB_OK}, tmsgInformazione);
+        return;
+    }
+    StampaAvvisiNonIdoneita(_nAnno, _nNumero, _settingStampe);
+    // The days of issue changed the record: it is read again (nothing typed is lost, nothing was changed).
+    QString errore;
+    if (LeggiCartella(_nNumero, _nAnno, m_letta, errore) && m_letta.trovata)
+        MostraCartella(m_letta);
+    MostraAvvisiEmessi();
+    m_documenti->AggiornaDocumenti();
+}
+
+void TF_GestioneCartella::MostraConferma()
+{
+    L_ConfermaRegole->setText(DescrizioneConferma(m_conferma));
+    L_ConfermaRegole->setVisible(m_conferma.presente());
 }
 
 bool TF_GestioneCartella::SalvaCartella()
@@ -654,8 +851,26 @@ void TF_GestioneCartella::PSB_SalvaClick()
         MostraMessaggio(testo, {IDB_OK}, tmsgErrore);
         return;
     }
+    // A verdict given (or changed) here is checked against the rules before it is stored: the doctor goes on
+    // knowing what fails. Saving other changes of a record already judged does not ask again; its certificate is
+    // checked when it is printed.
+    QStringList punti;
+    const QString giudizio = TabellaCartelle().campo(QStringLiteral("IDONEITASTRING"))->colonna;
+    if (m_campi->raccogli().value(giudizio) != m_mostrati.value(giudizio) &&
+        !PuntiDaConfermare({tviSalvataggio}, punti))
+        return;
+    const bool daConfermare = !punti.isEmpty() && !(m_conferma.presente() && m_conferma.punti == punti);
+    if (daConfermare &&
+        MostraMessaggio(DomandaConferma(punti, QStringLiteral("Salvare")), {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+        return;
     if (!SalvaCartella())
         return;
+    if (daConfermare) {
+        QString errore;
+        if (!RegistraConferma(_nAnno, _nNumero, {UtenteSessione(), Orologio::Adesso(), punti}, m_letta.versione,
+                              &errore))
+            MostraErroriOccorsi(errore);
+    }
     // The record's documents folder comes with the saved record, not before (a cancelled new record leaves none).
     m_documenti->PercorsoDocumentiCartella();
     accept();

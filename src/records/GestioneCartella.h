@@ -3,12 +3,14 @@
 #include "data/Costanti.h"
 #include "printing/Segnalibri.h"
 #include "records/Cartelle.h"
+#include "rules/VerificheIdoneita.h"
 
 #include <QDialog>
 #include <memory>
 
 class QLabel;
 class QMenu;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
@@ -52,6 +54,8 @@ public:
     void PSB_SalvaClick();
     void PSB_AnnullaClick();
     void PSB_StampaClick();
+    // The notices of a not-fit verdict, for the record as saved.
+    void PSB_AvvisiNonIdoneitaClick();
     // What the prints take from the window: the controls as they are now, saved or not.
     TDatiStampaCartella DatiStampa() const;
     void PBB_AddAtletaClick();
@@ -88,6 +92,21 @@ private:
     void AbilitaDatiFemminili();
     void ImpostaDatiSport();
     QStringList ControllaDati() const;
+    // The record as the checks of the fitness rules read it: the controls as they are now.
+    TCartellaDaVerificare DatiVerifica() const;
+    // The failed points of the checks for the given uses of the record, without repeats; false when a read failed
+    // (said to the user).
+    bool PuntiDaConfermare(const QList<TVerificaIdoneita>& verifiche, QStringList& punti) const;
+    // Lists the points and asks whether to go on with the action ("Stampare", "Salvare"); the doctor's yes is
+    // stored with the record (who, when, which points). A record whose stored confirmation has the very same
+    // points is not asked again. False when the user said no or the confirmation could not be stored.
+    bool ConfermaPunti(const QStringList& punti, const QString& azione);
+    void MostraConferma();
+    // The diagnosis, the federation and the notices belong to a not-fit verdict only.
+    void AggiornaNonIdoneita();
+    // A verdict chosen as "Sospeso" proposes the due day of the further exams (the setting's days after the visit).
+    void ProponiScadenzaSospensione();
+    void MostraAvvisiEmessi();
     bool SalvaCartella();
     void CaricaEsamiDaQuery(int idEsame, int riga, bool creaObbligatori);
     int RigaEsameCorrente() const;
@@ -117,9 +136,24 @@ private:
     TML_ComboBox* MLCB_Idoneita = nullptr;
     TML_DTEdit* MLDTE_DataChiusura = nullptr;
     TML_CheckBox* ChB_PrimaVisita = nullptr;
+    // Other cardiovascular risk factors: above 60, the non-competitive visit needs a yearly ECG at rest.
+    TML_CheckBox* ChB_FattoriRischio = nullptr;
     TML_Edit* MLE_AnnoPrimaVisita = nullptr;
     TML_Edit* MLE_LuogoPrimaVisita = nullptr;
     TML_Memo* MLM_Note = nullptr;
+    // The doctor's confirmation of the failed checks, when there is one.
+    QLabel* L_ConfermaRegole = nullptr;
+    QLabel* L_Diagnosi = nullptr;
+    TML_Memo* MLM_Diagnosi = nullptr;
+    QLabel* L_Federazione = nullptr;
+    TML_Edit* MLE_Federazione = nullptr;
+    QLabel* L_AvvisiEmessi = nullptr;
+    QLabel* L_EsamiRichiesti = nullptr;
+    TML_Memo* MLM_EsamiRichiesti = nullptr;
+    QLabel* L_ScadenzaSospensione = nullptr;
+    TML_DTEdit* MLDTE_ScadenzaSospensione = nullptr;
+    QPushButton* PSB_AvvisiNonIdoneita = nullptr;
+    ConfermaIdoneita m_conferma;
 
     TML_ComboBox* MLCB_Livello = nullptr;
     TML_ComboBox* MLCB_DaQuantoTempo = nullptr;

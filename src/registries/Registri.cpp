@@ -1,5 +1,7 @@
 #include "registries/Registri.h"
 
+#include "data/TabelleIdoneita.h"
+
 #include "data/Query.h"
 #include "data/Transazione.h"
 #include "data/Utilita.h"
@@ -60,6 +62,26 @@ const TTabellaCampi& TabellaSport()
                                       .lista = &Liste::SportStatistiche()},
                                      // Written from the check list by the window (no single control holds it).
                                      {.colonna = u"ESAMISTRING"_s, .tipo = tcTesto},
+                                     {.controllo = u"MLCB_TabellaIdoneita"_s,
+                                      .colonna = u"TABELLAIDONEITA"_s,
+                                      .tipo = tcCodiceCombo,
+                                      .lista = &Liste::TabellaIdoneita()},
+                                     {.controllo = u"MLE_EtaMinima"_s,
+                                      .colonna = u"ETAMINIMA"_s,
+                                      .tipo = tcIntero,
+                                      .dimensione = 2,
+                                      .filtro = tfcInteri,
+                                      .zeroVuoto = true},
+                                     {.controllo = u"MLE_EtaMassima"_s,
+                                      .colonna = u"ETAMASSIMA"_s,
+                                      .tipo = tcIntero,
+                                      .dimensione = 2,
+                                      .filtro = tfcInteri,
+                                      .zeroVuoto = true},
+                                     {.controllo = u"MLCB_ConteggioEta"_s,
+                                      .colonna = u"CONTEGGIOETASTRING"_s,
+                                      .tipo = tcCodiceCombo,
+                                      .lista = &Liste::ConteggioEta()},
                                  });
     return t;
 }

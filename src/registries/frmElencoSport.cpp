@@ -1,6 +1,7 @@
 #include "registries/frmElencoSport.h"
 
 #include "data/Query.h"
+#include "data/TabelleIdoneita.h"
 #include "registries/Registri.h"
 #include "registries/frmSport.h"
 
@@ -9,8 +10,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The column of each exam kind, by ordinal (the generic kind has none).
-constexpr int ColonnaEsame[] = {11, 3, 4, 10, 8, 7, 5, 9, 6, 2, 1};
+// The column of each exam kind, by ordinal (the generic kind has none); the table's column comes before them.
+constexpr int ColonnaTabella = 1;
+constexpr int ColonnaEsame[] = {12, 4, 5, 11, 9, 8, 6, 10, 7, 3, 2};
 
 TImpostazioniElenco Impostazioni()
 {
@@ -18,7 +20,7 @@ TImpostazioniElenco Impostazioni()
     i.nome = u"TF_ElencoSport"_s;
     i.titolo = u"Elenco Sport"_s;
     i.griglia = u"ASG_Sport"_s;
-    i.colonne = {{u"Sport"_s, 304}};
+    i.colonne = {{u"Sport"_s, 304}, {u"Tabella"_s, 90}};
     const QList<std::pair<QString, int>> esami = {{u"Vis.Med."_s, 60},   {u"Spiro."_s, 60},     {u"ECG.Rip."_s, 60},
                                                   {u"ECG.D.Sf."_s, 68},  {u"Es.Ocul."_s, 60},   {u"Es.Urine"_s, 60},
                                                   {u"Es.Neuro."_s, 63},  {u"EEG.1 Vis."_s, 65}, {u"Es.Otor."_s, 57},
@@ -32,7 +34,7 @@ TImpostazioniElenco Impostazioni()
     i.domandaElimina = u"Sei sicuro di voler eliminare lo Sport correntemente selezionato?"_s;
     i.rifiuto = u"Lo Sport non può essere eliminata perchè referenziato nelle seguenti entità : \r\n"_s;
     i.erroreEliminazione = u"Lo Sport non può essere eliminato perchè referenziato nelle seguenti entità : \r\n"_s;
-    i.larghezza = 1020;
+    i.larghezza = 1110;
     return i;
 }
 } // namespace
@@ -42,8 +44,11 @@ TF_ElencoSport::TF_ElencoSport(QWidget* parent) : TF_ElencoRegistro(Impostazioni
 RigaElenco TF_ElencoSport::RigaDaQuery(const SqlQuery& q) const
 {
     RigaElenco r;
-    r.testi.resize(12);
+    r.testi.resize(13);
     r.testi[0] = q.testo(u"DESCRIZIONE"_s);
+    // A sport of an older archive whose table could not be told from its statistics group says so.
+    const TTabellaIdoneita tabella = TabellaIdoneitaDaCodice(q.testo(u"TABELLAIDONEITA"_s));
+    r.testi[ColonnaTabella] = tabella == ttidDaImpostare ? u"Da impostare"_s : DescrizioneTabellaIdoneita(tabella);
     r.id = q.intero(u"ID"_s);
     // The exam list is in the row already: no second statement per sport.
     for (TTipoEsame t : TipiEsameDaString(q.testo(u"ESAMISTRING"_s)))

@@ -2,7 +2,8 @@
 
 #include "shell/ElencoRegistro.h"
 
-// The list of the sports, with an "X" under each compulsory exam.
+// The list of the sports, with their fitness table ("Da impostare" where still to be chosen) and an "X" under each
+// compulsory exam.
 class TF_ElencoSport : public TF_ElencoRegistro
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "registries/frmSport.h"
 
 #include "data/Query.h"
+#include "data/TabelleIdoneita.h"
 #include "data/Utilita.h"
 #include "registries/Registri.h"
 #include "shell/CampiFinestra.h"
@@ -26,7 +27,14 @@ TF_Sport::TF_Sport(QWidget* parent) : TF_SchedaRegistro(u"TF_Sport"_s, u"Sport"_
     MLE_CostoDef = Controllo<TML_Edit>(a, u"MLE_CostoDef"_s);
     MLCB_Statistiche = Controllo<TML_ComboBox>(a, u"MLCB_Statistiche"_s);
     ChLB_EsamiObbl = Controllo<QListWidget>(a, u"ChLB_EsamiObbl"_s);
-    MLE_Mesi->setText(u"0"_s);
+    MLCB_TabellaIdoneita = Controllo<TML_ComboBox>(a, u"MLCB_TabellaIdoneita"_s);
+    MLE_EtaMinima = Controllo<TML_Edit>(a, u"MLE_EtaMinima"_s);
+    MLE_EtaMassima = Controllo<TML_Edit>(a, u"MLE_EtaMassima"_s);
+    MLCB_ConteggioEta = Controllo<TML_ComboBox>(a, u"MLCB_ConteggioEta"_s);
+    MLE_EtaMinima->setMaximumWidth(60);
+    MLE_EtaMassima->setMaximumWidth(60);
+    // A new sport is valid the usual twelve months.
+    MLE_Mesi->setText(QString::number(MesiValiditaPredefiniti));
     MLE_CostoDef->setText(u"0"_s);
     MLE_Mesi->setMaximumWidth(60);
     MLE_CostoDef->setMaximumWidth(80);
@@ -37,21 +45,31 @@ TF_Sport::TF_Sport(QWidget* parent) : TF_SchedaRegistro(u"TF_Sport"_s, u"Sport"_
     AggiungiCampo(g, 2, 0, u"Medi validità"_s, MLE_Mesi);
     AggiungiCampo(g, 2, 2, u"Costo default"_s, MLE_CostoDef);
     AggiungiCampo(g, 3, 0, u"Statistiche"_s, MLCB_Statistiche, 3);
+    AggiungiCampo(g, 4, 0, u"Tabella idoneità"_s, MLCB_TabellaIdoneita, 3);
+    AggiungiCampo(g, 5, 0, u"Età minima"_s, MLE_EtaMinima);
+    AggiungiCampo(g, 5, 2, u"Età massima"_s, MLE_EtaMassima);
+    AggiungiCampo(g, 6, 0, u"Età contata al"_s, MLCB_ConteggioEta, 3);
     auto* etichetta = new QLabel(u"Esami obbligatori"_s, a);
     etichetta->setBuddy(ChLB_EsamiObbl);
-    g->addWidget(etichetta, 4, 0, 1, 4);
-    g->addWidget(ChLB_EsamiObbl, 5, 0, 1, 4);
+    g->addWidget(etichetta, 7, 0, 1, 4);
+    g->addWidget(ChLB_EsamiObbl, 8, 0, 1, 4);
     g->setColumnStretch(3, 1);
-    g->setRowStretch(5, 1);
+    g->setRowStretch(8, 1);
+    // Only the user's choice proposes: loading a sport shows its exams as stored.
+    connect(MLCB_TabellaIdoneita, &QComboBox::activated, this, &TF_Sport::ProponiEsamiTabella);
 
-    OrdinaTab({MLE_Descrizione, MLCB_Tabella, MLE_Mesi, MLE_CostoDef, MLCB_Statistiche, ChLB_EsamiObbl});
-    resize(460, 460);
+    OrdinaTab({MLE_Descrizione, MLCB_Tabella, MLE_Mesi, MLE_CostoDef, MLCB_Statistiche, MLCB_TabellaIdoneita,
+               MLE_EtaMinima, MLE_EtaMassima, MLCB_ConteggioEta, ChLB_EsamiObbl});
+    resize(460, 540);
 }
 
 void TF_Sport::CaricaListe()
 {
     CaricaComboTabellaSport(MLCB_Tabella);
     CaricaComboSportStatistiche(MLCB_Statistiche);
+    CaricaComboLista(MLCB_TabellaIdoneita, Liste::TabellaIdoneita());
+    CaricaComboLista(MLCB_ConteggioEta, Liste::ConteggioEta());
+    MLCB_ConteggioEta->setCurrentIndex(0);
     CaricaListaTipiEsame(ChLB_EsamiObbl);
     if (ChLB_EsamiObbl->count() > 0)
         ChLB_EsamiObbl->setCurrentRow(0);
@@ -72,6 +90,17 @@ void TF_Sport::MostraRiga(const SqlQuery& q)
     }
 }
 
+void TF_Sport::ProponiEsamiTabella()
+{
+    const QList<TTipoEsame> richiesti = EsamiDellaTabella(
+        TabellaIdoneitaDaCodice(CodiceDaDescrizione(Liste::TabellaIdoneita(), MLCB_TabellaIdoneita->currentText())));
+    for (int i = 0; i < ChLB_EsamiObbl->count(); ++i) {
+        QListWidgetItem* voce = ChLB_EsamiObbl->item(i);
+        if (richiesti.contains(static_cast<TTipoEsame>(voce->data(Qt::UserRole).toInt())))
+            voce->setCheckState(Qt::Checked);
+    }
+}
+
 QStringList TF_Sport::MotiviRifiuto() const
 {
     QStringList motivi;
@@ -86,6 +115,10 @@ QStringList TF_Sport::MotiviRifiuto() const
     MLE_CostoDef->text().toInt(&intero);
     if (!MLE_CostoDef->text().isEmpty() && !intero)
         motivi << u"Costo default non valido."_s;
+    const int minima = StrToIntZero(MLE_EtaMinima->text());
+    const int massima = StrToIntZero(MLE_EtaMassima->text());
+    if (minima > 0 && massima > 0 && minima > massima)
+        motivi << u"Età minima maggiore dell'età massima."_s;
     return motivi;
 }
 

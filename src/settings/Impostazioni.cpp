@@ -19,6 +19,13 @@ bool Fallito(QString* errore, const QString& motivo)
         *errore = motivo;
     return false;
 }
+
+// A number whose 0 (not set) shows as an empty field.
+TCampo ZeroVuoto(TCampo campo)
+{
+    campo.zeroVuoto = true;
+    return campo;
+}
 } // namespace
 
 const TTabellaCampi& TabellaSettings()
@@ -50,7 +57,12 @@ const TTabellaCampi& TabellaSettings()
          {.controllo = u"MLE_StudioIndirizzo"_s, .colonna = u"STUDIOINDIRIZZO"_s, .dimensione = 255},
          {.controllo = u"MLE_StudioPartitaIva"_s, .colonna = u"STUDIOPARTITAIVA"_s, .dimensione = 16},
          {.controllo = u"MLE_StudioTelefono"_s, .colonna = u"STUDIOTELEFONO"_s, .dimensione = 30},
-         CampoIntero(u"MLE_GiorniPromemoria"_s, u"GIORNIPROMEMORIABACKUP"_s, 4)},
+         CampoIntero(u"MLE_GiorniPromemoria"_s, u"GIORNIPROMEMORIABACKUP"_s, 4),
+         // The fitness rules' terms; empty (0) stands for the rule's own value.
+         ZeroVuoto(CampoIntero(u"MLE_GiorniAvvisoNonIdoneita"_s, u"GIORNIAVVISONONIDONEITA"_s, 3)),
+         ZeroVuoto(CampoIntero(u"MLE_GiorniAvvisoDisabili"_s, u"GIORNIAVVISODISABILI"_s, 3)),
+         ZeroVuoto(CampoIntero(u"MLE_GiorniSospensione"_s, u"GIORNISOSPENSIONE"_s, 3)),
+         ZeroVuoto(CampoIntero(u"MLE_AnniConservazione"_s, u"ANNICONSERVAZIONE"_s, 2))},
         u" "_s);
     return tabella;
 }

@@ -78,6 +78,7 @@ TF_Impostazioni::TF_Impostazioni(const QString& utenteCorrente, QWidget* parent)
     PC_Impostazioni = Controllo<QTabWidget>(this, u"PC_Impostazioni"_s);
     PC_Impostazioni->addTab(PaginaStampe(), u"Stampe e Documenti"_s);
     PC_Impostazioni->addTab(PaginaValori(), u"Valori predefiniti"_s);
+    PC_Impostazioni->addTab(PaginaRegole(), u"Regole di idoneità"_s);
     m_tabelleBase = new TTabTabelleBase(PC_Impostazioni);
     PC_Impostazioni->addTab(m_tabelleBase, u"Tabelle base"_s);
     m_paginaScanner = PaginaScanner();
@@ -125,6 +126,36 @@ TF_Impostazioni::TF_Impostazioni(const QString& utenteCorrente, QWidget* parent)
     MLE_DpiX->setText(u"0"_s);
     MLE_DpiY->setText(u"0"_s);
     resize(760, 520);
+}
+
+QWidget* TF_Impostazioni::PaginaRegole()
+{
+    auto* p = new QWidget(this);
+    p->setObjectName(u"TS_Regole"_s);
+    auto* g = new QGridLayout(p);
+    // Empty: the rule's own value, shown in grey.
+    const struct
+    {
+        const char* nome;
+        const char* etichetta;
+        int predefinito;
+    } campi[] = {
+        {"MLE_GiorniAvvisoNonIdoneita", "Giorni per le comunicazioni di non idoneità", 5},
+        {"MLE_GiorniAvvisoDisabili", "Giorni per le comunicazioni, atleta disabile", 15},
+        {"MLE_GiorniSospensione", "Giorni per gli esami di un giudizio sospeso", 30},
+        {"MLE_AnniConservazione", "Anni di conservazione delle cartelle agonistiche", 5},
+    };
+    int riga = 0;
+    for (const auto& c : campi) {
+        auto* e = Controllo<TML_Edit>(p, QString::fromLatin1(c.nome));
+        e->setPlaceholderText(QString::number(c.predefinito));
+        e->setMaximumWidth(60);
+        Etichetta(g, riga, 0, QString::fromUtf8(c.etichetta), e);
+        g->addWidget(e, riga++, 1, Qt::AlignLeft);
+    }
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(riga, 1);
+    return p;
 }
 
 QWidget* TF_Impostazioni::PaginaStampe()

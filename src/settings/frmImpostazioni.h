@@ -66,6 +66,7 @@ private:
     QWidget* PaginaStampe();
     QWidget* PaginaValori();
     QWidget* PaginaScanner();
+    QWidget* PaginaRegole();
     bool SalvaImpostazioni(QString* errore);
 
     QTabWidget* PC_Impostazioni = nullptr;

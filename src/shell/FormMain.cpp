@@ -1,5 +1,6 @@
 #include "shell/FormMain.h"
 #include "data/Orologio.h"
+#include "data/Sessione.h"
 
 #include "data/Aggiornamento.h"
 #include "data/Settings.h"
@@ -11,12 +12,15 @@
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
 #include "records/ModelloCartelle.h"
+#include "records/frmCartelleSospese.h"
 #include "records/frmRicercaCartelle.h"
 #include "registries/frmElencoAsl.h"
 #include "registries/frmElencoAtleti.h"
 #include "registries/frmElencoDottori.h"
 #include "registries/frmElencoSocieta.h"
 #include "registries/frmElencoSport.h"
+#include "rules/AvvisiNonIdoneita.h"
+#include "rules/Conservazione.h"
 #include "settings/Impostazioni.h"
 #include "settings/frmImpostazioni.h"
 #include "shell/Avvio.h"
@@ -141,6 +145,8 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
             &TF_Main::PSB_RicercaClick);
     connect(comando("PSB_Scadenze", QStringLiteral("&Scadenze"), "scadenze.svg"), &QToolButton::clicked, this,
             &TF_Main::PSB_ScadenzeClick);
+    connect(comando("PSB_Sospesi", QStringLiteral("S&ospesi"), "modifica.svg"), &QToolButton::clicked, this,
+            &TF_Main::PSB_SospesiClick);
     rigaStrumenti->addStretch();
 
     ASG_Cartelle = new QTableView(centro);
@@ -198,6 +204,7 @@ bool TF_Main::FormCreate()
 {
     if (!AvvioProgramma(m_szIdUtente, m_szArchivio))
         return false;
+    ImpostaUtenteSessione(m_szIdUtente);
     MostraDopoAccesso();
     return true;
 }
@@ -230,6 +237,24 @@ void TF_Main::CompletaAvvio()
             MostraMessaggio(promemoria);
     }
     AggiornaAvvisoScadenze();
+    // Beside the certificates about to expire: the notices of not-fit verdicts overdue.
+    QList<AvvisoInRitardo> ritardi;
+    if (AvvisiInRitardo(Orologio::Oggi(), LeggiGiorniAvvisi(), ritardi) && !ritardi.isEmpty())
+        MostraMessaggio(PromemoriaAvvisi(ritardi));
+    // And the suspended judgements whose further exams are due.
+    QList<CartellaSospesa> sospese;
+    if (SospesiScaduti(Orologio::Oggi(), sospese) && !sospese.isEmpty() &&
+        MostraMessaggio(QStringLiteral("%1 cartelle con giudizio sospeso hanno raggiunto la data degli esami "
+                                       "richiesti e vanno riprese.\r\nAprire l'elenco?")
+                            .arg(sospese.size()),
+                        {IDB_SI, IDB_NO}, tmsgDomanda) == IDB_SI)
+        PSB_SospesiClick();
+}
+
+void TF_Main::PSB_SospesiClick()
+{
+    ApriCartelleSospese(this);
+    CaricaElencoIniziale();
 }
 
 void TF_Main::OffriEliminazioneAbbandonate()
@@ -369,6 +394,7 @@ void TF_Main::EseguiComando(TComandoMenu comando)
         if (ApriImpostazioni(m_szIdUtente, this, &utenteNuovoArchivio)) {
             if (!utenteNuovoArchivio.isEmpty()) {
                 m_szIdUtente = utenteNuovoArchivio;
+                ImpostaUtenteSessione(m_szIdUtente);
                 m_szArchivio = DataModule().parametri().database;
             }
             CaricaElencoIniziale();
@@ -431,6 +457,17 @@ void TF_Main::PSB_EliminaClick()
     const int numero = m_modello->numero(riga);
     const int anno = m_modello->anno(riga);
     QString errore;
+    // The clinical file of a competitive visit is kept for years: a second question says so.
+    bool daConservare = false;
+    QDate finoAl;
+    const int anni = LeggiAnniConservazione();
+    if (!CartellaDaConservare(anno, numero, Orologio::Oggi(), anni, daConservare, finoAl, &errore)) {
+        MostraErroriOccorsi(errore);
+        return;
+    }
+    if (daConservare &&
+        MostraMessaggio(DomandaConservazione(anno, numero, finoAl, anni), {IDB_NO, IDB_SI}, tmsgDomanda) != IDB_SI)
+        return;
     // All or nothing: the record stays with its exams, and the database's reason is shown, or the click would
     // seem to have done nothing.
     switch (EliminaCartellaCaricata(numero, anno, -1, &errore)) {

@@ -51,6 +51,8 @@ public:
     void PSB_RicercaClick();
     // The certificates about to expire, this month's.
     void PSB_ScadenzeClick();
+    // The suspended judgements due, to reopen.
+    void PSB_SospesiClick();
     // The note of the certificates expiring in the coming days, counted again; hidden when there are none.
     void AggiornaAvvisoScadenze();
     // At start: the new records a crash left behind (no athlete, never saved), offered for removal.

@@ -22,6 +22,7 @@ private slots:
     void aggiornamentoNomiUtenteUnici_data();
     void aggiornamentoNomiUtenteUnici();
     void aggiornamentoSenzaColonneMancanti();
+    void aggiornamentoRegoleSport();
 };
 
 void TestDatabase::nuovoDatabase()
@@ -229,6 +230,35 @@ void TestDatabase::aggiornamentoSenzaColonneMancanti()
     QVERIFY_SQL(db, QStringLiteral("DELETE FROM SETTINGS"));
     QCOMPARE(AggiornaDatabase(), QStringList());
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM SETTINGS")), 0);
+}
+
+// An archive made before the fitness rules: its sports get the columns, and the table where their statistics group
+// names it; the others are left to be set, also at the next start.
+void TestDatabase::aggiornamentoRegoleSport()
+{
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    const QString tipi = QStringLiteral(
+        "SELECT LIST(TRIM(R.RDB$FIELD_NAME) || ':' || F.RDB$FIELD_TYPE || ':' || COALESCE(F.RDB$CHARACTER_LENGTH, 0), "
+        "',') FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE "
+        "R.RDB$RELATION_NAME = 'SPORT' AND R.RDB$FIELD_NAME IN ('TABELLAIDONEITA', 'ETAMINIMA', 'ETAMASSIMA', "
+        "'CONTEGGIOETASTRING')");
+    const QList<QVariantList> nuovo = db.righe(tipi);
+    for (const char* colonna : {"TABELLAIDONEITA", "ETAMINIMA", "ETAMASSIMA", "CONTEGGIOETASTRING"})
+        QVERIFY_SQL(db, QStringLiteral("ALTER TABLE SPORT DROP ") + QLatin1String(colonna));
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO SPORT (ID, DESCRIZIONE, SPORTSTATISTICHESTRING) VALUES (1, 'BOCCE', "
+                                   "'A_Bocce')"));
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO SPORT (ID, DESCRIZIONE, SPORTSTATISTICHESTRING) VALUES (2, 'CALCIO', "
+                                   "'B_Calcio')"));
+    QVERIFY_SQL(db, QStringLiteral("INSERT INTO SPORT (ID, DESCRIZIONE, SPORTSTATISTICHESTRING) VALUES (3, 'YOGA', "
+                                   "'Nessuno')"));
+    QCOMPARE(AggiornaDatabase(), QStringList());
+    QCOMPARE(db.righe(tipi), nuovo); // as a new archive has them
+    const QString tabelle = QStringLiteral("SELECT ID, TABELLAIDONEITA FROM SPORT ORDER BY ID");
+    const QList<QVariantList> attese = {{1, QStringLiteral("A")}, {2, QStringLiteral("B")}, {3, QVariant()}};
+    QCOMPARE(db.righe(tabelle), attese);
+    QCOMPARE(AggiornaDatabase(), QStringList());
+    QCOMPARE(db.righe(tabelle), attese);
 }
 
 QTEST_MAIN(TestDatabase)

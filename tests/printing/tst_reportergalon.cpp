@@ -3,6 +3,7 @@
 #include "printing/Modelli.h"
 #include "printing/ReportErgalon.h"
 #include "printing/Segnalibri.h"
+#include "rules/AvvisiNonIdoneita.h"
 #include "support/DatabaseDiProva.h"
 #include "support/FinestraModale.h"
 
@@ -448,7 +449,7 @@ void TestReportErgalon::installazioneModelli()
     QStringList attesi;
     for (int t = 0; t < NumeroPrototipi; ++t)
         attesi << PrototipoStampa(TTipo_Prototipi(t)).modello << PrototipoStampa(TTipo_Prototipi(t)).modelloTesto;
-    attesi << ModelloLetteraScadenze();
+    attesi << ModelloLetteraScadenze() << ModelloAvvisoNonIdoneita();
     attesi.sort();
     QCOMPARE(QDir(impostazioni.PathPrototipi).entryList(QDir::Files, QDir::Name), attesi);
     // No logo until the practice chooses one.

@@ -1,5 +1,6 @@
 // The print run from the record editor: the selection window, the PDFs in the record's folder, the files opened.
 #include "documents/Documenti.h"
+#include "data/Sessione.h"
 #include "printing/DocumentoOdt.h"
 #include "printing/Modelli.h"
 #include "printing/SelezionaStampe.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTableWidget>
@@ -31,6 +33,8 @@ private slots:
     void selezioneDelGiudizio();
     void stampaDallaCartella_data();
     void stampaDallaCartella();
+    void certificatoDaConfermare_data();
+    void certificatoDaConfermare();
 };
 
 namespace {
@@ -133,8 +137,9 @@ void TestStampaCartella::selezioneDelGiudizio_data()
                                     << QStringLiteral("la cartella non ha ancora un giudizio di idoneità");
 }
 
-// The selection proposes the certificate of the verdict; "Conferma" with one that says otherwise is refused with a
-// message naming both, and the window stays open for the choice to be mended.
+// The selection proposes the certificate of the verdict and takes one that says otherwise too (the record editor
+// lists it among the failed checks for the doctor to confirm); the print run without that confirmation refuses it
+// with a message naming both.
 void TestStampaCartella::selezioneDelGiudizio()
 {
     QFETCH(QString, idoneita);
@@ -161,16 +166,9 @@ void TestStampaCartella::selezioneDelGiudizio()
     QList<TObjSelezioneStampe> scelte;
     QVERIFY(ScegliStampe(scelte, nullptr, idoneita));
     ATTENDI_FINESTRA(finestra);
-    QCOMPARE(rimastaAperta, !contrasto.isEmpty());
-    const QStringList testi = TestMessaggi::testi();
-    if (contrasto.isEmpty()) {
-        QCOMPARE(testi, QStringList());
-        QVERIFY(Scelte(scelte).join(u' ').contains(QStringLiteral("%1:").arg(scelto)));
-    } else {
-        QCOMPARE(testi.size(), 1);
-        QVERIFY2(testi.first().contains(contrasto), qPrintable(testi.first()));
-        QVERIFY(!Scelte(scelte).join(u' ').contains(QStringLiteral("%1:").arg(scelto)));
-    }
+    QVERIFY(!rimastaAperta);
+    QCOMPARE(TestMessaggi::testi(), QStringList());
+    QVERIFY(Scelte(scelte).join(u' ').contains(QStringLiteral("%1:").arg(scelto)));
     if (contrasto.isEmpty())
         return;
     // The run refuses it too, before it looks for anything to write.
@@ -273,6 +271,9 @@ void TestStampaCartella::stampaDallaCartella()
             Clicca(f, "PSB_Conferma");
         },
         QString(), true);
+    // The certificates are checked first: this sport has no table and the record no exams; the doctor goes on.
+    if (atleta)
+        TestMessaggi::rispondi(IDB_SI);
     FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
         Campo<TML_Edit>(f, "MLE_Importo")->setText(importo);
         Clicca(f, "PSB_Stampa");
@@ -299,7 +300,14 @@ void TestStampaCartella::stampaDallaCartella()
         QCOMPARE(finto->argomenti().count(QStringLiteral("-p")), 4);
     if (finto)
         QTRY_VERIFY(finto->fermo());
-    const QStringList testi = TestMessaggi::testi();
+    QStringList testi = TestMessaggi::testi();
+    if (atleta) {
+        QVERIFY(!testi.isEmpty());
+        QVERIFY2(testi.first().startsWith(QStringLiteral("I controlli della cartella hanno trovato:")),
+                 qPrintable(testi.first()));
+        testi.removeFirst();
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE WHERE CONFERMAREGOLEDATA IS NOT NULL")), 1);
+    }
     if (messaggio.isEmpty()) {
         QCOMPARE(testi, QStringList());
     } else {
@@ -328,6 +336,76 @@ void TestStampaCartella::stampaDallaCartella()
         for (const char* atteso : {"BIANCHI", "ANNA", "CALCIO", "Dott. Verdi", "17/05/2025", "Studio Medico Sportivo"})
             QVERIFY2(testo.contains(QString::fromUtf8(atteso)), atteso);
     }
+}
+
+void TestStampaCartella::certificatoDaConfermare_data()
+{
+    QTest::addColumn<bool>("conferma");
+    QTest::newRow("stampato dopo la conferma") << true;
+    QTest::newRow("non confermato") << false;
+}
+
+// A table-B record without its ECG after effort: the fitness certificate is printed only after the doctor confirms
+// the points listed, and the confirmation (who, when, which points) is stored and shown in the record.
+void TestStampaCartella::certificatoDaConfermare()
+{
+    QFETCH(bool, conferma);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    ImpostaUtenteSessione(QStringLiteral("dott.verdi"));
+    QTemporaryDir radice;
+    QVERIFY_SQL(db, QStringLiteral("UPDATE SETTINGS SET PATHDOCUMENTI = ") + QuotaSQL(radice.path()));
+    QVERIFY_SQL(db, InsertCartellaSalvata(4, 2024, QStringLiteral("Idoneo"), QStringLiteral("Pagato")));
+    QVERIFY_SQL(db, QStringLiteral("UPDATE CARTELLE SET ATLETA_ID = 2"));
+    QVERIFY_SQL(db, QStringLiteral("UPDATE SPORT SET TABELLAIDONEITA = 'B', ESAMISTRING = '' WHERE ID = 1"));
+    int id = 0;
+    for (const char* esame : {"Visita medica", "Esame urine", "ECG Riposo", "Spirometria"})
+        QVERIFY_SQL(db, QStringLiteral("INSERT INTO ESAMI (ID, DESCRIZIONE, DATAESAME, CARTELLA_NUMERO, CARTELLA_ANNO, "
+                                       "ESITO_ID) VALUES (%1, '%2', '2024-05-17', 4, 2024, 3)")
+                            .arg(++id)
+                            .arg(QLatin1String(esame)));
+    QStringList aperti;
+    ImpostaApriFile([&](const QString& percorso) {
+        aperti << percorso;
+        return true;
+    });
+    FinestraModale<TF_SelezionaStampe> selezione(
+        [&](TF_SelezionaStampe* f) {
+            for (int r = 0; r < f->ASG_Stampe->rowCount(); ++r)
+                f->ASG_Stampe->item(r, 0)->setCheckState(r == tproIdoneitaAgonistica ? Qt::Checked : Qt::Unchecked);
+            Clicca(f, "PSB_Conferma");
+        },
+        QString(), true);
+    TestMessaggi::rispondi(conferma ? IDB_SI : IDB_NO);
+    QString mostrata;
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        QVERIFY(!Campo<QLabel>(f, "L_ConfermaRegole")->isVisible());
+        Clicca(f, "PSB_Stampa");
+        mostrata = Campo<QLabel>(f, "L_ConfermaRegole")->isVisible() ? Campo<QLabel>(f, "L_ConfermaRegole")->text()
+                                                                     : QString();
+        // The confirmation changed the record's counter: "Salva" afterwards is not taken for another workstation's.
+        Clicca(f, "PSB_Salva");
+    });
+    int anno = 2024, numero = 4;
+    QVERIFY(ApriCartella(tstrModify, anno, numero));
+    ATTENDI_FINESTRA(editor);
+    const QString punto = QStringLiteral("Manca l'esame \"ECG dopo Sforzo\", richiesto dalla tabella B.");
+    QCOMPARE(TestMessaggi::testi(),
+             QStringList{QStringLiteral("I controlli della cartella hanno trovato:\r\n- ") + punto +
+                         QStringLiteral("\r\nStampare comunque? La conferma sarà registrata nella cartella.")});
+    if (!conferma) {
+        QCOMPARE(aperti, QStringList());
+        QCOMPARE(mostrata, QString());
+        QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE WHERE CONFERMAREGOLEDATA IS NULL")), 1);
+        return;
+    }
+    QCOMPARE(aperti.size(), 1);
+    QVERIFY(aperti.first().endsWith(QStringLiteral("/Certificato di idoneità agonistica del 17-05-2024.pdf")));
+    QCOMPARE(db.righe(QStringLiteral("SELECT CONFERMAREGOLEUTENTE, CONFERMAREGOLEPUNTI FROM CARTELLE")),
+             (QList<QVariantList>{{QStringLiteral("dott.verdi"), punto}}));
+    QVERIFY2(mostrata.startsWith(QStringLiteral("Confermato da dott.verdi il 17/05/2024")), qPrintable(mostrata));
+    QVERIFY(mostrata.endsWith(punto));
 }
 
 QTEST_MAIN(TestStampaCartella)

@@ -338,10 +338,15 @@ void TestEsamiCartella::updateCartella()
         {QStringLiteral("MALATTIERICOVERI"), QStringLiteral("MR")},
         {QStringLiteral("SINTOMIATTUALI"), QStringLiteral("SA")},
         {QStringLiteral("TERAPIEINATTO"), QStringLiteral("TA")},
+        {QStringLiteral("DIAGNOSINONIDONEITA"), QStringLiteral("D")},
+        {QStringLiteral("FEDERAZIONE"), QStringLiteral("FIGC")},
+        {QStringLiteral("ESAMIRICHIESTI"), QStringLiteral("E")},
+        {QStringLiteral("SCADENZASOSPENSIONE"), QDate(2013, 6, 2)},
+        {QStringLiteral("FATTORIRISCHIO"), 1},
     };
     const TIstruzioneSql u = ComponiUpdateCartella(7, 2013, v);
     // The texts are bound values; with each written back as its literal the statement reads as always.
-    QCOMPARE(u.valori.size(), 12);
+    QCOMPARE(u.valori.size(), 15);
     QVERIFY(!u.sql.contains(QStringLiteral("NUOTO")));
     QCOMPARE(
         u.testo(),
@@ -354,7 +359,8 @@ void TestEsamiCartella::updateCartella()
                        "'AF', ANAMNESIFISIOLOGICA = 'AFis', ATTIVITASVOLTA_ID = 10, MENARCA_ID = 11, CICLO_ID = 12, "
                        "GRUPPOSANGUIGNO_ID = 13, FUMO_ID = 14, ALCOL_ID = 15, INFORTUNI = 'I', "
                        "INTERVENTICHIRURGICI = 'IC', MALATTIERICOVERI = 'MR', SINTOMIATTUALI = 'SA', TERAPIEINATTO "
-                       "= 'TA' WHERE ANNO = 2013 AND NUMERO = 7"));
+                       "= 'TA', DIAGNOSINONIDONEITA = 'D', FEDERAZIONE = 'FIGC', ESAMIRICHIESTI = 'E', "
+                       "SCADENZASOSPENSIONE = '06/02/2013', FATTORIRISCHIO = 1 WHERE ANNO = 2013 AND NUMERO = 7"));
 }
 
 QTEST_MAIN(TestEsamiCartella)

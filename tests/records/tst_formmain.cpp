@@ -12,6 +12,7 @@
 #include "shell/FormMain.h"
 #include "shell/MLMessage.h"
 #include "shell/ML_Edit.h"
+#include "shell/ML_Memo.h"
 #include "statistics/frmStatistiche.h"
 #include "support/FinestraModale.h"
 #include "support/ProvaFinestre.h"
@@ -22,6 +23,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 const QString Domanda = QStringLiteral("Sei sicuro di voler eliminare la Cartella correntemente selezionata?");
@@ -53,6 +56,9 @@ void CompilaESalva(TF_GestioneCartella* f, const QString& idoneita, const QStrin
     QVERIFY(ScegliId(f->findChild<QComboBox*>(QStringLiteral("MLCB_Dottore")), 1));
     QVERIFY(ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_Idoneita")), idoneita));
     QVERIFY(ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_StatoPagamento")), pagamento));
+    // A not-fit verdict is saved with its reason.
+    if (idoneita == QLatin1String("Non Idoneo"))
+        f->findChild<TML_Memo*>(QStringLiteral("MLM_Diagnosi"))->setText(QStringLiteral("Cardiopatia"));
     f->findChild<QAbstractButton*>(QStringLiteral("PSB_Salva"))->click();
 }
 
@@ -78,6 +84,8 @@ private slots:
     void modifica();
     void eliminaCartella_data();
     void eliminaCartella();
+    void eliminaDaConservare_data();
+    void eliminaDaConservare();
     void trovaRiga();
     void colonnaNote();
     void menuNascosto_data();
@@ -242,6 +250,7 @@ void TestFormMain::modifica()
         QCOMPARE(NumeroNellEditor(f), QStringLiteral("2"));
         QVERIFY(ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_Idoneita")), QStringLiteral("Non Idoneo")));
         QVERIFY(ScegliTesto(f->findChild<QComboBox*>(QStringLiteral("MLCB_StatoPagamento")), QStringLiteral("Pagato")));
+        f->findChild<TML_Memo*>(QStringLiteral("MLM_Diagnosi"))->setText(QStringLiteral("Cardiopatia"));
         f->findChild<QAbstractButton*>(QStringLiteral("PSB_Salva"))->click();
     });
     // A double click on the row opens it as "Modifica" does.
@@ -279,6 +288,8 @@ void TestFormMain::eliminaCartella()
     const int anno = Orologio::Oggi().year();
     QVERIFY_SQL(db, InsertCartellaSalvata(1, anno, QStringLiteral("Idoneo"), QString()));
     QVERIFY_SQL(db, InsertCartellaSalvata(2, anno, QStringLiteral("Idoneo"), QString()));
+    // A non-competitive sport: no period of keeping (below) stands before the deletion.
+    QVERIFY_SQL(db, QStringLiteral("UPDATE SPORT SET TABELLAIDONEITA = 'N'"));
     // Five exams of record 2, of kinds with and without detail rows; one exam of record 1.
     int id = 0;
     QString errore;
@@ -322,6 +333,59 @@ void TestFormMain::eliminaCartella()
         QCOMPARE(dettagli, 5);
         QCOMPARE(p.m()->rowCount(), 2);
     }
+}
+
+void TestFormMain::eliminaDaConservare_data()
+{
+    QTest::addColumn<QString>("tabella"); // the sport's
+    QTest::addColumn<QDate>("visita");
+    QTest::addColumn<int>("anni");       // the setting; 0 not set
+    QTest::addColumn<int>("seconda");    // the answer to the second question; IDB_NONE when none is asked
+    QTest::addColumn<QString>("fino");   // the last day of keeping the question names
+    const QDate oggi = Orologio::Oggi(); // 17/05/2024
+    QTest::newRow("agonistica recente, confermata")
+        << u"B"_s << oggi.addYears(-1) << 0 << int(IDB_SI) << u"16/05/2028"_s;
+    QTest::newRow("agonistica recente, non confermata") << u"A"_s << oggi.addYears(-1) << 0 << int(IDB_NO) << QString();
+    QTest::newRow("tabella da impostare") << QString() << oggi << 0 << int(IDB_NO) << u"16/05/2029"_s;
+    QTest::newRow("ultimo giorno") << u"B"_s << QDate(2019, 5, 18) << 0 << int(IDB_NO) << u"17/05/2024"_s;
+    QTest::newRow("oltre cinque anni") << u"B"_s << QDate(2019, 5, 17) << 0 << int(IDB_NONE) << QString();
+    QTest::newRow("impostazione a 10 anni") << u"B"_s << QDate(2019, 5, 17) << 10 << int(IDB_NO) << u"16/05/2029"_s;
+    QTest::newRow("non agonistica") << u"N"_s << oggi << 0 << int(IDB_NONE) << QString();
+}
+
+// The clinical file of a competitive visit is kept 5 years (a setting): deleting a younger one asks a second time,
+// naming the rule and the day.
+void TestFormMain::eliminaDaConservare()
+{
+    QFETCH(QString, tabella);
+    QFETCH(QDate, visita);
+    QFETCH(int, anni);
+    QFETCH(int, seconda);
+    QFETCH(QString, fino);
+    DatabaseDiProva db;
+    QVERIFY(db.valido());
+    QVERIFY(PreparaArchivio(db));
+    QVERIFY_SQL(db, InsertCartellaSalvata(1, visita.year(), QStringLiteral("Idoneo"), QString()));
+    QVERIFY_SQL(db, u"UPDATE CARTELLE SET DATAVISITA = %1"_s.arg(DataSQL(visita)));
+    QVERIFY_SQL(db, u"UPDATE SPORT SET TABELLAIDONEITA = %1"_s.arg(tabella.isEmpty() ? u"NULL"_s : QuotaSQL(tabella)));
+    if (anni > 0)
+        QVERIFY_SQL(db, u"UPDATE SETTINGS SET ANNICONSERVAZIONE = %1"_s.arg(anni));
+    Principale p;
+    p.finestra.CaricaGriglia(0, 0, TuttaLaGriglia, QDate(2000, 1, 1), Orologio::Oggi());
+    QCOMPARE(p.m()->rowCount(), 1);
+    TestMessaggi::rispondi(IDB_SI);
+    if (seconda != IDB_NONE)
+        TestMessaggi::rispondi(static_cast<TID_Bottone_MSG>(seconda));
+    p.clicca("PSB_Elimina");
+    const QStringList testi = TestMessaggi::testi();
+    QCOMPARE(testi.size(), seconda == IDB_NONE ? 1 : 2);
+    if (seconda != IDB_NONE) {
+        QVERIFY2(testi[1].contains(u"vanno conservati per almeno %1 anni (D.M. 18/02/1982)"_s.arg(anni ? anni : 5)),
+                 qPrintable(testi[1]));
+        if (!fino.isEmpty())
+            QVERIFY2(testi[1].contains(u"fino al "_s + fino), qPrintable(testi[1]));
+    }
+    QCOMPARE(db.conta(u"SELECT COUNT(*) FROM CARTELLE"_s), seconda == IDB_NO ? 1 : 0);
 }
 
 void TestFormMain::trovaRiga()

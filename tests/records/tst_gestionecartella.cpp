@@ -283,6 +283,10 @@ void TestGestioneCartella::validazione_data()
         << QStringList{QStringLiteral("- Data visita: data non valida.")};
     QTest::newRow("data visita vuota") << 1 << 2 << 1 << QStringLiteral("Idoneo") << TML_DTEdit::TestoVuoto << nessuna
                                        << QStringList{QStringLiteral("- Data visita non impostata.")};
+    // A not-fit verdict needs its reason, for the notices.
+    QTest::newRow("non idoneo senza diagnosi")
+        << 1 << 2 << 1 << QStringLiteral("Non Idoneo") << nessuna << nessuna
+        << QStringList{QStringLiteral("- Diagnosi della non idoneità non impostata.")};
     QTest::newRow("chiusura impossibile")
         << 0 << 2 << 1 << QStringLiteral("Idoneo") << nessuna << QStringLiteral("29/02/2023")
         << QStringList{atleta, QStringLiteral("- Dt.chiusura: data non valida.")};
@@ -366,12 +370,16 @@ void TestGestioneCartella::salvataggio()
         Campo<TML_DTEdit>(f, "MLDTE_DataChiusura")->setDataValue(QDate(2031, 3, 5));
         Campo<TML_Memo>(f, "MLM_Note")->setText(QStringLiteral("Da rivedere; l'ECG"));
         Campo<TML_Memo>(f, "MLM_AnamnesiFisiologica")->setText(lunga);
+        QVERIFY(Campo<TML_Memo>(f, "MLM_Diagnosi")->isVisible());
+        Campo<TML_Memo>(f, "MLM_Diagnosi")->setText(QStringLiteral("Cardiomiopatia ipertrofica"));
         Clicca(f, "PSB_Salva");
     });
     int a = 0, n = 0;
     QVERIFY(ApriCartella(tstrInsert, a, n));
     ATTENDI_FINESTRA(editor);
     QVERIFY2(TestMessaggi::testi().isEmpty(), qPrintable(TestMessaggi::testi().join(u'\n')));
+    QCOMPARE(db.valore(QStringLiteral("SELECT DIAGNOSINONIDONEITA FROM CARTELLE")).toString(),
+             QStringLiteral("Cardiomiopatia ipertrofica"));
     const QList<QVariantList> righe = db.righe(
         QStringLiteral("SELECT ATLETA_ID, SOCIETA_ID, SPORT_ID, DOTTORE_ID, ASL_ID, STATOPAGAMENTOSTRING, IMPORTO, "
                        "IDONEITASTRING, ULTERIORISPORT, PRIMAVISITA, ANNOVISITAPRECEDENTE, "
@@ -438,6 +446,8 @@ void TestGestioneCartella::modificaCartellaEsistente()
         QCOMPARE(RigheEsami(f), integrativi);
         QCOMPARE(Campo<TML_Memo>(f, "MLM_AnamnesiFamiliare")->text(), lunga);
         QVERIFY(ScegliTesto(Combo(f, "MLCB_Idoneita"), QStringLiteral("Idoneo")));
+        // The verdict given is checked: the sport's three exams are missing, and the doctor goes on.
+        TestMessaggi::rispondi(IDB_SI);
         Clicca(f, "PSB_Salva");
     });
     int a = 2013, n = 3;
@@ -456,9 +466,20 @@ void TestGestioneCartella::modificaCartellaEsistente()
     QCOMPARE(righe[0][6].toString(), QStringLiteral("PADOVA"));
     QCOMPARE(righe[0][7].toString(), lunga);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM ESAMI")), 1);
+    QCOMPARE(TestMessaggi::testi().size(), 1);
+    QVERIFY2(TestMessaggi::testi().first().contains(QStringLiteral("- Manca l'esame \"ECG Riposo\", richiesto per "
+                                                                   "lo sport.\r\n")),
+             qPrintable(TestMessaggi::testi().first()));
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE WHERE CONFERMAREGOLEDATA IS NOT NULL")), 1);
 
-    // Cancelling an existing record deletes nothing.
-    FinestraModale<TF_GestioneCartella> editor2([&](TF_GestioneCartella* f) { Clicca(f, "PSB_Annulla"); });
+    // Cancelling an existing record deletes nothing. The confirmation shows in the record.
+    FinestraModale<TF_GestioneCartella> editor2([&](TF_GestioneCartella* f) {
+        auto* conferma = Campo<QLabel>(f, "L_ConfermaRegole");
+        QVERIFY(conferma->isVisible());
+        QVERIFY2(conferma->text().contains(QStringLiteral("- Manca l'esame \"Spirometria\"")),
+                 qPrintable(conferma->text()));
+        Clicca(f, "PSB_Annulla");
+    });
     QVERIFY(!ApriCartella(tstrModify, a, n));
     ATTENDI_FINESTRA(editor2);
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM CARTELLE")), 1);

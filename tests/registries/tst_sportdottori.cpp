@@ -73,8 +73,9 @@ void TestSportDottori::nuovoSport()
     QVERIFY(db.valido());
     FinestraModale<TF_Sport> finestra([](TF_Sport* f) {
         QCOMPARE(f->windowTitle(), u"Sport"_s);
-        QCOMPARE(Testo(f, "MLE_Mesi"), u"0"_s);
+        QCOMPARE(Testo(f, "MLE_Mesi"), u"12"_s); // the usual validity
         QCOMPARE(Testo(f, "MLE_CostoDef"), u"0"_s);
+        QCOMPARE(Testo(f, "MLCB_ConteggioEta"), u"Compleanno"_s);
         Scrivi(f, "MLE_Descrizione", u"calcio a 5"_s);
         QVERIFY(ScegliVoce(f, "MLCB_Tabella", u"B1"_s));
         Scrivi(f, "MLE_Mesi", u"123"_s); // two digits at most
@@ -83,21 +84,27 @@ void TestSportDottori::nuovoSport()
         auto* esami = Trova<QListWidget>(f, "ChLB_EsamiObbl");
         QCOMPARE(esami->count(), 11);
         esami->setFocus();
-        for (const QString& nome : {u"Visita medica"_s, u"ECG Riposo"_s, u"Spirometria"_s}) {
+        for (const QString& nome : {u"Visita medica"_s, u"Audiometria"_s}) {
             esami->setCurrentItem(esami->findItems(nome, Qt::MatchExactly).value(0));
             QTest::keyClick(esami, Qt::Key_Space);
         }
+        // Table A proposes its exams, added to those chosen (the visit stays checked).
+        QVERIFY(ScegliVoce(f, "MLCB_TabellaIdoneita", u"Tabella A"_s));
+        Scrivi(f, "MLE_EtaMinima", u"8"_s);
+        Scrivi(f, "MLE_EtaMassima", u"4x0"_s);
+        QVERIFY(ScegliVoce(f, "MLCB_ConteggioEta", u"Anno di nascita"_s));
         Clic(f, "PSB_Salva");
     });
     int id = 0;
     QVERIFY(ApriSport(tstrInsert, id));
     ATTENDI_FINESTRA(finestra);
     QVERIFY(TestMessaggi::mostrati().isEmpty());
-    QCOMPARE(db.righe(u"SELECT DESCRIZIONE, SIGLA, MESIVALIDITA, COSTODEFAULT, SPORTSTATISTICHESTRING, ESAMISTRING "
-                      "FROM SPORT WHERE ID = "_s +
-                      QString::number(id)),
-             (QList<QVariantList>{
-                 {u"CALCIO A 5"_s, u"B1"_s, 12, 50, u"B_Calcio"_s, u"ECGRiposo;Spirometria;VisitaMedica"_s}}));
+    QCOMPARE(
+        db.righe(u"SELECT DESCRIZIONE, SIGLA, MESIVALIDITA, COSTODEFAULT, SPORTSTATISTICHESTRING, ESAMISTRING, "
+                 "TABELLAIDONEITA, ETAMINIMA, ETAMASSIMA, CONTEGGIOETASTRING FROM SPORT WHERE ID = "_s +
+                 QString::number(id)),
+        (QList<QVariantList>{{u"CALCIO A 5"_s, u"B1"_s, 12, 50, u"B_Calcio"_s,
+                              u"Audiometria;ECGRiposo;EsameUrine;VisitaMedica"_s, u"A"_s, 8, 40, u"AnnoNascita"_s}}));
 }
 
 // A stored sport opens with its values and exams (an unknown name and a trailing ";" are ignored), is saved
@@ -106,9 +113,9 @@ void TestSportDottori::sportCaricatoEdElenco()
 {
     DatabaseDiProva db;
     QVERIFY(db.valido());
-    QVERIFY_SQL(db,
-                u"INSERT INTO SPORT (ID, DESCRIZIONE, SIGLA, MESIVALIDITA, COSTODEFAULT, SPORTSTATISTICHESTRING, "
-                "ESAMISTRING) VALUES (3, 'TENNIS', 'b3', 6, 45, 'B_Tennis', 'Ecocardiogramma;Pippo;Audiometria;')"_s);
+    QVERIFY_SQL(db, u"INSERT INTO SPORT (ID, DESCRIZIONE, SIGLA, MESIVALIDITA, COSTODEFAULT, SPORTSTATISTICHESTRING, "
+                    "ESAMISTRING, TABELLAIDONEITA) VALUES (3, 'TENNIS', 'b3', 6, 45, 'B_Tennis', "
+                    "'Ecocardiogramma;Pippo;Audiometria;', 'B')"_s);
     QVERIFY_SQL(db, u"INSERT INTO SPORT (ID, DESCRIZIONE, SIGLA, MESIVALIDITA, COSTODEFAULT, SPORTSTATISTICHESTRING, "
                     "ESAMISTRING) VALUES (4, 'BOCCE', 'A1', 24, 20, 'Inventato', '')"_s);
     FinestraModale<TF_Sport> scheda([](TF_Sport* f) {
@@ -129,12 +136,14 @@ void TestSportDottori::sportCaricatoEdElenco()
     FinestraModale<TF_ElencoSport> elenco([](TF_ElencoSport* f) {
         QCOMPARE(f->windowTitle(), u"Elenco Sport"_s);
         auto* g = Trova<QTableView>(f, "ASG_Sport");
-        QCOMPARE(g->model()->headerData(1, Qt::Horizontal).toString(), u"Vis.Med."_s);
-        QCOMPARE(g->model()->headerData(11, Qt::Horizontal).toString(), u"Audio."_s);
-        QCOMPARE(Righe(g), (QStringList{u"BOCCE|||||||||||"_s, u"TENNIS||||||||||X|X"_s}));
+        QCOMPARE(g->model()->headerData(1, Qt::Horizontal).toString(), u"Tabella"_s);
+        QCOMPARE(g->model()->headerData(2, Qt::Horizontal).toString(), u"Vis.Med."_s);
+        QCOMPARE(g->model()->headerData(12, Qt::Horizontal).toString(), u"Audio."_s);
+        // A sport whose table is still to be chosen says so.
+        QCOMPARE(Righe(g), (QStringList{u"BOCCE|Da impostare|||||||||||"_s, u"TENNIS|Tabella B||||||||||X|X"_s}));
         QVERIFY(ScegliRiga(g, u"TENNIS"_s));
         Tasto(Qt::Key_Return);
-        QCOMPARE(RigaCorrente(g), u"TENNIS||||||||||X|X"_s);
+        QCOMPARE(RigaCorrente(g), u"TENNIS|Tabella B||||||||||X|X"_s);
         Clic(f, "PSB_Esci");
     });
     ApriElencoSport();

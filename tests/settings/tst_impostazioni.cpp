@@ -2,6 +2,9 @@
 // save said and the window kept open unless the user closes it anyway).
 #include "SupportoImpostazioni.h"
 #include "data/Settings.h"
+#include "rules/AvvisiNonIdoneita.h"
+#include "rules/Conservazione.h"
+#include "rules/GiudiziSospesi.h"
 #include "settings/Impostazioni.h"
 #include "shell/SceltaFile.h"
 #include "support/ProvaFinestre.h"
@@ -83,8 +86,8 @@ void TestImpostazioni::schede()
         QVERIFY(!Trova<QWidget>(f, "MLE_PathPrototipi")->isVisibleTo(f));
         QVERIFY(Trova<QWidget>(f, "MLE_PathDocumenti")->isVisibleTo(f));
     });
-    QCOMPARE(schede, QStringList({u"Stampe e Documenti"_s, u"Valori predefiniti"_s, u"Tabelle base"_s, u"Scanner"_s,
-                                  u"Gestione utenti"_s, u"Backup"_s}));
+    QCOMPARE(schede, QStringList({u"Stampe e Documenti"_s, u"Valori predefiniti"_s, u"Regole di idoneità"_s,
+                                  u"Tabelle base"_s, u"Scanner"_s, u"Gestione utenti"_s, u"Backup"_s}));
     QCOMPARE(interne, QStringList({u"Cartella"_s, u"Visita medica"_s}));
 }
 
@@ -236,7 +239,14 @@ void TestImpostazioni::salvaERilegge()
         QTest::keyClick(Trova<QWidget>(f, "MLM_AnamnesiFamiliare"), Qt::Key_Return);
         QTest::keyClicks(Trova<QWidget>(f, "MLM_AnamnesiFamiliare"), u"Fumo: no"_s);
         Scrivi(f, "MLM_Arti", u"Nella norma"_s);
+        // The rules' terms: one changed, the others left empty for the rule's own.
+        Scrivi(f, "MLE_GiorniSospensione", u"45"_s);
+        Scrivi(f, "MLE_GiorniAvvisoNonIdoneita", QString());
     });
+    QCOMPARE(LeggiGiorniSospensione(), 45);
+    QCOMPARE(LeggiGiorniAvvisi().normale, 5);
+    QCOMPARE(LeggiGiorniAvvisi().disabile, 15);
+    QCOMPARE(LeggiAnniConservazione(), 5);
     TSettingStampe stampe;
     QVERIFY(CaricaSettingStampe(stampe));
     QCOMPARE(stampe.PathDocumenti, db.cartella() + u"/Documenti"_s);
