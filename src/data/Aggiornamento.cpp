@@ -1,5 +1,6 @@
 #include "data/Aggiornamento.h"
 
+#include "data/AggiornamentoRicevute.h"
 #include "data/Chiavi.h"
 #include "data/CreazioneDatabase.h"
 #include "data/Query.h"
@@ -459,5 +460,11 @@ QStringList AggiornaDatabase()
     if (!CreaIndiciMancanti(&erroreIndici))
         errori << QStringLiteral("Errori nella creazione degli indici della ricerca: ") + erroreIndici;
     // <<< Search indexes
+
+    // >>> Receipts
+    QString erroreRicevute;
+    if (!AggiungiTabelleRicevute(&erroreRicevute))
+        errori << QStringLiteral("Errori nella creazione delle tabelle delle ricevute: ") + erroreRicevute;
+    // <<< Receipts
     return errori;
 }

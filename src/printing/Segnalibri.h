@@ -69,6 +69,11 @@ struct TDatiStampaCartella
     QString percorsoLogo;   // the logo line is added only when a file is there
     bool utilizzaWord = false;
     QString idoneita; // MLCB_Idoneita's text: "Idoneo", "Sospeso", "Non Idoneo", or empty before the verdict
+    // The record's issued receipt, as stored (its bookmark lines): printed as it is, so a reprint is the same
+    // document. Empty for a record without one, whose receipt is made from the fields as before.
+    QStringList segnalibriRicevuta;
+    // The VAT exemption stated on a receipt made from the fields; empty: the usual text.
+    QString testoEsenzione;
 };
 
 struct TDatiAtleta

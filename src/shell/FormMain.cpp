@@ -5,6 +5,7 @@
 #include "data/Settings.h"
 #include "data/dmErgalon.h"
 #include "printing/Modelli.h"
+#include "receipts/Ricevute.h"
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
@@ -205,6 +206,7 @@ bool TF_Main::FormCreate()
 void TF_Main::MostraDopoAccesso()
 {
     // The user sees the window and the first records at once; nothing that can wait stands before them.
+    ImpostaUtenteRicevute(m_szIdUtente);
     showMaximized();
     const QDate oggi = Orologio::Oggi();
     CaricaGriglia(0, 0, TuttaLaGriglia, oggi.addMonths(-12), oggi);
