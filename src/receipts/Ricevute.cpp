@@ -96,7 +96,19 @@ bool LeggiImpostazioniRicevute(TImpostazioniRicevute& imp, QString* errore)
     return !s.fallita() || Fallita(s, errore);
 }
 
-bool SalvaImpostazioniRicevute(const TImpostazioniRicevute& imp, QString* errore)
+bool LeggiDottoriRicevute(QList<TDottoreRicevute>& dottori, QString* errore)
+{
+    dottori.clear();
+    SqlQuery q;
+    if (!q.apri(QStringLiteral("SELECT ID, NOMINATIVO, CODICEFISCALE FROM DOTTORI ORDER BY NOMINATIVO")))
+        return Fallita(q, errore);
+    while (q.next())
+        dottori << TDottoreRicevute{q.intero(0), q.testo(1), q.testo(2).trimmed()};
+    return !q.fallita() || Fallita(q, errore);
+}
+
+bool SalvaImpostazioniRicevute(const TImpostazioniRicevute& imp, QString* errore,
+                               const QList<TDottoreRicevute>& dottori)
 {
     TransazioneSql t;
     if (!t.avviata()) {
@@ -116,6 +128,11 @@ bool SalvaImpostazioniRicevute(const TImpostazioniRicevute& imp, QString* errore
         return Fallita(q, errore);
     if (!q.esegui(QStringLiteral("UPDATE SETTINGS SET STUDIOPARTITAIVA = ? WHERE ID = 1"), {imp.partitaIva}))
         return Fallita(q, errore);
+    for (const TDottoreRicevute& d : dottori) {
+        if (!q.esegui(QStringLiteral("UPDATE DOTTORI SET CODICEFISCALE = ? WHERE ID = ?"),
+                      {d.codiceFiscale.trimmed().toUpper(), d.id}))
+            return Fallita(q, errore);
+    }
     if (!t.conferma()) {
         if (errore)
             *errore = t.errore();

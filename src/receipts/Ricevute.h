@@ -27,7 +27,17 @@ struct TImpostazioniRicevute
 };
 QString TestoEsenzionePredefinito();
 bool LeggiImpostazioniRicevute(TImpostazioniRicevute& imp, QString* errore);
-bool SalvaImpostazioniRicevute(const TImpostazioniRicevute& imp, QString* errore);
+// The doctors with the tax code each sends with (the sender of the receipts they sign).
+struct TDottoreRicevute
+{
+    int id = 0;
+    QString nominativo;
+    QString codiceFiscale;
+};
+bool LeggiDottoriRicevute(QList<TDottoreRicevute>& dottori, QString* errore);
+// The settings and the doctors' tax codes, in one transaction.
+bool SalvaImpostazioniRicevute(const TImpostazioniRicevute& imp, QString* errore,
+                               const QList<TDottoreRicevute>& dottori = {});
 
 // The payment means, in the order of the issue window's list; whether each is traceable (deductible).
 const QStringList& MezziPagamento();

@@ -6,6 +6,8 @@
 #include "data/dmErgalon.h"
 #include "printing/Modelli.h"
 #include "receipts/Ricevute.h"
+#include "receipts/SistemaTS.h"
+#include "receipts/frmSistemaTS.h"
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
@@ -19,6 +21,7 @@
 #include "registries/frmElencoSocieta.h"
 #include "registries/frmElencoSport.h"
 #include "settings/Impostazioni.h"
+#include "settings/Utenti.h"
 #include "settings/frmImpostazioni.h"
 #include "shell/Avvio.h"
 #include "shell/MLMessage.h"
@@ -142,6 +145,14 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
             &TF_Main::PSB_RicercaClick);
     connect(comando("PSB_Scadenze", QStringLiteral("&Scadenze"), "scadenze.svg"), &QToolButton::clicked, this,
             &TF_Main::PSB_ScadenzeClick);
+    // The yearly sending of the receipts' data: administrators only (shown after the login).
+    QToolButton* sistemaTS = comando("PSB_InvioSistemaTS", QStringLiteral("Sistema &TS"), "sistemats.svg");
+    sistemaTS->setToolTip(QStringLiteral("Invio Sistema TS"));
+    sistemaTS->hide();
+    connect(sistemaTS, &QToolButton::clicked, this, [this] {
+        if (UtenteAmministratore(m_szIdUtente))
+            ApriInvioSistemaTS(this);
+    });
     rigaStrumenti->addStretch();
 
     ASG_Cartelle = new QTableView(centro);
@@ -207,6 +218,8 @@ void TF_Main::MostraDopoAccesso()
 {
     // The user sees the window and the first records at once; nothing that can wait stands before them.
     ImpostaUtenteRicevute(m_szIdUtente);
+    if (auto* sistemaTS = findChild<QToolButton*>(QStringLiteral("PSB_InvioSistemaTS")))
+        sistemaTS->setVisible(UtenteAmministratore(m_szIdUtente));
     showMaximized();
     const QDate oggi = Orologio::Oggi();
     CaricaGriglia(0, 0, TuttaLaGriglia, oggi.addMonths(-12), oggi);
@@ -232,6 +245,8 @@ void TF_Main::CompletaAvvio()
             MostraMessaggio(promemoria);
     }
     AggiornaAvvisoScadenze();
+    if (const QString certificato = AvvisoCertificatoTS(); !certificato.isEmpty())
+        MostraMessaggio(certificato);
 }
 
 void TF_Main::OffriEliminazioneAbbandonate()
