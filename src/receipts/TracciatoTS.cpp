@@ -1,138 +1,156 @@
 #include "receipts/TracciatoTS.h"
 
 #include <QDate>
-#include <QDomDocument>
 #include <QHash>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace {
 const char* const Data = "\\d{4}-\\d{2}-\\d{2}";
 // RSA output in Base64: whole groups of four (172 characters for a 1024-bit key).
 const char* const Cifrato = "(?:[A-Za-z0-9+/]{4})+(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?";
 
-QString Nome(const QDomElement& e)
+// One open element while the file is read (the file is read once, as a stream: a year's file is megabytes).
+struct Aperto
 {
-    return e.tagName();
-}
-
-QList<QDomElement> Figli(const QDomElement& e)
-{
-    QList<QDomElement> figli;
-    for (QDomElement f = e.firstChildElement(); !f.isNull(); f = f.nextSiblingElement())
-        figli << f;
-    return figli;
-}
-
-QString Testo(const QDomElement& padre, const char* nome)
-{
-    return padre.firstChildElement(QLatin1String(nome)).text();
-}
+    QString nome;
+    QString dove; // "documentoSpesa 3, idSpesa"
+    const TRegolaTracciato* regola = nullptr;
+    QList<const TRegolaTracciato*> previste; // its children's rules, in order
+    qsizetype i = 0;                         // the rule its last child matched
+    int volte = 0;                           // how many children matched it in a row
+    QHash<QString, int> numerati;
+    QString testo;
+    bool figli = false;
+    QHash<QString, QString> valori; // documentoSpesa and voceSpesa: the values the rules between elements read
+};
 
 struct Controllo
 {
     QStringList& errori;
     QHash<QString, QList<const TRegolaTracciato*>> regole;
     QHash<const TRegolaTracciato*, QRegularExpression> forme;
+    QList<Aperto> pila;
 
     void aggiungi(const QString& dove, const QString& testo)
     {
         errori << (dove.isEmpty() ? testo : dove + QStringLiteral(": ") + testo);
     }
 
-    // The children of e in the table's order, each within its count, and each text in its form.
-    void elemento(const QDomElement& e, const QString& dove)
+    void mancanti(const Aperto& a, qsizetype da, qsizetype a_)
     {
-        const QList<const TRegolaTracciato*> previste = regole.value(Nome(e));
-        const QList<QDomElement> figli = Figli(e);
-        if (previste.isEmpty())
+        for (qsizetype k = da; k < a_; ++k)
+            if (a.previste[k]->minimo > 0)
+                aggiungi(a.dove, QStringLiteral("manca l'elemento %1").arg(QLatin1String(a.previste[k]->elemento)));
+    }
+
+    // A child of the open element: in the table's order, within its count.
+    void inizio(const QString& nome)
+    {
+        Aperto nuovo;
+        nuovo.nome = nome;
+        if (pila.isEmpty()) {
+            nuovo.previste = regole.value(nome);
+            pila << nuovo;
             return;
-        if (!e.firstChild().isNull() && figli.isEmpty() && !e.text().trimmed().isEmpty())
-            aggiungi(dove, QStringLiteral("contiene un testo al posto degli elementi previsti"));
-        qsizetype i = 0;
-        int volte = 0;
-        const auto chiudi = [&](const TRegolaTracciato* r) {
-            if (volte < r->minimo)
-                aggiungi(dove, QStringLiteral("manca l'elemento %1").arg(QLatin1String(r->elemento)));
-        };
-        QHash<QString, int> numerati;
-        for (const QDomElement& f : figli) {
-            const QString nome = Nome(f);
-            qsizetype j = i;
-            while (j < previste.size() && QLatin1String(previste[j]->elemento) != nome)
-                ++j;
-            if (j == previste.size()) {
-                aggiungi(dove, QStringLiteral("elemento %1 non previsto o fuori ordine").arg(nome));
-                continue;
+        }
+        Aperto& padre = pila.last();
+        padre.figli = true;
+        qsizetype j = padre.i;
+        while (j < padre.previste.size() && QLatin1String(padre.previste[j]->elemento) != nome)
+            ++j;
+        if (j == padre.previste.size()) {
+            aggiungi(padre.dove, QStringLiteral("elemento %1 non previsto o fuori ordine").arg(nome));
+        } else {
+            if (j != padre.i) {
+                if (padre.volte < padre.previste[padre.i]->minimo)
+                    mancanti(padre, padre.i, padre.i + 1);
+                mancanti(padre, padre.i + 1, j);
+                padre.i = j;
+                padre.volte = 0;
             }
-            if (j != i) {
-                chiudi(previste[i]);
-                for (qsizetype k = i + 1; k < j; ++k)
-                    if (previste[k]->minimo > 0)
-                        aggiungi(dove, QStringLiteral("manca l'elemento %1").arg(QLatin1String(previste[k]->elemento)));
-                i = j;
-                volte = 0;
-            }
-            const TRegolaTracciato* r = previste[i];
-            ++volte;
-            if (r->massimo >= 0 && volte > r->massimo)
-                aggiungi(dove, QStringLiteral("l'elemento %1 compare più di %2 volte").arg(nome).arg(r->massimo));
-            const int n = ++numerati[nome];
-            const QString qui = (dove.isEmpty() ? QString() : dove + QStringLiteral(", ")) + nome +
-                                (r->massimo != 1 ? QStringLiteral(" %1").arg(n) : QString());
-            if (r->formato) {
-                if (!Figli(f).isEmpty())
-                    aggiungi(qui, QStringLiteral("deve contenere un valore, non elementi"));
-                else if (!forme[r].match(f.text()).hasMatch())
-                    aggiungi(qui, QStringLiteral("valore \"%1\" non nel formato previsto").arg(f.text()));
-            } else {
-                elemento(f, qui);
+            const TRegolaTracciato* r = padre.previste[j];
+            if (++padre.volte > r->massimo && r->massimo >= 0)
+                aggiungi(padre.dove, QStringLiteral("l'elemento %1 compare più di %2 volte").arg(nome).arg(r->massimo));
+            nuovo.regola = r;
+            nuovo.previste = regole.value(nome);
+        }
+        const int n = ++padre.numerati[nome];
+        const bool ripetibile = nuovo.regola && nuovo.regola->massimo != 1;
+        nuovo.dove = (padre.dove.isEmpty() ? QString() : padre.dove + QStringLiteral(", ")) + nome +
+                     (ripetibile ? QStringLiteral(" %1").arg(n) : QString());
+        pila << nuovo;
+    }
+
+    // The element closes: its text in its form, its last children counted, the rules between elements.
+    void fine()
+    {
+        Aperto a = pila.takeLast();
+        if (a.regola && a.regola->formato) {
+            if (a.figli)
+                aggiungi(a.dove, QStringLiteral("deve contenere un valore, non elementi"));
+            else if (!forme[a.regola].match(a.testo).hasMatch())
+                aggiungi(a.dove, QStringLiteral("valore \"%1\" non nel formato previsto").arg(a.testo));
+        } else if (!a.previste.isEmpty()) {
+            if (!a.figli && !a.testo.trimmed().isEmpty())
+                aggiungi(a.dove, QStringLiteral("contiene un testo al posto degli elementi previsti"));
+            if (a.i < a.previste.size()) {
+                if (a.volte < a.previste[a.i]->minimo)
+                    mancanti(a, a.i, a.i + 1);
+                mancanti(a, a.i + 1, a.previste.size());
             }
         }
-        if (i < previste.size()) {
-            chiudi(previste[i]);
-            for (qsizetype k = i + 1; k < previste.size(); ++k)
-                if (previste[k]->minimo > 0)
-                    aggiungi(dove, QStringLiteral("manca l'elemento %1").arg(QLatin1String(previste[k]->elemento)));
+        if (a.nome == QLatin1String("documentoSpesa"))
+            documento(a);
+        else if (a.nome == QLatin1String("voceSpesa"))
+            voce(a);
+        // The values the rules between elements read go up to the document (and the item's to the item).
+        for (qsizetype k = pila.size() - 1; k >= 0; --k) {
+            if (pila[k].nome == QLatin1String("documentoSpesa") || pila[k].nome == QLatin1String("voceSpesa")) {
+                if (!a.figli)
+                    pila[k].valori.insert(a.nome, a.testo);
+                break;
+            }
         }
     }
 
-    // The rules that tie a document's elements together.
-    void documento(const QDomElement& d, const QString& dove)
+    void voce(const Aperto& v)
     {
-        const QDomElement id = d.firstChildElement(QStringLiteral("idSpesa"));
-        const QDate emissione = QDate::fromString(Testo(id, "dataEmissione"), Qt::ISODate);
-        const QDate pagamento = QDate::fromString(Testo(d, "dataPagamento"), Qt::ISODate);
+        const bool aliquota = v.valori.contains(QStringLiteral("aliquotaIVA"));
+        const bool natura = v.valori.contains(QStringLiteral("naturaIVA"));
+        if (aliquota == natura)
+            aggiungi(v.dove, QStringLiteral("va indicato uno, e uno solo, tra aliquotaIVA e naturaIVA"));
+        if (v.valori.value(QStringLiteral("importo")).toDouble() < 0.01)
+            aggiungi(v.dove, QStringLiteral("importo inferiore a 0.01"));
+    }
+
+    void documento(const Aperto& d)
+    {
+        const auto valore = [&](const char* nome) { return d.valori.value(QLatin1String(nome)); };
+        const QDate emissione = QDate::fromString(valore("dataEmissione"), Qt::ISODate);
+        const QDate pagamento = QDate::fromString(valore("dataPagamento"), Qt::ISODate);
         if (!emissione.isValid() || emissione < QDate(2014, 1, 1))
-            aggiungi(dove, QStringLiteral("dataEmissione mancante, non valida o anteriore al 01/01/2014"));
+            aggiungi(d.dove, QStringLiteral("dataEmissione mancante, non valida o anteriore al 01/01/2014"));
         if (!pagamento.isValid() || pagamento < QDate(2015, 1, 1))
-            aggiungi(dove, QStringLiteral("dataPagamento mancante, non valida o anteriore al 01/01/2015"));
-        const bool anticipato = Testo(d, "flagPagamentoAnticipato") == QLatin1String("1");
+            aggiungi(d.dove, QStringLiteral("dataPagamento mancante, non valida o anteriore al 01/01/2015"));
+        const bool anticipato = valore("flagPagamentoAnticipato") == QLatin1String("1");
         if (emissione.isValid() && pagamento.isValid()) {
             if (!anticipato && pagamento < emissione)
-                aggiungi(dove, QStringLiteral("dataPagamento anteriore a dataEmissione senza flagPagamentoAnticipato"));
+                aggiungi(d.dove,
+                         QStringLiteral("dataPagamento anteriore a dataEmissione senza flagPagamentoAnticipato"));
             if (anticipato && pagamento >= emissione)
-                aggiungi(dove, QStringLiteral("flagPagamentoAnticipato con un pagamento non anticipato"));
+                aggiungi(d.dove, QStringLiteral("flagPagamentoAnticipato con un pagamento non anticipato"));
         }
-        const bool opposizione = Testo(d, "flagOpposizione") == QLatin1String("1");
-        const bool cittadino = !d.firstChildElement(QStringLiteral("cfCittadino")).isNull();
+        const bool opposizione = valore("flagOpposizione") == QLatin1String("1");
+        const bool cittadino = d.valori.contains(QStringLiteral("cfCittadino"));
         if (opposizione && cittadino)
-            aggiungi(dove, QStringLiteral("cfCittadino presente con flagOpposizione 1"));
+            aggiungi(d.dove, QStringLiteral("cfCittadino presente con flagOpposizione 1"));
         if (!opposizione && !cittadino)
-            aggiungi(dove, QStringLiteral("cfCittadino mancante senza opposizione"));
-        const bool rimborso = Testo(d, "flagOperazione") == QLatin1String("R");
-        if (rimborso != !d.firstChildElement(QStringLiteral("idRimborso")).isNull())
-            aggiungi(dove, QStringLiteral("idRimborso va indicato solo, e sempre, per un rimborso (flagOperazione R)"));
-        int n = 0;
-        for (QDomElement v = d.firstChildElement(QStringLiteral("voceSpesa")); !v.isNull();
-             v = v.nextSiblingElement(QStringLiteral("voceSpesa"))) {
-            const QString voce = dove + QStringLiteral(", voceSpesa %1").arg(++n);
-            const bool aliquota = !v.firstChildElement(QStringLiteral("aliquotaIVA")).isNull();
-            const bool natura = !v.firstChildElement(QStringLiteral("naturaIVA")).isNull();
-            if (aliquota == natura)
-                aggiungi(voce, QStringLiteral("va indicato uno, e uno solo, tra aliquotaIVA e naturaIVA"));
-            if (Testo(v, "importo").toDouble() < 0.01)
-                aggiungi(voce, QStringLiteral("importo inferiore a 0.01"));
-        }
+            aggiungi(d.dove, QStringLiteral("cfCittadino mancante senza opposizione"));
+        const bool rimborso = valore("flagOperazione") == QLatin1String("R");
+        if (rimborso != d.valori.contains(QStringLiteral("idRimborso")))
+            aggiungi(d.dove,
+                     QStringLiteral("idRimborso va indicato solo, e sempre, per un rimborso (flagOperazione R)"));
     }
 };
 } // namespace
@@ -178,29 +196,41 @@ QStringList ControllaTracciato(const QByteArray& xml)
     QStringList errori;
     if (!xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
         errori << QStringLiteral("il file non dichiara XML 1.0 in UTF-8");
-    QDomDocument documento;
-    QString messaggio;
-    int riga = 0;
-    int colonna = 0;
-    if (!documento.setContent(xml, true, &messaggio, &riga, &colonna)) {
-        errori << QStringLiteral("XML non valido alla riga %1, colonna %2: %3").arg(riga).arg(colonna).arg(messaggio);
-        return errori;
-    }
-    const QDomElement radice = documento.documentElement();
-    if (radice.tagName() != QLatin1String("precompilata") || !radice.namespaceURI().isEmpty()) {
-        errori << QStringLiteral("l'elemento radice deve essere precompilata, senza namespace");
-        return errori;
-    }
-    Controllo c{errori, {}, {}};
+    Controllo c{errori, {}, {}, {}};
     for (const TRegolaTracciato& r : RegoleTracciato()) {
         c.regole[QLatin1String(r.padre)] << &r;
         if (r.formato)
             c.forme.insert(&r, QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(QLatin1String(r.formato))));
     }
-    c.elemento(radice, QString());
-    int n = 0;
-    for (QDomElement d = radice.firstChildElement(QStringLiteral("documentoSpesa")); !d.isNull();
-         d = d.nextSiblingElement(QStringLiteral("documentoSpesa")))
-        c.documento(d, QStringLiteral("documentoSpesa %1").arg(++n));
+    QXmlStreamReader lettore(xml);
+    bool radice = false;
+    while (!lettore.atEnd()) {
+        switch (lettore.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (!radice) {
+                radice = true;
+                if (lettore.name() != QLatin1String("precompilata") || !lettore.namespaceUri().isEmpty()) {
+                    errori << QStringLiteral("l'elemento radice deve essere precompilata, senza namespace");
+                    return errori;
+                }
+            }
+            c.inizio(lettore.name().toString());
+            break;
+        case QXmlStreamReader::Characters:
+            if (!c.pila.isEmpty())
+                c.pila.last().testo += lettore.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            c.fine();
+            break;
+        default:
+            break;
+        }
+    }
+    if (lettore.hasError())
+        errori << QStringLiteral("XML non valido alla riga %1, colonna %2: %3")
+                      .arg(lettore.lineNumber())
+                      .arg(lettore.columnNumber())
+                      .arg(lettore.errorString());
     return errori;
 }

@@ -6,10 +6,19 @@
 #include "printing/ReportErgalon.h"
 #include "printing/Segnalibri.h"
 #include "receipts/Ricevute.h"
+#include "receipts/frmRicevuta.h"
+#include "records/GestioneCartella.h"
+#include "shell/MLMessage.h"
 #include "support/AltraPostazione.h"
 #include "support/DatabaseDiProva.h"
+#include "support/FinestraModale.h"
 #include "support/LetturaDocumenti.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -24,12 +33,15 @@ bool PreparaArchivio(DatabaseDiProva& db)
         db.esegui(QStringLiteral("INSERT INTO SOCIETA (ID, RAGIONESOCIALE, PARTITAIVA) VALUES (1, 'POLISPORTIVA', "
                                  "'01234567890')")) &&
         db.esegui(QStringLiteral("INSERT INTO DOTTORI (ID, NOMINATIVO, CODICEFISCALE) VALUES (1, 'Dott. Verdi', "
-                                 "'VRDLGU70A01A944Z')"));
+                                 "'VRDLGU70A01A944Z')")) &&
+        db.esegui(QStringLiteral("INSERT INTO SPORT (ID, DESCRIZIONE, SIGLA, MESIVALIDITA, COSTODEFAULT) VALUES (1, "
+                                 "'CALCIO', 'B1', 12, 50)"));
     for (int n = 1; ok && n <= 4; ++n)
-        ok = db.esegui(QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, "
-                                      "ATLETA_ID, SOCIETA_ID, SPORT_ID, DOTTORE_ID, STATOPAGAMENTOSTRING) VALUES (%1, "
-                                      "2026, '12/01/2026', 12, 0, 1, 1, 1, 1, 'Non pagato')")
-                           .arg(n));
+        ok = db.esegui(
+            QStringLiteral("INSERT INTO CARTELLE (NUMERO, ANNO, DATAVISITA, MESIVALIDITA, IMPORTO, "
+                           "ATLETA_ID, SOCIETA_ID, SPORT_ID, DOTTORE_ID, STATOPAGAMENTOSTRING, IDONEITASTRING) "
+                           "VALUES (%1, 2026, '12/01/2026', 12, 0, 1, 1, 1, 1, 'Non pagato', 'Idoneo')")
+                .arg(n));
     return ok;
 }
 
@@ -69,6 +81,7 @@ private slots:
     void numeroPresoAltrove();
     void ristampaUguale();
     void archivioPrecedente();
+    void dallaCartella();
 };
 
 void TestRicevute::bollo_data()
@@ -259,6 +272,64 @@ void TestRicevute::archivioPrecedente()
     TRicevuta r;
     QVERIFY2(EmettiRicevuta(Nuova(1, 5000), r, nullptr, &errore), qPrintable(errore));
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'RICEVUTE'")), 4);
+}
+
+void TestRicevute::dallaCartella()
+{
+    DatabaseDiProva db;
+    QVERIFY2(db.valido(), qPrintable(db.errore()));
+    QVERIFY2(PreparaArchivio(db), qPrintable(db.errore()));
+    OrologioFermo orologio(QDate(2026, 12, 15));
+    // Issued from the record editor, then the record saved: the receipt's amount is the record's, and the save is
+    // not taken for a change made elsewhere.
+    QString etichetta;
+    bool importoBloccato = false;
+    QString importo;
+    FinestraModale<TF_GestioneCartella> editor([&](TF_GestioneCartella* f) {
+        FinestraModale<TF_EmettiRicevuta> emetti([&](TF_EmettiRicevuta* e) {
+            e->findChild<QLineEdit*>(QStringLiteral("LE_Importo"))->setText(QStringLiteral("90"));
+            QTest::keyClicks(e->findChild<QLineEdit*>(QStringLiteral("LE_IdentificativoBollo")),
+                             QStringLiteral("01234567890123"));
+            e->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        f->findChild<QPushButton*>(QStringLiteral("PSB_EmettiRicevuta"))->click();
+        etichetta = f->findChild<QLabel*>(QStringLiteral("L_Ricevuta"))->text();
+        auto* campo = f->findChild<QLineEdit*>(QStringLiteral("MLE_Importo"));
+        importoBloccato = !campo->isEnabled();
+        importo = campo->text();
+        f->findChild<QPushButton*>(QStringLiteral("PSB_Salva"))->click();
+    });
+    int anno = 2026;
+    int numero = 1;
+    const bool salvata = ApriCartella(tstrModify, anno, numero);
+    ATTENDI_FINESTRA(editor);
+    QVERIFY2(salvata, qPrintable(TestMessaggi::testi().join(u'|')));
+    QCOMPARE(etichetta, QStringLiteral("Ricevuta n. 1/2026 del 15/12/2026"));
+    QVERIFY(importoBloccato);
+    QCOMPARE(importo, QStringLiteral("90,00"));
+    QCOMPARE(db.valore(QStringLiteral("SELECT CAST(IMPORTO AS NUMERIC(9, 2)) || '|' || STATOPAGAMENTOSTRING FROM "
+                                      "CARTELLE WHERE NUMERO = 1"))
+                 .toString(),
+             QStringLiteral("90.00|Pagato"));
+    QCOMPARE(db.valore(QStringLiteral("SELECT CAST(TOTALE AS NUMERIC(9, 2)) || '' FROM RICEVUTE")).toString(),
+             QStringLiteral("92.00"));
+
+    // Cancelled from the editor: "Emetti ricevuta" comes back, and the amount may be typed again.
+    bool emettiAttivo = false;
+    FinestraModale<TF_GestioneCartella> ancora([&](TF_GestioneCartella* f) {
+        TestMessaggi::rispondi(IDB_SI);
+        f->findChild<QPushButton*>(QStringLiteral("PSB_AnnullaRicevuta"))->click();
+        etichetta = f->findChild<QLabel*>(QStringLiteral("L_Ricevuta"))->text();
+        emettiAttivo = f->findChild<QPushButton*>(QStringLiteral("PSB_EmettiRicevuta"))->isEnabled() &&
+                       f->findChild<QLineEdit*>(QStringLiteral("MLE_Importo"))->isEnabled();
+        f->findChild<QPushButton*>(QStringLiteral("PSB_Annulla"))->click();
+    });
+    ApriCartella(tstrModify, anno, numero);
+    ATTENDI_FINESTRA(ancora);
+    QCOMPARE(etichetta, QStringLiteral("Nessuna ricevuta emessa"));
+    QVERIFY(emettiAttivo);
+    QCOMPARE(db.valore(QStringLiteral("SELECT ANNULLATA FROM RICEVUTE")).toInt(), 1);
+    QCOMPARE(TestMessaggi::risposteRimaste(), 0);
 }
 
 QTEST_MAIN(TestRicevute)
