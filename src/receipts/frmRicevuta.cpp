@@ -113,6 +113,9 @@ TBarraRicevuta::TBarraRicevuta(std::function<TContestoRicevuta()> contesto, QWid
 {
     setObjectName(QStringLiteral("P_Ricevuta"));
     L_Ricevuta = Controllo<QLabel>(this, QStringLiteral("L_Ricevuta"));
+    // Room for the longest text, so the number and date are never cut.
+    L_Ricevuta->setMinimumWidth(
+        L_Ricevuta->fontMetrics().horizontalAdvance(QStringLiteral("Ricevuta n. 99999/2026 del 31/12/2026")));
     PSB_EmettiRicevuta =
         Bottone(this, QStringLiteral("PSB_EmettiRicevuta"), QStringLiteral("&Emetti ricevuta"), QStyle::SP_FileIcon);
     PSB_AnnullaRicevuta = Bottone(this, QStringLiteral("PSB_AnnullaRicevuta"), QStringLiteral("Annulla ricevuta"),

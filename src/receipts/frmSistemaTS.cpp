@@ -268,7 +268,7 @@ TF_InvioSistemaTS::TF_InvioSistemaTS(QWidget* parent) : QDialog(parent)
     auto* cartella = new QHBoxLayout;
     cartella->addWidget(LE_Cartella, 1);
     cartella->addWidget(sfoglia);
-    scelta->addRow(QStringLiteral("Ca&rtella"), cartella);
+    scelta->addRow(QStringLiteral("Cartella"), cartella);
     auto* bottoni = new QHBoxLayout;
     bottoni->addWidget(impostazioni);
     bottoni->addStretch();
