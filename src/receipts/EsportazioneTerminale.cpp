@@ -6,6 +6,7 @@
 #include "receipts/SistemaTS.h"
 #include "shell/Avvio.h"
 #include "shell/Credenziali.h"
+#include "shell/Impostazioni.h"
 #include "shell/MLMessage.h"
 
 #include <cstdio>
@@ -66,6 +67,14 @@ int EsportaSistemaTSDaTerminale(int anno, int medico, const QString& cartella)
     QStringList messaggi;
     for (const TestMessaggi::Mostrato& m : TestMessaggi::mostrati())
         messaggi << m.testo;
+    // The start stops before the login, with the archive closed: opened here as the login would.
+    TXMLImpostazioni impostazioni = NuoveImpostazioni();
+    QString errore;
+    if (!PercorsoArchivio().isEmpty() && LeggiImpostazioni(PathImpostazioni(), &impostazioni, &errore)) {
+        DataModule().preparaConnessione({PercorsoArchivio(), impostazioni.utente(), impostazioni.password()});
+        if (!DataModule().apri(&errore))
+            messaggi << errore;
+    }
     if (DataModule().dbErgalon().isOpen())
         messaggi << AggiornaDatabase();
     TestMessaggi::disattiva();
@@ -82,7 +91,6 @@ int EsportaSistemaTSDaTerminale(int anno, int medico, const QString& cartella)
         return 1;
     }
     TInvioTS invio;
-    QString errore;
     if (!PreparaInvioTS(anno, medico, invio, &errore)) {
         Scrivi(QStringLiteral("Ricevute non lette: ") + errore + u'\n');
         return 1;
