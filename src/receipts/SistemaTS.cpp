@@ -78,6 +78,8 @@ bool ScriviZip(const QString& percorso, const QString& nomeXml, const QByteArray
         QFile::remove(percorso);
         return false;
     }
+    // The practice's receipts (amounts, document numbers): for its owner only, as the program's other files.
+    QFile::setPermissions(percorso, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 } // namespace

@@ -386,6 +386,7 @@ void TF_Main::EseguiComando(TComandoMenu comando)
         if (ApriImpostazioni(m_szIdUtente, this, &utenteNuovoArchivio)) {
             if (!utenteNuovoArchivio.isEmpty()) {
                 m_szIdUtente = utenteNuovoArchivio;
+                ImpostaUtenteRicevute(m_szIdUtente);
                 m_szArchivio = DataModule().parametri().database;
             }
             CaricaElencoIniziale();

@@ -264,6 +264,8 @@ void TestSistemaTS::invii()
     QCOMPARE(esito.file.size(), 1);
     const QString nomeZip = QFileInfo(esito.file[0]).fileName();
     QCOMPARE(nomeZip, QStringLiteral("730_") + CfMedico + QStringLiteral("_2026_20261215100000_1.zip"));
+    QVERIFY(!(QFile::permissions(esito.file[0]) &
+              (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
     QString nome;
     QByteArray xml;
     QVERIFY(LeggiZip(esito.file[0], nome, xml));
@@ -394,6 +396,14 @@ void TestSistemaTS::erroriNonScrivono()
     QVERIFY2(esito.errori.join(u'\n').contains(QStringLiteral("tipoSpesa")), qPrintable(esito.errori.join(u'\n')));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM RICEVUTE WHERE INVIOFILE IS NOT NULL")), 0);
+    // Sent from another workstation after this one read it: nothing written, nothing marked here.
+    invio.impostazioni.tipoSpesa = QStringLiteral("SR");
+    QVERIFY_SQL(db, QStringLiteral("UPDATE RICEVUTE SET INVIOFILE = 'altro.zip', INVIOOPERAZIONE = 'I'"));
+    QVERIFY(!EsportaSistemaTS(invio, dir.path(), esito, &errore));
+    QVERIFY2(errore.contains(QStringLiteral("altra postazione")), qPrintable(errore));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM RICEVUTE WHERE INVIOFILE = 'altro.zip'")), 1);
+    QVERIFY_SQL(db, QStringLiteral("UPDATE RICEVUTE SET INVIOFILE = NULL, INVIOOPERAZIONE = NULL"));
     // An expired certificate: nothing is written, and the start warns.
     CoppiaDiProva scaduto(-1);
     invio.impostazioni.tipoSpesa = QStringLiteral("SR");
