@@ -62,9 +62,8 @@ struct TEsitoInvioTS
 bool EsportaSistemaTS(const TInvioTS& invio, const QString& cartella, TEsitoInvioTS& esito, QString* errore,
                       qint64 limite = LimiteFileTS);
 
-// The XML of one file (the layout's order and formats), for the documents [da, a) of the run; the tax codes are
-// encrypted with cifra. Exposed for the tests.
-class TCifraturaTS;
+// The XML of one file (the layout's order and formats) from its documents' XML, and of one document with its
+// citizen's tax code already encrypted (left out on opposition).
 QByteArray XmlSistemaTS(const TInvioTS& invio, const QList<QByteArray>& documenti, const QString& cfProprietario);
 QByteArray XmlDocumentoTS(const TInvioTS& invio, const TDocumentoTS& d, const QString& cfCifrato);
 
