@@ -19,7 +19,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links (Qt, the Firebird client, SANE, libzip, libsodium) come from dpkg-shlibdeps; the
+# The libraries the program links (Qt, the Firebird client, SANE, libzip, libsodium, OpenSSL) come from dpkg-shlibdeps; the
 # rest it loads at run time: the Firebird driver of Qt SQL and Qt's SVG icon plugin, the embedded Firebird engine (a
 # plugin of the client library), the font the report engine lays out its documents with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

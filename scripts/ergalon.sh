@@ -14,7 +14,7 @@ pacchetti=(build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6opengl6-dev libgl-dev
     qt6-charts-dev libqt6svg6 qt6-svg-dev qt6-translations-l10n
     firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
-    libsodium-dev libzip-dev libsane-dev sane-utils
+    libsodium-dev libzip-dev libssl-dev libsane-dev sane-utils
     xauth xvfb fonts-dejavu-core poppler-utils zip
     libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-script-provider-python
     appstream desktop-file-utils)

@@ -384,8 +384,8 @@ def ricevuta():
             ('xml', '<text:p text:style-name="TitoloRicevuta">RICEVUTA</text:p>'),
             ('xml', f'<text:p text:style-name="CopiaRicevuta">Copia {chi}</text:p>'),
         ]])
-        # The number comes from the register of receipts; until then it is written by hand.
-        d.tabella([10, 30, 130], [[('e', 'N.'), ('linea', ''), ('', '')]])
+        # The number of the register of receipts (empty for a record printed without an issued receipt).
+        d.tabella([10, 30, 130], [[('e', 'N.'), ('v', f'bkNumero{copia}'), ('', '')]])
         d.p('Spazio')
         d.tabella([25, 145], [[('e', 'Ricevo da'), ('V', f'bkCognome{copia}')]])
         d.p('Spazio')
@@ -397,8 +397,8 @@ def ricevuta():
                                                   '</text:p>')]])
         d.p('Spazio')
         d.tabella([25, 145], [[('e', 'per'), ('t', f'bkMotivazione{copia}')]])
-        d.p('TestoPiccolo', escape('Prestazione sanitaria esente IVA ai sensi dell\'art. 10, comma 1, n. 18 del '
-                                   'D.P.R. 26 ottobre 1972, n. 633.'))
+        d.p('TestoPiccolo', segnalibro(f'bkPagamento{copia}'))
+        d.p('TestoPiccolo', segnalibro(f'bkEsenzione{copia}'))
         d.p('TestoPiccolo', segnalibro(f'bkBollo{copia}'))
         d.tabella([12, 30, 48, 80], [[('e', 'Data'), ('v', f'bkData{copia}'), ('', ''),
                                       ('xml', '<text:p text:style-name="Firma">Firma</text:p>'

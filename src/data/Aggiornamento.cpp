@@ -1,6 +1,7 @@
 #include "data/Aggiornamento.h"
 
 #include "data/AggiornamentoRegole.h"
+#include "data/AggiornamentoRicevute.h"
 #include "data/Chiavi.h"
 #include "data/CreazioneDatabase.h"
 #include "data/Query.h"
@@ -462,5 +463,10 @@ QStringList AggiornaDatabase()
     // <<< Search indexes
 
     AggiornaSchemaRegole(errori);
+    // >>> Receipts
+    QString erroreRicevute;
+    if (!AggiungiTabelleRicevute(&erroreRicevute))
+        errori << QStringLiteral("Errori nella creazione delle tabelle delle ricevute: ") + erroreRicevute;
+    // <<< Receipts
     return errori;
 }

@@ -477,6 +477,11 @@ bool PreparaSegnalibriCertificato(const TDatiStampaCartella& d, QStringList& lis
 
 bool PreparaSegnalibriRicevuta(const TDatiStampaCartella& d, QStringList& lista, QString* errore)
 {
+    if (!d.segnalibriRicevuta.isEmpty()) {
+        AggiungiLogo(d, lista);
+        lista << d.segnalibriRicevuta;
+        return true;
+    }
     // The figures are printed as typed and the words are made from them: a text that is not plainly an amount
     // would print one amount in figures and another in words.
     if (!ImportoValido(d.importo)) {
@@ -546,6 +551,15 @@ bool PreparaSegnalibriRicevuta(const TDatiStampaCartella& d, QStringList& lista,
     Aggiungi(lista, "bkImportoInCifre2", d.importo);
     Aggiungi(lista, "bkBollo1", bollo);
     Aggiungi(lista, "bkBollo2", bollo);
+    const QString esenzione = d.testoEsenzione.isEmpty()
+                                  ? QStringLiteral("Prestazione sanitaria esente IVA ai sensi dell'art. 10, comma 1, "
+                                                   "n. 18 del D.P.R. 26 ottobre 1972, n. 633.")
+                                  : d.testoEsenzione;
+    Aggiungi(lista, "bkEsenzione1", esenzione);
+    Aggiungi(lista, "bkEsenzione2", esenzione);
+    // Number and payment belong to an issued receipt only: empty here.
+    for (const char* nome : {"bkNumero1", "bkNumero2", "bkPagamento1", "bkPagamento2"})
+        Aggiungi(lista, nome, QString());
     return true;
 }
 

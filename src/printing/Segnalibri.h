@@ -71,6 +71,11 @@ struct TDatiStampaCartella
     QString idoneita; // MLCB_Idoneita's text: "Idoneo", "Sospeso", "Non Idoneo", or empty before the verdict
     // The doctor confirmed the failed checks, a certificate that contradicts the verdict among them.
     bool giudizioConfermato = false;
+    // The record's issued receipt, as stored (its bookmark lines): printed as it is, so a reprint is the same
+    // document. Empty for a record without one, whose receipt is made from the fields as before.
+    QStringList segnalibriRicevuta;
+    // The VAT exemption stated on a receipt made from the fields; empty: the usual text.
+    QString testoEsenzione;
 };
 
 struct TDatiAtleta

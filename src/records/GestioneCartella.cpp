@@ -10,6 +10,7 @@
 #include "printing/StampaAvvisi.h"
 #include "shell/UtilitaCombo.h"
 #include "printing/StampaCartella.h"
+#include "receipts/frmRicevuta.h"
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/ModelloEsami.h"
@@ -83,6 +84,24 @@ TF_GestioneCartella::TF_GestioneCartella(QWidget* parent) : QDialog(parent)
     corpo->addWidget(PC_Details, 1);
 
     auto* basso = new QHBoxLayout;
+    m_barraRicevuta = new TBarraRicevuta(
+        [this] {
+            TContestoRicevuta c;
+            c.anno = _nAnno;
+            c.numero = _nNumero;
+            c.versione = m_letta.versione;
+            c.salvata = _statoRecord != tstrInsert;
+            c.dottoreId = GetIdCombo(MLCB_Dottore);
+            c.atletaId = GetIdCombo(MLCB_Atleta);
+            c.societaId = GetIdCombo(MLCB_Societa);
+            c.statoPagamento = GetIdCombo(MLCB_StatoPagamento);
+            c.importo = MLE_Importo->text();
+            return c;
+        },
+        this);
+    connect(m_barraRicevuta, &TBarraRicevuta::ricevutaEmessa, this, &TF_GestioneCartella::RicevutaEmessa);
+    connect(m_barraRicevuta, &TBarraRicevuta::ricevutaAnnullata, this, &TF_GestioneCartella::MostraRicevuta);
+    basso->addWidget(m_barraRicevuta);
     basso->addStretch();
     QPushButton* salva = Bottone(this, "PSB_Salva", QStringLiteral("&Salva"), QStyle::SP_DialogSaveButton);
     QPushButton* annulla = Bottone(this, "PSB_Annulla", QStringLiteral("&Annulla"), QStyle::SP_DialogCancelButton);
@@ -523,6 +542,27 @@ void TF_GestioneCartella::MostraCartella(const CartellaLetta& letta)
     ChB_PrimaVisitaClick();
     AggiornaNonIdoneita();
     m_mostrati = m_campi->raccogli();
+    MostraRicevuta();
+}
+
+void TF_GestioneCartella::MostraRicevuta()
+{
+    m_barraRicevuta->Aggiorna();
+    MLE_Importo->setEnabled(!m_barraRicevuta->attiva());
+    MLCB_StatoPagamento->setEnabled(!m_barraRicevuta->attiva());
+}
+
+void TF_GestioneCartella::RicevutaEmessa(const TRicevuta& ricevuta, int versione)
+{
+    // The record was written with the receipt's amount and payment status: the window shows them, and its next
+    // save is checked against the record as written then.
+    MLE_Importo->setText(Importo(static_cast<double>(ricevuta.importo) / 100.0));
+    SelezionaIdCombo(MLCB_StatoPagamento, ricevuta.pagaSocieta ? 3 : 1);
+    m_letta.versione = versione;
+    const TValoriCampi ora = m_campi->raccogli();
+    for (const QString& colonna : {QStringLiteral("IMPORTO"), QStringLiteral("STATOPAGAMENTOSTRING")})
+        m_mostrati[colonna] = ora.value(colonna);
+    MostraRicevuta();
 }
 
 void TF_GestioneCartella::ChB_PrimaVisitaClick()
@@ -638,6 +678,8 @@ TDatiStampaCartella TF_GestioneCartella::DatiStampa() const
     d.importo = MLE_Importo->text();
     d.utilizzaWord = _settingStampe.UtilizzaWord;
     d.idoneita = MLCB_Idoneita->currentText();
+    if (m_barraRicevuta->attiva())
+        d.segnalibriRicevuta = SegnalibriRicevuta(m_barraRicevuta->ricevuta());
     return d;
 }
 

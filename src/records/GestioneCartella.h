@@ -23,6 +23,8 @@ class TML_Memo;
 class TModelloEsami;
 class TCampiFinestra;
 class TPaginaDocumenti;
+class TBarraRicevuta;
+struct TRicevuta;
 
 // The record editor: one medical file with its anamnesis, its exams and its documents.
 class TF_GestioneCartella : public QDialog
@@ -111,6 +113,9 @@ private:
     void CaricaEsamiDaQuery(int idEsame, int riga, bool creaObbligatori);
     int RigaEsameCorrente() const;
     bool ModificheNonSalvate() const;
+    // The record's receipt: while one is issued, the amount and payment status are the receipt's.
+    void MostraRicevuta();
+    void RicevutaEmessa(const TRicevuta& ricevuta, int versione);
 
     TTipoStatoRecord _statoRecord = tstrNull;
     int _nAnno = 0;
@@ -182,6 +187,7 @@ private:
     QToolButton* PSB_NuovoEsame = nullptr;
     QMenu* PopupMenuNuovoEsame = nullptr;
     TPaginaDocumenti* m_documenti = nullptr;
+    TBarraRicevuta* m_barraRicevuta = nullptr;
 };
 
 // Opens the record editor on a new record (tstrInsert: the record is written at once, and its year and number

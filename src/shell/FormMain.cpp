@@ -8,6 +8,9 @@
 #include "expiry/ScadenzeCertificati.h"
 #include "expiry/frmScadenzeCertificati.h"
 #include "printing/Modelli.h"
+#include "receipts/Ricevute.h"
+#include "receipts/SistemaTS.h"
+#include "receipts/frmSistemaTS.h"
 #include "records/Cartelle.h"
 #include "records/EsamiCartella.h"
 #include "records/GestioneCartella.h"
@@ -22,6 +25,7 @@
 #include "rules/AvvisiNonIdoneita.h"
 #include "rules/Conservazione.h"
 #include "settings/Impostazioni.h"
+#include "settings/Utenti.h"
 #include "settings/frmImpostazioni.h"
 #include "shell/Avvio.h"
 #include "shell/MLMessage.h"
@@ -147,6 +151,14 @@ TF_Main::TF_Main(QWidget* parent) : QMainWindow(parent)
             &TF_Main::PSB_ScadenzeClick);
     connect(comando("PSB_Sospesi", QStringLiteral("S&ospesi"), "modifica.svg"), &QToolButton::clicked, this,
             &TF_Main::PSB_SospesiClick);
+    // The yearly sending of the receipts' data: administrators only (shown after the login).
+    QToolButton* sistemaTS = comando("PSB_InvioSistemaTS", QStringLiteral("Sistema &TS"), "sistemats.svg");
+    sistemaTS->setToolTip(QStringLiteral("Invio Sistema TS"));
+    sistemaTS->hide();
+    connect(sistemaTS, &QToolButton::clicked, this, [this] {
+        if (UtenteAmministratore(m_szIdUtente))
+            ApriInvioSistemaTS(this);
+    });
     rigaStrumenti->addStretch();
 
     ASG_Cartelle = new QTableView(centro);
@@ -212,6 +224,8 @@ bool TF_Main::FormCreate()
 void TF_Main::MostraDopoAccesso()
 {
     // The user sees the window and the first records at once; nothing that can wait stands before them.
+    if (auto* sistemaTS = findChild<QToolButton*>(QStringLiteral("PSB_InvioSistemaTS")))
+        sistemaTS->setVisible(UtenteAmministratore(m_szIdUtente));
     showMaximized();
     const QDate oggi = Orologio::Oggi();
     CaricaGriglia(0, 0, TuttaLaGriglia, oggi.addMonths(-12), oggi);
@@ -249,6 +263,8 @@ void TF_Main::CompletaAvvio()
                             .arg(sospese.size()),
                         {IDB_SI, IDB_NO}, tmsgDomanda) == IDB_SI)
         PSB_SospesiClick();
+    if (const QString certificato = AvvisoCertificatoTS(); !certificato.isEmpty())
+        MostraMessaggio(certificato);
 }
 
 void TF_Main::PSB_SospesiClick()

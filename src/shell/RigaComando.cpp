@@ -49,6 +49,10 @@ QString TestoAiuto()
                "      --apri-backup ARCHIVIO USCITA\n"
                "                     apre un backup cifrato senza finestre: chiede la password e scrive in\n"
                "                     USCITA (nuovo file) l'archivio zip in chiaro, da aprire con unzip\n"
+               "      --esporta-sistema-ts ANNO --medico ID --uscita CARTELLA\n"
+               "                     scrive in CARTELLA il file per il Sistema Tessera Sanitaria con le\n"
+               "                     ricevute dell'anno del dottore ID non ancora inviate, senza finestre;\n"
+               "                     chiede utente e password di un amministratore\n"
                "  -v, --version      mostra la versione ed esce\n"
                "  -h, --help         mostra questo aiuto ed esce\n"
                "\n"
@@ -79,7 +83,10 @@ RigaComando LeggiRigaComando(const QStringList& argomenti, bool soloRisposte)
     const QCommandLineOption apriBackup(QStringLiteral("apri-backup"), QString(), QStringLiteral("ARCHIVIO"));
     const QCommandLineOption versione(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption aiuto(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({config, prepara, apriBackup, versione, aiuto});
+    const QCommandLineOption esportaTS(QStringLiteral("esporta-sistema-ts"), QString(), QStringLiteral("ANNO"));
+    const QCommandLineOption medico(QStringLiteral("medico"), QString(), QStringLiteral("ID"));
+    const QCommandLineOption uscita(QStringLiteral("uscita"), QString(), QStringLiteral("CARTELLA"));
+    parser.addOptions({config, prepara, apriBackup, esportaTS, medico, uscita, versione, aiuto});
 
     RigaComando riga;
     const bool letta = parser.parse(argomenti);
@@ -103,6 +110,23 @@ RigaComando LeggiRigaComando(const QStringList& argomenti, bool soloRisposte)
             riga.azione = RigaComando::ApriBackup;
             riga.archivio = parser.value(apriBackup);
             riga.uscita = parser.positionalArguments().first();
+            return riga;
+        }
+    } else if (letta && (parser.isSet(esportaTS) || parser.isSet(medico) || parser.isSet(uscita))) {
+        bool annoOk = false;
+        bool medicoOk = false;
+        const int anno = parser.value(esportaTS).toInt(&annoOk);
+        const int id = parser.value(medico).toInt(&medicoOk);
+        if (!annoOk || anno < 2014 || anno > 2100 || !medicoOk || id <= 0 || parser.value(uscita).isEmpty() ||
+            !parser.positionalArguments().isEmpty())
+            errore = QStringLiteral("--esporta-sistema-ts vuole l'anno, il dottore e la cartella: "
+                                    "--esporta-sistema-ts ANNO --medico ID --uscita CARTELLA");
+        else {
+            riga.azione = RigaComando::EsportaSistemaTS;
+            riga.anno = anno;
+            riga.medico = id;
+            riga.uscita = parser.value(uscita);
+            riga.fileConfigurazione = parser.value(config);
             return riga;
         }
     } else if (soloRisposte) {

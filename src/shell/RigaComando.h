@@ -9,18 +9,21 @@ struct RigaComando
 {
     enum Azione
     {
-        Avvia,          // start the program
-        Prepara,        // --prepara: configuration and archive made ready, no window
-        MostraAiuto,    // --help: print `testo` on standard output, exit 0
-        MostraVersione, // --version: print `testo` on standard output, exit 0
-        ApriBackup,     // --apri-backup ARCHIVIO USCITA: an encrypted backup opened into a plain zip, no window
-        Errore          // print `testo` on standard error, exit 2
+        Avvia,            // start the program
+        Prepara,          // --prepara: configuration and archive made ready, no window
+        MostraAiuto,      // --help: print `testo` on standard output, exit 0
+        MostraVersione,   // --version: print `testo` on standard output, exit 0
+        ApriBackup,       // --apri-backup ARCHIVIO USCITA: an encrypted backup opened into a plain zip, no window
+        EsportaSistemaTS, // --esporta-sistema-ts ANNO --medico ID --uscita CARTELLA: the year's file, no window
+        Errore            // print `testo` on standard error, exit 2
     };
     Azione azione = Avvia;
     QString fileConfigurazione; // --config FILE, as written
     QString testo;
     QString archivio; // ApriBackup: the encrypted backup
-    QString uscita;   // ApriBackup: the zip to write
+    QString uscita;   // ApriBackup: the zip to write; EsportaSistemaTS: the folder
+    int anno = 0;     // EsportaSistemaTS
+    int medico = 0;
 };
 
 // Reads the arguments (the program's name first). With soloRisposte, only --help and --version are looked for and

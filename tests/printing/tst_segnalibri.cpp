@@ -258,6 +258,14 @@ const QStringList Ricevuta = {
     QStringLiteral("bkImportoInCifre2=45,00"),
     QStringLiteral("bkBollo1="),
     QStringLiteral("bkBollo2="),
+    QStringLiteral("bkEsenzione1=Prestazione sanitaria esente IVA ai sensi dell'art. 10, comma 1, n. 18 del D.P.R. 26 "
+                   "ottobre 1972, n. 633."),
+    QStringLiteral("bkEsenzione2=Prestazione sanitaria esente IVA ai sensi dell'art. 10, comma 1, n. 18 del D.P.R. 26 "
+                   "ottobre 1972, n. 633."),
+    QStringLiteral("bkNumero1="),
+    QStringLiteral("bkNumero2="),
+    QStringLiteral("bkPagamento1="),
+    QStringLiteral("bkPagamento2="),
 };
 
 // A certificate's list without the lines of the names given.

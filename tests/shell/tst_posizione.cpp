@@ -211,6 +211,22 @@ void TestPosizione::rigaComando_data()
     QTest::newRow("--apri-backup senza uscita")
         << QStringList{QStringLiteral("--apri-backup"), QStringLiteral("b.zip")} << true << int(RigaComando::Errore)
         << QString() << errore + QStringLiteral("--apri-backup vuole l'archivio e il file da scrivere");
+    // The export of the receipts' data: no display either, the configuration file kept.
+    QTest::newRow("--esporta-sistema-ts")
+        << QStringList{QStringLiteral("--esporta-sistema-ts"),
+                       QStringLiteral("2026"),
+                       QStringLiteral("--medico"),
+                       QStringLiteral("3"),
+                       QStringLiteral("--uscita"),
+                       QStringLiteral("/tmp/ts"),
+                       QStringLiteral("-c"),
+                       QStringLiteral("a.xml")}
+        << true << int(RigaComando::EsportaSistemaTS) << QStringLiteral("a.xml") << QString();
+    QTest::newRow("--esporta-sistema-ts senza dottore")
+        << QStringList{QStringLiteral("--esporta-sistema-ts"), QStringLiteral("2026"), QStringLiteral("--uscita"),
+                       QStringLiteral("/tmp/ts")}
+        << false << int(RigaComando::Errore) << QString()
+        << errore + QStringLiteral("--esporta-sistema-ts vuole l'anno, il dottore e la cartella");
     QTest::newRow("opzione sconosciuta") << QStringList{QStringLiteral("--boh")} << false << int(RigaComando::Errore)
                                          << QString() << errore + QStringLiteral("opzione sconosciuta: boh\n");
     // Before the window system: Qt's own options pass, any other is an error already (no display needed).
