@@ -8,7 +8,6 @@
 #include "data/Utilita.h"
 #include "documents/PaginaDocumenti.h"
 #include "printing/StampaAvvisi.h"
-#include "shell/UtilitaCombo.h"
 #include "printing/StampaCartella.h"
 #include "receipts/frmRicevuta.h"
 #include "records/Cartelle.h"

@@ -1,6 +1,6 @@
 // The print run from the record editor: the selection window, the PDFs in the record's folder, the files opened.
-#include "documents/Documenti.h"
 #include "data/Sessione.h"
+#include "documents/Documenti.h"
 #include "printing/DocumentoOdt.h"
 #include "printing/Modelli.h"
 #include "printing/SelezionaStampe.h"

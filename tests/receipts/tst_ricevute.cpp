@@ -1,9 +1,9 @@
 // The receipt register: the stamp duty's threshold, numbering within the year (also when another workstation takes
 // a number at the same moment), cancellation, the record following its receipt, and the reprint.
-#include "data/Sessione.h"
 #include "data/AggiornamentoRicevute.h"
 #include "data/Orologio.h"
 #include "data/Query.h"
+#include "data/Sessione.h"
 #include "printing/ReportErgalon.h"
 #include "printing/Segnalibri.h"
 #include "receipts/Ricevute.h"
