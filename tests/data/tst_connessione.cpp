@@ -323,8 +323,12 @@ void TestConnessione::sequenzeCreateDallAggiornamento()
     QCOMPARE(NuovoId(QStringLiteral("ESAMI"), &errore), -1);
 
     QCOMPARE(AggiornaDatabase(), QStringList());
-    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME STARTING WITH "
-                                     "'SEQ_'")),
+    // Each of them made again (a table whose sequence comes with the table itself keeps its own).
+    QStringList nomi;
+    for (const QString& t : TabelleConSequenza())
+        nomi << u'\'' + SequenzaChiave(t) + u'\'';
+    QCOMPARE(db.conta(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE TRIM(RDB$GENERATOR_NAME) IN (") +
+                      nomi.join(u',') + u')'),
              int(TabelleConSequenza().size()));
     QCOMPARE(NuovoId(QStringLiteral("ESAMI")), 42);
     QCOMPARE(NuovoId(QStringLiteral("ATLETI")), 10);
