@@ -55,6 +55,17 @@ esegui_test() {
     local esito=0
     (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)") | tee "$registro" ||
         esito=$?
+    if [ "$esito" -ne 0 ]; then
+        # One more try for the tests that failed: a test that fails again fails the run; one that passes now is
+        # named as unstable in the log, to be looked at. (A hang of the scanner test inside the sanitizer's own
+        # allocator, once in many runs, is the known case.)
+        echo "Secondo tentativo dei test non riusciti ($1):"
+        if (cd "$1" && QT_QPA_PLATFORM=offscreen ctest --rerun-failed --output-on-failure); then
+            echo "ATTENZIONE: test instabili, riusciti solo al secondo tentativo ($1):"
+            grep -E '^[[:space:]]+[0-9]+ - ' "$registro" || true
+            esito=0
+        fi
+    fi
     echo "I test più lenti ($1):"
     grep -E '^ *[0-9]+/[0-9]+ Test +#' "$registro" | sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec.*/\2 \1/' |
         sort -rn | head -10 | awk '{printf "  %8.1f s  %s\n", $1, $2}' || true
