@@ -216,7 +216,6 @@ bool CreaIndiciMancanti(QString* errore)
 // <<< Search indexes
 
 // >>> Record identity
-namespace {
 bool EsisteOggetto(const QString& sql, const QString& nome, bool& esiste, QString* errore)
 {
     SqlQuery q;
@@ -244,6 +243,7 @@ bool EseguiDalloSchema(const QStringList& inizi, QString* errore)
     return true;
 }
 
+namespace {
 // The table of deleted numbers and the triggers that keep a record's identity, for archives made before them. The
 // exams an older archive already holds for records that are no longer there are kept (the practice decides about
 // them): they are listed once, in messaggi, and their numbers are never given to a new record, which would

@@ -15,3 +15,9 @@
 // character set, is not converted here: a message says to import it. Returns the messages to show the user, one per
 // column that could not be added; it never stops start-up.
 QStringList AggiornaDatabase();
+
+// For the upgrade's steps: whether the object named exists (sql ends with "... = ", the quoted name is added), and
+// the schema's statements that begin with one of the texts run in the schema's order, each committed on its own.
+// False with the engine's reason.
+bool EsisteOggetto(const QString& sql, const QString& nome, bool& esiste, QString* errore);
+bool EseguiDalloSchema(const QStringList& inizi, QString* errore);
